@@ -1,0 +1,208 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || ptr != text.data() + text.size() || v < lo || v > hi) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    try {
+        std::size_t used = 0;
+        float v = std::stof(text, &used);
+        if (used != text.size() || !std::isfinite(v)) {
+            return false;
+        }
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    long long a = 0, b = 0;
+    if (x == std::string::npos || !ParseInt(text.substr(0, x), 64, 16384, a) ||
+        !ParseInt(text.substr(x + 1), 64, 16384, b)) {
+        return false;
+    }
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+bool OneOf(const std::string& v, std::initializer_list<const char*> allowed) {
+    for (const char* a : allowed) {
+        if (v == a) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string Usage() {
+    return "usage: petpen [options]\n"
+           "  (no options)            open the game in a window\n"
+           "  --headless              run without a window\n"
+           "  --frames N              stop after N frames\n"
+           "  --dt S                  seconds per headless frame (default 0.016667)\n"
+           "  --seed N                seed of the random source\n"
+           "  --data-dir DIR          where progress is kept (default $XDG_DATA_HOME/petpen)\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  pretend the local clock starts at this time\n"
+           "  --lang ko|en|ja|sc|tc   interface language for this run\n"
+           "  --autoplay              let the bot play (with --headless)\n"
+           "  --stages K              stages the bot plays (default 1)\n"
+           "  --bot clear|timeout-continue|hint   how the bot plays\n"
+           "  --ads fill|nofill|fail-load|fail-play|close-early   outcome of rewarded videos\n"
+           "  --window WxH            window size in pixels (default 450x800)\n"
+           "  --fullscreen            fill the screen\n"
+           "  --screenshot FILE.png   render --frames N frames, save the last one, exit\n"
+           "  --bench-render          print frame-time figures (with --pets N --frames F)\n"
+           "  --pets N                pets in the --bench-render pen\n"
+           "  --version               print the version\n"
+           "  --help                  print this help\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--bench-render") {
+            o.benchRender = true;
+        } else if (a == "--frames") {
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseInt(v, 0, 100000000, n)) {
+                r.error = "--frames takes a whole number of frames, not '" + v + "'";
+                break;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--dt") {
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseFloat(v, o.dt) || o.dt <= 0.0f || o.dt > 1.0f) {
+                r.error = "--dt takes seconds between 0 and 1, not '" + v + "'";
+                break;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseInt(v, 0, 0x7fffffffffffffffLL, n)) {
+                r.error = "--seed takes a non-negative whole number, not '" + v + "'";
+                break;
+            }
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) {
+                break;
+            }
+            if (o.dataDir.empty()) {
+                r.error = "--data-dir needs a folder";
+                break;
+            }
+        } else if (a == "--now") {
+            if (!value(o.now)) {
+                break;
+            }
+        } else if (a == "--lang") {
+            if (!value(o.lang)) {
+                break;
+            }
+            if (!OneOf(o.lang, {"ko", "en", "ja", "sc", "tc"})) {
+                r.error = "--lang takes ko, en, ja, sc or tc, not '" + o.lang + "'";
+                break;
+            }
+        } else if (a == "--stages") {
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseInt(v, 1, 10000, n)) {
+                r.error = "--stages takes a number from 1, not '" + v + "'";
+                break;
+            }
+            o.stages = static_cast<int>(n);
+        } else if (a == "--bot") {
+            if (!value(o.bot)) {
+                break;
+            }
+            if (!OneOf(o.bot, {"clear", "timeout-continue", "hint"})) {
+                r.error = "--bot takes clear, timeout-continue or hint, not '" + o.bot + "'";
+                break;
+            }
+        } else if (a == "--ads") {
+            if (!value(o.ads)) {
+                break;
+            }
+            if (!OneOf(o.ads, {"fill", "nofill", "fail-load", "fail-play", "close-early"})) {
+                r.error = "--ads takes fill, nofill, fail-load, fail-play or close-early, not '" + o.ads + "'";
+                break;
+            }
+        } else if (a == "--window") {
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
+                r.error = "--window takes WIDTHxHEIGHT in pixels, not '" + v + "'";
+                break;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) {
+                break;
+            }
+        } else if (a == "--pets") {
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseInt(v, 0, 100000, n)) {
+                r.error = "--pets takes a whole number, not '" + v + "'";
+                break;
+            }
+            o.pets = static_cast<int>(n);
+        } else {
+            r.error = "unknown option '" + a + "'";
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace app

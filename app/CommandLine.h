@@ -1,0 +1,39 @@
+#pragma once
+// CommandLine — the flags of the petpen executable, parsed into Options.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    int frames = -1; // -1: run until quit (headless: until the game quits or forever)
+    float dt = 1.0f / 60.0f;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;         // empty: the default data folder
+    std::string now;             // ISO local time for the injected clock; empty: the system clock
+    std::string lang;            // ko|en|ja|sc|tc, overrides the device language
+    bool autoplay = false;
+    int stages = 1;
+    std::string bot = "clear";   // clear|timeout-continue|hint
+    std::string ads;             // fill|nofill|fail-load|fail-play|close-early
+    int windowWidth = 450;
+    int windowHeight = 800;
+    bool fullscreen = false;
+    std::string screenshot;      // PNG path
+    bool benchRender = false;
+    int pets = 100;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // non-empty: print it with the usage and exit 2
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+} // namespace app

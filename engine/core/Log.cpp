@@ -1,0 +1,126 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex; // the analytics dependency check may log from a worker thread
+    LogLevel consoleLevel = LogLevel::Info;
+    std::FILE* file = nullptr;
+    int nextToken = 1;
+    std::vector<std::pair<int, Log::Listener>> listeners;
+
+    ~LogState() {
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "?";
+}
+
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        if (level >= s.consoleLevel) {
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+        }
+        if (s.file != nullptr) {
+            std::time_t now = std::time(nullptr);
+            std::tm tm{};
+            localtime_r(&now, &tm);
+            char stamp[32];
+            std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+            std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LevelName(level), static_cast<int>(message.size()),
+                         message.data());
+            std::fflush(s.file);
+        }
+        listeners.reserve(s.listeners.size());
+        for (auto& entry : s.listeners) {
+            listeners.push_back(entry.second);
+        }
+    }
+    std::string text(message);
+    for (auto& listener : listeners) {
+        listener(level, text);
+    }
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().consoleLevel = level;
+}
+
+bool Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file != nullptr) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (path.empty()) {
+        return true;
+    }
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+int Log::AddListener(Listener listener) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    int token = s.nextToken++;
+    s.listeners.emplace_back(token, std::move(listener));
+    return token;
+}
+
+void Log::RemoveListener(int token) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [token](const auto& entry) { return entry.first == token; });
+}
+
+LogCapture::LogCapture()
+    : m_token(Log::AddListener([this](LogLevel, const std::string& line) { m_lines.push_back(line); })) {}
+
+LogCapture::~LogCapture() { Log::RemoveListener(m_token); }
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+int LogCapture::Count(std::string_view fragment) const {
+    int n = 0;
+    for (const auto& line : m_lines) {
+        if (line.find(fragment) != std::string::npos) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace engine

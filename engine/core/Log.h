@@ -1,0 +1,51 @@
+#pragma once
+// Log — levelled log lines to stderr and, once a data folder is known, to <data dir>/petpen.log.
+// Listeners see every line (tests use them to check that a message was logged).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+class Log {
+public:
+    using Listener = std::function<void(LogLevel, const std::string&)>;
+
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Write(LogLevel level, std::string_view message);
+
+    // Lines below this level are not printed to stderr (they still reach the file and listeners).
+    static void SetConsoleLevel(LogLevel level);
+    // Opens (appends to) the log file; an empty path closes it. Returns false if it cannot be opened.
+    static bool SetFile(const std::string& path);
+
+    // Returns a token for RemoveListener.
+    static int AddListener(Listener listener);
+    static void RemoveListener(int token);
+};
+
+// Collects log lines while alive; for tests.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    bool Contains(std::string_view fragment) const;
+    int Count(std::string_view fragment) const;
+    void Clear() { m_lines.clear(); }
+
+private:
+    int m_token;
+    std::vector<std::string> m_lines;
+};
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// PrefsStore — where the key-value preferences live. A key holds one int, float or string;
+// reading it as another kind gives nothing (the Prefs facade then returns the caller's default).
+// Setting a key to another kind replaces the old value and its kind. Main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+
+    // The value under key when it exists and has this kind, else nothing.
+    virtual std::optional<std::int32_t> GetInt(const std::string& key) const = 0;
+    virtual std::optional<float> GetFloat(const std::string& key) const = 0;
+    virtual std::optional<std::string> GetString(const std::string& key) const = 0;
+
+    // Stores the value under key, replacing any value of any kind. NaN floats are refused with a warning.
+    virtual void SetInt(const std::string& key, std::int32_t value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+
+    // True when key holds a value of any kind.
+    virtual bool HasKey(const std::string& key) const = 0;
+    // Removes key; an absent key is ignored.
+    virtual void DeleteKey(const std::string& key) = 0;
+    // Removes every key.
+    virtual void DeleteAll() = 0;
+};
+
+} // namespace engine

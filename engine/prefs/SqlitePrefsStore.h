@@ -1,0 +1,97 @@
+#pragma once
+// SqlitePrefsStore — preferences written through to an SQLite database (prefs.sqlite3 in the data
+// folder), one transaction per Set, so a killed process loses nothing a Set had returned from.
+// Reads are served from an in-memory copy loaded at open.
+//
+// A file that is not a preference store (not SQLite, damaged, another schema) is renamed to
+// "<file>.corrupt-YYYYMMDD-HHMMSS" and a fresh store starts; a good file is never overwritten.
+// When the file cannot be written (read-only folder, full disk, locked by another process) the
+// failure is logged once and values live on in memory; writing resumes, with everything changed
+// meanwhile, as soon as a later write succeeds.
+#include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/prefs/PrefsStore.h"
+
+#include <set>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqlitePrefsStore : public PrefsStore {
+public:
+    struct Settings {
+        // false: WAL with synchronous=NORMAL — safe against a killed process (the default).
+        // true: synchronous=FULL — also safe against power loss, at one fsync per Set.
+        bool syncEachWrite = false;
+        // How long a write waits for another connection's lock before it counts as failed, in ms.
+        int busyTimeoutMs = 200;
+    };
+
+    // The file name of the store inside the data folder.
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    explicit SqlitePrefsStore(std::string path) : SqlitePrefsStore(std::move(path), Settings{}) {}
+    SqlitePrefsStore(std::string path, Settings settings);
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    std::optional<std::int32_t> GetInt(const std::string& key) const override { return m_values.GetInt(key); }
+    std::optional<float> GetFloat(const std::string& key) const override { return m_values.GetFloat(key); }
+    std::optional<std::string> GetString(const std::string& key) const override {
+        return m_values.GetString(key);
+    }
+    void SetInt(const std::string& key, std::int32_t value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override { return m_values.HasKey(key); }
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+
+    const std::string& Path() const { return m_path; }
+    // True while the database is open for writing (false: values are kept in memory only).
+    bool IsPersistent() const { return m_db != nullptr; }
+    // True while changes are waiting for a write that failed to succeed.
+    bool HasUnsavedChanges() const { return m_pendingAll || !m_pending.empty(); }
+    // Where a damaged file was moved at open, or empty.
+    const std::string& MovedAsideTo() const { return m_movedAsideTo; }
+
+private:
+    enum class Check { Good, Blank, Foreign, Unusable };
+
+    void Open();
+    Check Inspect(std::string& reason) const;
+    bool CreateSchema();
+    bool Configure();
+    bool Prepare();
+    void Load(sqlite3* db);
+    void LoadReadOnly();
+    bool MoveAside(const std::string& reason);
+    void FallBackToMemory(const std::string& reason);
+    void CloseDb();
+
+    void Changed(const std::string& key);
+    void Flush();
+    bool FlushOnce();
+
+    std::string m_path;
+    Settings m_settings;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    sqlite3_stmt* m_deleteAll = nullptr;
+
+    MemoryPrefsStore m_values;
+    std::set<std::string> m_pending; // keys whose disk value is behind m_values
+    bool m_pendingAll = false;       // every row on disk must go before m_pending is written
+    bool m_failing = false;          // the last write failed (logged once per failure streak)
+    std::string m_lastError;
+    std::string m_movedAsideTo;
+};
+
+} // namespace engine

@@ -1,0 +1,132 @@
+#include "game/data/StringBagStorage.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "game/data/KeyHash.h"
+#include "game/data/TextFormat.h"
+
+#include <algorithm>
+
+namespace game {
+
+engine::Event<SupportLanguage> StringBagStorage::LanguageChanged;
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+} // namespace
+
+StringBagStorage::StringBagStorage(std::string folderPath) : m_folderPath(std::move(folderPath)) {
+    const std::string prefKey(kLanguagePrefKey);
+    SupportLanguage language = LanguageForDevice(engine::Device::Language());
+    if (engine::Prefs::HasKey(prefKey)) {
+        language = static_cast<SupportLanguage>(engine::Prefs::GetInt(prefKey));
+    }
+    ChangeLanguage(language);
+}
+
+DataLoadResult StringBagStorage::ChangeLanguage(SupportLanguage language) {
+    m_currentLanguage = language;
+    DataLoadResult result = LogicDataStorageBase::Load(m_folderPath + FileName(language));
+    if (!result) {
+        return result;
+    }
+    engine::Prefs::SetInt(std::string(kLanguagePrefKey), static_cast<std::int32_t>(language));
+    if (LanguageChanged.Count() > 0) {
+        LanguageChanged.Raise(language);
+    }
+    return result;
+}
+
+std::string StringBagStorage::GetString(std::string_view key) const {
+    auto it = m_bag.find(KeyHash::Of(key));
+    if (it == m_bag.end() || it->second.key != key) {
+        engine::Log::Warning("Key : " + std::string(key));
+        return std::string(kKeyNotFound);
+    }
+    return it->second.text;
+}
+
+std::string StringBagStorage::GetString(std::string_view key, const std::string& item) const {
+    return TextFormat::Format(GetString(key), item);
+}
+
+std::string StringBagStorage::FileName(SupportLanguage language) {
+    switch (language) {
+    case SupportLanguage::kKorean:
+        return "StringBag_kr";
+    case SupportLanguage::kEnglish:
+        return "StringBag_en";
+    case SupportLanguage::kJapanese:
+        return "StringBag_jp";
+    case SupportLanguage::kChineseCn:
+        return "StringBag_cn";
+    case SupportLanguage::kChineseTw:
+        return "StringBag_tw";
+    case SupportLanguage::kInvalid:
+        break;
+    }
+    return FileName(kBaseLanguage); // also a stored value this build does not know
+}
+
+SupportLanguage StringBagStorage::LanguageForDevice(engine::SystemLanguage language) {
+    switch (language) {
+    case engine::SystemLanguage::Korean:
+        return SupportLanguage::kKorean;
+    case engine::SystemLanguage::Japanese:
+        return SupportLanguage::kJapanese;
+    case engine::SystemLanguage::Chinese:
+    case engine::SystemLanguage::ChineseSimplified:
+        return SupportLanguage::kChineseCn;
+    case engine::SystemLanguage::ChineseTraditional:
+        return SupportLanguage::kChineseTw;
+    default:
+        return SupportLanguage::kEnglish;
+    }
+}
+
+std::string StringBagStorage::Unescape(std::string text) {
+    ReplaceAll(text, "\\n", "\n");
+    ReplaceAll(text, "%vl", "<");
+    ReplaceAll(text, "%vr", ">");
+    return text;
+}
+
+DataLoadResult StringBagStorage::BuildBag(const PlistDictionary& dictionary, Bag& bag) {
+    Bag built;
+    built.reserve(dictionary.Size());
+    std::vector<std::string> errors;
+    for (const std::string& key : dictionary.SortedKeys()) {
+        const std::string* text = dictionary.Find(key)->AsString();
+        if (text == nullptr) {
+            errors.push_back("key \"" + key + "\" is not a <string>");
+            continue;
+        }
+        auto [it, added] = built.try_emplace(KeyHash::Of(key), Entry{key, Unescape(*text)});
+        if (!added) {
+            errors.push_back("keys \"" + it->second.key + "\" and \"" + key + "\" have the same hash");
+        }
+    }
+    if (!errors.empty()) {
+        std::string joined;
+        for (const std::string& error : errors) {
+            joined += (joined.empty() ? "" : "; ") + error;
+        }
+        return DataLoadResult::Failure(std::move(joined));
+    }
+    bag = std::move(built);
+    return DataLoadResult::Success();
+}
+
+DataLoadResult StringBagStorage::Load(const PlistDictionary& dictionary) {
+    return BuildBag(dictionary, m_bag);
+}
+
+} // namespace game

@@ -1,0 +1,74 @@
+#pragma once
+// StringBagStorage — the string bag: the interface texts of one language, loaded from
+// "LogicData/StringBag_<lang>". Its language is the player's choice ("StringBagLanguage"), or
+// the device language before any choice.
+#include "engine/core/Event.h"
+#include "engine/platform/Device.h"
+#include "game/data/LogicDataStorageBase.h"
+#include "game/data/SupportLanguage.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace game {
+
+class StringBagStorage : public LogicDataStorageBase {
+public:
+    static constexpr std::string_view kLanguagePrefKey = "StringBagLanguage";
+    static constexpr std::string_view kKeyNotFound = "String Bag Key Not Found";
+    static constexpr SupportLanguage kBaseLanguage = SupportLanguage::kEnglish;
+
+    // Raised after every language change that loaded, with the new language.
+    static engine::Event<SupportLanguage> LanguageChanged;
+
+    // One bag entry; the key is kept so that an unknown key with the same hash is not mistaken
+    // for a known one.
+    struct Entry {
+        std::string key;
+        std::string text; // escapes already turned into characters
+    };
+    using Bag = std::unordered_map<std::uint32_t, Entry>;
+
+    // Takes the language from "StringBagLanguage" when it is set, else from the device, and
+    // loads it. `folderPath` ends with '/', e.g. "LogicData/".
+    explicit StringBagStorage(std::string folderPath);
+
+    // Sets the current language and loads its file. When the file does not load, the previous
+    // bag stays, nothing is stored and LanguageChanged is not raised; the error is returned.
+    DataLoadResult ChangeLanguage(SupportLanguage language);
+
+    // The text of key with its escapes turned into characters, or "String Bag Key Not Found"
+    // (and a log line "Key : <key>").
+    std::string GetString(std::string_view key) const;
+    // GetString(key) with "{0}" filled by item.
+    std::string GetString(std::string_view key, const std::string& item) const;
+
+    SupportLanguage CurrentLanguage() const { return m_currentLanguage; }
+    const std::string& FolderPath() const { return m_folderPath; }
+    const Bag& Entries() const { return m_bag; }
+
+    // The file name of a language ("StringBag_en"); the base language's for one without a file.
+    static std::string FileName(SupportLanguage language);
+    // The language a device language selects.
+    static SupportLanguage LanguageForDevice(engine::SystemLanguage language);
+    // "\n" written as backslash-n becomes a line feed, "%vl" '<' and "%vr" '>', in that order.
+    static std::string Unescape(std::string text);
+    // Builds a bag from a parsed file: every value must be a string, and no two keys may share a
+    // hash. On failure `bag` is left as it was.
+    static DataLoadResult BuildBag(const PlistDictionary& dictionary, Bag& bag);
+
+    using LogicDataStorageBase::Load;
+
+protected:
+    DataLoadResult Load(const PlistDictionary& dictionary) override;
+
+private:
+    std::string m_folderPath;
+    SupportLanguage m_currentLanguage = SupportLanguage::kInvalid;
+    Bag m_bag;
+};
+
+} // namespace game
