@@ -1,40 +1,47 @@
-// Cost of one engine frame with a pen-sized world: objects with per-frame work and routines.
+// Cost of one engine frame against the floor of a bare loop of virtual calls over the same objects.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/routine/Routine.h"
 
 namespace {
 
-class Wanderer : public engine::Component {
+class Counter : public engine::Component {
 public:
-    void Update() override {
-        engine::Vector3 p = transform().localPosition();
-        p.x += 0.001f;
-        transform().SetLocalPosition(p);
-    }
+    void Update() override { ++ticks; }
+    int ticks = 0;
 };
-
-engine::Routine Idle() {
-    for (;;) {
-        co_await engine::WaitSeconds{0.25f};
-    }
-}
 
 void BM_EngineFrame(benchmark::State& state) {
     engine::World::Reset();
     for (int i = 0; i < state.range(0); ++i) {
-        auto* go = engine::GameObject::Create("Pet");
-        engine::GameObject::Create("Body", &go->transform());
-        go->AddComponent<Wanderer>()->StartRoutine("AIRoutine", Idle());
+        engine::GameObject::Create("Pet")->AddComponent<Counter>();
     }
+    engine::World::Get().Step(1.0f / 60.0f); // runs every Start once
     for (auto _ : state) {
         engine::World::Get().Step(1.0f / 60.0f);
     }
     engine::World::Reset();
 }
-BENCHMARK(BM_EngineFrame)->Arg(60)->Arg(200);
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000);
+
+// The floor: the same components, updated by a bare loop of virtual calls.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    engine::World::Reset();
+    std::vector<engine::Component*> components;
+    for (int i = 0; i < state.range(0); ++i) {
+        components.push_back(engine::GameObject::Create("Pet")->AddComponent<Counter>());
+    }
+    for (auto _ : state) {
+        for (engine::Component* c : components) {
+            c->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    engine::World::Reset();
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 
 } // namespace

@@ -60,6 +60,33 @@ TEST_F(LifecycleTest, CallsComeInEngineOrderAcrossFramesAndDestruction) {
                             "a:LateUpdate", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
 }
 
+// Spawns a recorded object and destroys itself in its first Update.
+class Spawner : public Component {
+public:
+    explicit Spawner(Calls* calls) : m_calls(calls) {}
+    void Update() override {
+        if (!m_done) {
+            m_done = true;
+            GameObject::Create("Spawned")->AddComponent<Recorder>(m_calls, "s");
+            Destroy(&gameObject());
+        }
+    }
+
+private:
+    Calls* m_calls;
+    bool m_done = false;
+};
+
+TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrameAndDestroyedOnesGoAtFrameEnd) {
+    Ref<GameObject> spawner = GameObject::Create("Spawner");
+    spawner->AddComponent<Spawner>(&calls);
+    Frame();
+    EXPECT_FALSE(spawner);
+    EXPECT_EQ(calls, (Calls{"s:Awake", "s:OnEnable"})) << "no Update in the frame it was made in";
+    Frame();
+    EXPECT_EQ(calls, (Calls{"s:Awake", "s:OnEnable", "s:Start", "s:Update", "s:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilFieldsAreSet) {
     {
         World::BuildScope scope;
