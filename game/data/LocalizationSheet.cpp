@@ -29,26 +29,29 @@ void LocalizationSheet::Read(const std::string& path) {
 }
 
 std::vector<SheetProblem> LocalizationSheet::AddSheet(std::string_view sheetName, std::string_view text) {
-    ParsedSheet sheet = SheetParser::Parse(sheetName, text);
+    std::vector<SheetProblem> problems = Merge(m_texts, SheetParser::Parse(sheetName, text));
+    for (const SheetProblem& problem : problems) {
+        engine::Log::Error("LocalizationSheet >>> " + problem.ToString());
+    }
+    return problems;
+}
+
+std::vector<SheetProblem> LocalizationSheet::Merge(Texts& texts, ParsedSheet sheet) {
     std::vector<SheetProblem> problems = std::move(sheet.problems);
     for (const std::string& language : sheet.languages) {
-        m_texts[language]; // a language of the header exists even with no keys
+        texts[language]; // a language of the header exists even with no keys
     }
     for (const SheetRow& row : sheet.rows) {
         for (std::size_t j = 0; j < sheet.languages.size(); ++j) {
             if (!row.texts[j]) {
                 continue;
             }
-            auto& texts = m_texts[sheet.languages[j]];
-            if (!texts.emplace(row.key, *row.texts[j]).second) {
+            if (!texts[sheet.languages[j]].emplace(row.key, *row.texts[j]).second) {
                 problems.push_back({sheet.name, row.line,
                                     "key \"" + row.key + "\" is defined twice for \"" + sheet.languages[j] +
                                         "\"; the first text is kept"});
             }
         }
-    }
-    for (const SheetProblem& problem : problems) {
-        engine::Log::Error("LocalizationSheet >>> " + problem.ToString());
     }
     return problems;
 }

@@ -28,6 +28,9 @@ public:
     // Adds one sheet's texts. A key that a language already has keeps its first text; that and
     // every other fault of the data is logged with the sheet's name and line. Returns the faults.
     std::vector<SheetProblem> AddSheet(std::string_view sheetName, std::string_view text);
+    // Adds a parsed sheet to texts without logging; the first text of a key wins. Returns the
+    // sheet's faults and the keys defined twice.
+    static std::vector<SheetProblem> Merge(Texts& texts, ParsedSheet sheet);
 
     // Picks the language code of a device language.
     void ChooseLanguage(engine::SystemLanguage language) { m_currentLanguage = LanguageCode(language); }

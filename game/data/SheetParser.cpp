@@ -114,6 +114,13 @@ std::vector<RawLine> SplitLines(std::string_view name, std::string_view text,
             current.empty = false;
             endCell(i);
             cellStart = ++i;
+        } else if (c == '"' && i + 1 < text.size() && text[i + 1] == '"' &&
+                   (i + 2 >= text.size() || text[i + 2] != '"')) {
+            // Two double quotes outside a quoted part are one double quote: the sheet's rule for
+            // a cell of "" alone. A CSV writer never puts them there except as an empty cell.
+            current.empty = false;
+            cell.text += "[quotes]";
+            i += 2;
         } else if (c == '"') {
             current.empty = false;
             const std::size_t close = ClosingQuote(text, i);
@@ -162,9 +169,6 @@ bool IsBlank(const RawLine& line) {
 }
 
 std::string CellText(const RawCell& cell) {
-    if (SheetParser::Trim(cell.raw) == "\"\"") {
-        return "\""; // the sheet's own shorthand for a lone double quote
-    }
     std::string text(SheetParser::Trim(cell.text));
     ReplaceAll(text, "[comma]", ",");
     ReplaceAll(text, "[newline]", "\n");
@@ -229,6 +233,11 @@ ParsedSheet SheetParser::Parse(std::string_view sheetName, std::string_view text
         }
         const std::size_t needed = columns.empty() ? 1 : columns.back() + 1;
         if (line.cells.size() < needed) {
+            sheet.problems.push_back({sheet.name, line.line,
+                                      "key \"" + row.key + "\" has " + std::to_string(line.cells.size()) +
+                                          " cells, the header has " + std::to_string(needed)});
+        } else if (line.cells.size() > needed) {
+            // Usually a comma that should have been quoted: the texts after it are shifted.
             sheet.problems.push_back({sheet.name, line.line,
                                       "key \"" + row.key + "\" has " + std::to_string(line.cells.size()) +
                                           " cells, the header has " + std::to_string(needed)});

@@ -4,10 +4,10 @@
 //
 // Cells follow the usual CSV quoting: a double quote opens and closes a quoted part, two
 // double quotes inside it are one, and separators and line breaks inside it do not split.
-// On top of that come the sheet's own rules: "[Newline]" anywhere is a line break; a cell of
-// exactly two double quotes is one double quote; every cell is trimmed; then "[comma]",
-// "[newline]" and "[quotes]" become ',', a line feed and '"'. Empty lines and lines whose key
-// is empty are skipped.
+// On top of that come the sheet's own rules: "[Newline]" anywhere is a line break; two double
+// quotes outside a quoted part are one double quote (so a cell of "" alone is '"'); every cell
+// is trimmed; then "[comma]", "[newline]" and "[quotes]" become ',', a line feed and '"'. Empty
+// lines and lines whose key is empty are skipped.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +35,8 @@ struct ParsedSheet {
     std::string name;
     std::vector<std::string> languages; // header codes, in order, each once
     std::vector<SheetRow> rows;
-    std::vector<SheetProblem> problems; // lines shorter than the header, repeated codes, open quotes
+    // Lines with fewer or more cells than the header, repeated codes, open quotes.
+    std::vector<SheetProblem> problems;
 };
 
 class SheetParser {

@@ -99,34 +99,31 @@ std::string StringBagStorage::Unescape(std::string text) {
     return text;
 }
 
-DataLoadResult StringBagStorage::BuildBag(const PlistDictionary& dictionary, Bag& bag) {
-    Bag built;
-    built.reserve(dictionary.Size());
-    std::vector<std::string> errors;
+StringBagStorage::BuiltBag StringBagStorage::BuildBag(const PlistDictionary& dictionary) {
+    BuiltBag built;
+    built.bag.reserve(dictionary.Size());
     for (const std::string& key : dictionary.SortedKeys()) {
         const std::string* text = dictionary.Find(key)->AsString();
         if (text == nullptr) {
-            errors.push_back("key \"" + key + "\" is not a <string>");
+            built.problems.push_back("key \"" + key + "\" is not a <string>; it is left out");
             continue;
         }
-        auto [it, added] = built.try_emplace(KeyHash::Of(key), Entry{key, Unescape(*text)});
+        auto [it, added] = built.bag.try_emplace(KeyHash::Of(key), Entry{key, Unescape(*text)});
         if (!added) {
-            errors.push_back("keys \"" + it->second.key + "\" and \"" + key + "\" have the same hash");
+            built.problems.push_back("keys \"" + it->second.key + "\" and \"" + key +
+                                     "\" have the same hash; \"" + key + "\" is left out");
         }
     }
-    if (!errors.empty()) {
-        std::string joined;
-        for (const std::string& error : errors) {
-            joined += (joined.empty() ? "" : "; ") + error;
-        }
-        return DataLoadResult::Failure(std::move(joined));
-    }
-    bag = std::move(built);
-    return DataLoadResult::Success();
+    return built;
 }
 
 DataLoadResult StringBagStorage::Load(const PlistDictionary& dictionary) {
-    return BuildBag(dictionary, m_bag);
+    BuiltBag built = BuildBag(dictionary);
+    for (const std::string& problem : built.problems) {
+        engine::Log::Error("StringBagStorage >>> " + FileName(m_currentLanguage) + ": " + problem);
+    }
+    m_bag = std::move(built.bag);
+    return DataLoadResult::Success();
 }
 
 } // namespace game

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace game {
 
@@ -56,9 +57,13 @@ public:
     static SupportLanguage LanguageForDevice(engine::SystemLanguage language);
     // "\n" written as backslash-n becomes a line feed, "%vl" '<' and "%vr" '>', in that order.
     static std::string Unescape(std::string text);
-    // Builds a bag from a parsed file: every value must be a string, and no two keys may share a
-    // hash. On failure `bag` is left as it was.
-    static DataLoadResult BuildBag(const PlistDictionary& dictionary, Bag& bag);
+    struct BuiltBag {
+        Bag bag;
+        std::vector<std::string> problems; // faults of the data, one line each
+    };
+    // Builds a bag from a parsed file. A value that is not a <string> is left out; of two keys
+    // with the same hash only the first in byte order is kept. Both are problems of the data.
+    static BuiltBag BuildBag(const PlistDictionary& dictionary);
 
     using LogicDataStorageBase::Load;
 

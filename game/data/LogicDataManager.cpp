@@ -1,0 +1,16 @@
+#include "game/data/LogicDataManager.h"
+
+namespace game {
+
+void LogicDataManager::Initialize() {
+    m_stringBagStorage = std::make_unique<StringBagStorage>(m_databasePath);
+}
+
+StringBagStorage& LogicDataManager::StringBag() {
+    if (!m_stringBagStorage) {
+        m_stringBagStorage = std::make_unique<StringBagStorage>(m_databasePath);
+    }
+    return *m_stringBagStorage;
+}
+
+} // namespace game

@@ -1,0 +1,192 @@
+#include "game/data/StringBagStorage.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/data/KeyHash.h"
+#include "game/data/LocalizationSheet.h"
+#include "game/data/LogicDataManager.h"
+#include "tests/game/data/DataFixture.h"
+
+#include <vector>
+
+namespace game {
+namespace {
+
+const std::string kPrefKey(StringBagStorage::kLanguagePrefKey);
+
+class StringBagStorageTest : public testing::DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        // Every bag names its own language, so a test sees which file was loaded.
+        WriteBag("kr", "한국어");
+        WriteBag("en", "English");
+        WriteBag("jp", "日本語");
+        WriteBag("cn", "简体中文");
+        WriteBag("tw", "繁體中文");
+    }
+
+    void WriteBag(const std::string& suffix, const std::string& name, const std::string& more = "") {
+        WriteAsset("LogicData/StringBag_" + suffix + ".xml",
+                   Plist("<key>name</key><string>" + name + "</string>" + "<key>ui.level</key><string>" +
+                         name + " {0}</string>" + more));
+    }
+};
+
+TEST_F(StringBagStorageTest, FirstStartTakesTheDeviceLanguage) {
+    struct Case {
+        engine::SystemLanguage device;
+        SupportLanguage language;
+        const char* text;
+        const char* sheetCode;
+    };
+    const std::vector<Case> cases = {
+        {engine::SystemLanguage::Korean, SupportLanguage::kKorean, "한국어", "ko"},
+        {engine::SystemLanguage::English, SupportLanguage::kEnglish, "English", "en"},
+        {engine::SystemLanguage::Japanese, SupportLanguage::kJapanese, "日本語", "ja"},
+        {engine::SystemLanguage::Chinese, SupportLanguage::kChineseCn, "简体中文", "sc"},
+        {engine::SystemLanguage::ChineseSimplified, SupportLanguage::kChineseCn, "简体中文", "sc"},
+        {engine::SystemLanguage::ChineseTraditional, SupportLanguage::kChineseTw, "繁體中文", "tc"},
+        {engine::SystemLanguage::German, SupportLanguage::kEnglish, "English", "en"},
+        {engine::SystemLanguage::Unknown, SupportLanguage::kEnglish, "English", "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::LanguageName(c.device));
+        engine::Prefs::DeleteAll();
+        engine::Device::SetLanguage(c.device);
+        StringBagStorage bag("LogicData/");
+        EXPECT_EQ(bag.CurrentLanguage(), c.language);
+        EXPECT_EQ(bag.GetString("name"), c.text);
+        EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), static_cast<int>(c.language));
+        EXPECT_EQ(LocalizationSheet::LanguageCode(c.device), c.sheetCode);
+    }
+}
+
+TEST_F(StringBagStorageTest, StoredChoiceWinsOverTheDevice) {
+    engine::Device::SetLanguage(engine::SystemLanguage::Korean);
+    engine::Prefs::SetInt(kPrefKey, static_cast<int>(SupportLanguage::kJapanese));
+    StringBagStorage bag("LogicData/");
+    EXPECT_EQ(bag.CurrentLanguage(), SupportLanguage::kJapanese);
+    EXPECT_EQ(bag.GetString("name"), "日本語");
+}
+
+TEST_F(StringBagStorageTest, LanguageWithoutAFileUsesTheBaseLanguage) {
+    for (int stored : {0, 42}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::SetInt(kPrefKey, stored);
+        StringBagStorage bag("LogicData/");
+        EXPECT_EQ(static_cast<int>(bag.CurrentLanguage()), stored);
+        EXPECT_EQ(bag.GetString("name"), "English");
+        EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), stored);
+    }
+}
+
+TEST_F(StringBagStorageTest, ChangeLanguageReplacesTheBagStoresAndRaisesAfterwards) {
+    engine::Device::SetLanguage(engine::SystemLanguage::English);
+    StringBagStorage bag("LogicData/");
+    std::vector<std::pair<SupportLanguage, std::string>> seen;
+    StringBagStorage::LanguageChanged.Subscribe(
+        [&](SupportLanguage language) { seen.emplace_back(language, bag.GetString("name")); });
+
+    ASSERT_TRUE(bag.ChangeLanguage(SupportLanguage::kChineseTw));
+    EXPECT_EQ(bag.GetString("name"), "繁體中文");
+    EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), 5);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, SupportLanguage::kChineseTw);
+    EXPECT_EQ(seen[0].second, "繁體中文"); // subscribers see the new bag
+}
+
+TEST_F(StringBagStorageTest, FailedChangeKeepsTheOldBagStoresNothingAndRaisesNothing) {
+    WriteAsset("LogicData/StringBag_jp.xml", Plist("<key>name</key><date/>"));
+    engine::Device::SetLanguage(engine::SystemLanguage::English);
+    StringBagStorage bag("LogicData/");
+    int raised = 0;
+    StringBagStorage::LanguageChanged.Subscribe([&](SupportLanguage) { ++raised; });
+
+    const DataLoadResult result = bag.ChangeLanguage(SupportLanguage::kJapanese);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error, "Unsupported");
+    EXPECT_EQ(bag.CurrentLanguage(), SupportLanguage::kJapanese); // set before the load
+    EXPECT_EQ(bag.GetString("name"), "English");
+    EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), static_cast<int>(SupportLanguage::kEnglish));
+    EXPECT_EQ(raised, 0);
+
+    std::filesystem::remove(std::filesystem::path(AssetsPath()) / "LogicData/StringBag_kr.xml");
+    EXPECT_FALSE(bag.ChangeLanguage(SupportLanguage::kKorean)); // a missing file, too
+    EXPECT_EQ(bag.GetString("name"), "English");
+    EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), static_cast<int>(SupportLanguage::kEnglish));
+    EXPECT_EQ(raised, 0);
+}
+
+TEST_F(StringBagStorageTest, GetStringTurnsEscapesIntoCharacters) {
+    struct Case {
+        const char* written; // as in the file, XML-escaped
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"Level%vl1%vr", "Level<1>"},
+        {"one\\ntwo", "one\ntwo"},
+        {"%vr%vl\\n\\n", "><\n\n"},
+        {"\\%vl", "\\<"},    // a backslash before an escape stays
+        {"%v\\nl", "%v\nl"}, // the line feed is made first and splits no later escape
+        {"\\\\n", "\\\n"},   // backslash, then backslash-n
+        {"%vll%vrr", "<l>r"},
+        {"&lt;b&gt;%vl", "<b><"},
+        {"100%", "100%"},
+    };
+    std::string body;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        body += "<key>k" + std::to_string(i) + "</key><string>" + cases[i].written + "</string>";
+    }
+    WriteAsset("LogicData/StringBag_en.xml", Plist(body));
+    StringBagStorage bag("LogicData/");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].written);
+        EXPECT_EQ(bag.GetString("k" + std::to_string(i)), cases[i].shown);
+    }
+}
+
+TEST_F(StringBagStorageTest, MissingKeyIsLoggedAndShownAsNotFound) {
+    StringBagStorage bag("LogicData/");
+    engine::LogCapture log;
+    EXPECT_EQ(bag.GetString("no.such.key"), "String Bag Key Not Found");
+    EXPECT_TRUE(log.Contains("Key : no.such.key"));
+    EXPECT_EQ(bag.GetString("ui.level", "7"), "English 7");
+    EXPECT_EQ(bag.GetString("nothing", "7"), "String Bag Key Not Found");
+}
+
+TEST_F(StringBagStorageTest, HashClashIsReportedAndNeverAnswersForTheOtherKey) {
+    // Two keys with the same 32-bit hash.
+    ASSERT_EQ(KeyHash::Of("k32728"), KeyHash::Of("k261234"));
+    WriteBag("en", "English",
+             "<key>k32728</key><string>second</string><key>k261234</key><string>first</string>");
+    engine::LogCapture log;
+    StringBagStorage bag("LogicData/");
+    EXPECT_TRUE(log.Contains("\"k261234\" and \"k32728\" have the same hash"));
+    EXPECT_EQ(bag.GetString("name"), "English");  // the rest of the bag is fine
+    EXPECT_EQ(bag.GetString("k261234"), "first"); // first in byte order is kept
+    EXPECT_EQ(bag.GetString("k32728"), "String Bag Key Not Found");
+}
+
+TEST_F(StringBagStorageTest, ValueThatIsNotTextIsLeftOutAndReported) {
+    WriteBag("en", "English", "<key>count</key><integer>3</integer>");
+    engine::LogCapture log;
+    StringBagStorage bag("LogicData/");
+    EXPECT_TRUE(log.Contains("\"count\" is not a <string>"));
+    EXPECT_EQ(bag.GetString("count"), "String Bag Key Not Found");
+    EXPECT_EQ(bag.GetString("name"), "English");
+}
+
+TEST_F(StringBagStorageTest, DataManagerMakesTheBagAtStartAndHandsItOut) {
+    engine::Device::SetLanguage(engine::SystemLanguage::Japanese);
+    LogicDataManager* manager = LogicDataManager::Create();
+    EXPECT_EQ(manager->DatabasePath(), "LogicData/");
+    StringBagStorage& bag = manager->StringBag();
+    EXPECT_EQ(&bag, &LogicDataManager::Instance()->StringBag());
+    EXPECT_EQ(bag.GetString("name"), "日本語");
+    EXPECT_EQ(bag.FolderPath(), "LogicData/");
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,22 @@
+# Runs petpen-data with ARGS ('|'-separated) and checks the exit status, that stdout equals the
+# file STDOUT (or matches the regular expression after "re:"; "-" checks nothing) and that stderr
+# matches the regular expression STDERR (unless "-").
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(COMMAND ${TOOL} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL ${EXPECT})
+  message(FATAL_ERROR "petpen-data ${args}: exit ${rc}, expected ${EXPECT}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if("${STDOUT}" MATCHES "^re:(.*)$")
+  set(pattern "${CMAKE_MATCH_1}")
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "petpen-data ${args}: stdout does not match '${pattern}'\n${out}")
+  endif()
+elseif(NOT "${STDOUT}" STREQUAL "-")
+  file(READ "${STDOUT}" expected)
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "petpen-data ${args}: stdout differs from ${STDOUT}\n--- got:\n${out}\n--- expected:\n${expected}")
+  endif()
+endif()
+if(NOT "${STDERR}" STREQUAL "-" AND NOT err MATCHES "${STDERR}")
+  message(FATAL_ERROR "petpen-data ${args}: stderr does not match '${STDERR}'\n${err}")
+endif()

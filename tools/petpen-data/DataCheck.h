@@ -1,0 +1,58 @@
+#pragma once
+// DataCheck — validation of the shipped data for `petpen-data check`. Every check is a function
+// that adds one line per problem; a new kind of check (models, audio clips) is one more entry in
+// Checks(). Files are loaded once and shared by the checks.
+#include "game/data/LocalizationSheet.h"
+#include "game/data/SupportLanguage.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace datatool {
+
+class DataCheck {
+public:
+    // key → text of one loaded string bag
+    using BagTexts = std::map<std::string, std::string>;
+
+    struct Context {
+        std::vector<std::string> problems; // "where: what"
+        // Loaded on first use; a file that does not load is a problem and missing here.
+        std::optional<std::map<game::SupportLanguage, BagTexts>> bags;
+        std::optional<game::LocalizationSheet::Texts> sheets;
+
+        void Add(std::string_view where, std::string_view what);
+    };
+
+    struct Check {
+        std::string_view name;
+        void (*run)(Context&);
+    };
+
+    // The checks `petpen-data check` runs, in order.
+    static const std::vector<Check>& Checks();
+    // Runs every check on the assets under root (the folder that holds LogicData/, Localization/).
+    static std::vector<std::string> Run(const std::string& root);
+
+    // Each bag loads, has only <string> values, no empty texts, no hash clashes, the same keys
+    // as the others, and every key the code looks up.
+    static void CheckStringBags(Context& context);
+    // Every sheet reads without faults, has the five language columns, a text for every key in
+    // every language, and every key the code looks up.
+    static void CheckSheets(Context& context);
+    // The bags and the sheets carry the same keys.
+    static void CheckSourcesAgree(Context& context);
+
+    // The language codes every sheet must have ("ko", "en", "ja", "sc", "tc").
+    static const std::vector<std::string>& SheetLanguages();
+
+private:
+    static const std::map<game::SupportLanguage, BagTexts>& Bags(Context& context);
+    static const game::LocalizationSheet::Texts& Sheets(Context& context);
+};
+
+} // namespace datatool
