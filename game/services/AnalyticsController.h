@@ -1,0 +1,56 @@
+#pragma once
+// AnalyticsController — starts the analytics SDK, identifies the device to it and is the one
+// door through which the game's analytics, progression and attribution events leave. Without
+// SDKs of its own it uses the local ones, which write <data dir>/analytics.jsonl.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/app/ComponentSingleton.h"
+#include "game/services/IAnalyticsSdk.h"
+#include "game/services/IAttributionSdk.h"
+#include "game/services/IProgressionSdk.h"
+
+namespace game {
+
+class AnalyticsController : public ComponentSingleton<AnalyticsController> {
+public:
+    void Initialize() override;
+
+    // Replaces the SDKs (any may be nullptr to keep the current one) and checks the analytics
+    // SDK's dependencies again.
+    void UseSdks(std::shared_ptr<IAnalyticsSdk> analytics, std::shared_ptr<IProgressionSdk> progression,
+                 std::shared_ptr<IAttributionSdk> attribution);
+
+    // Identifies the device: crash-report user id, its "Language" key, analytics user id.
+    void SetAnalyticsUserId();
+
+    // An analytics event with the two standard parameters: the device id and the level.
+    void LogAnalyticsEvent(const std::string& name, int level);
+    // The same with the level of the level source (0 while there is none).
+    void LogAnalyticsEvent(const std::string& name);
+    // The player's profile tells the current level here.
+    void SetLevelSource(std::function<int()> source) { m_levelSource = std::move(source); }
+
+    // Second analytics SDK: start it, then progression events with the status complete.
+    void InitializeProgression();
+    void AddProgressionEvent(const std::string& progression);
+
+    // Install attribution.
+    void SendAttributionEvent(IAttributionSdk::EventType type, const std::string& name);
+
+    // Whether the last dependency check said the SDK can be used.
+    bool DependenciesAvailable() const { return m_dependenciesAvailable && m_dependenciesAvailable->load(); }
+
+private:
+    void CheckDependencies();
+
+    std::shared_ptr<IAnalyticsSdk> m_analytics;
+    std::shared_ptr<IProgressionSdk> m_progression;
+    std::shared_ptr<IAttributionSdk> m_attribution;
+    std::function<int()> m_levelSource;
+    std::shared_ptr<std::atomic<bool>> m_dependenciesAvailable;
+};
+
+} // namespace game

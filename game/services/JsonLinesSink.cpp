@@ -1,0 +1,96 @@
+#include "game/services/JsonLinesSink.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+
+namespace game {
+
+std::string JsonLinesSink::DefaultPath() {
+    return (std::filesystem::path(engine::Application::DataDir()) / kFileName).string();
+}
+
+std::string JsonLinesSink::Quote(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string JsonLinesSink::FormatLine(std::string_view timestamp, std::string_view sdk, std::string_view name,
+                                      const std::vector<AnalyticsParameter>& params) {
+    std::string line = "{\"ts\":" + Quote(timestamp) + ",\"sdk\":" + Quote(sdk) + ",\"name\":" + Quote(name) +
+                       ",\"params\":{";
+    bool first = true;
+    for (const auto& p : params) {
+        if (!first) {
+            line += ',';
+        }
+        first = false;
+        line += Quote(p.name) + ':';
+        if (const auto* text = std::get_if<std::string>(&p.value)) {
+            line += Quote(*text);
+        } else {
+            line += std::to_string(std::get<std::int64_t>(p.value));
+        }
+    }
+    line += "}}";
+    return line;
+}
+
+bool JsonLinesSink::CanWrite() const {
+    std::FILE* file = std::fopen(m_path.c_str(), "a");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool JsonLinesSink::Append(std::string_view sdk, std::string_view name,
+                           const std::vector<AnalyticsParameter>& params) {
+    const std::string line = FormatLine(engine::Device::Now().ToIsoString(), sdk, name, params) + "\n";
+    std::FILE* file = std::fopen(m_path.c_str(), "a");
+    bool written = file != nullptr && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    if (file != nullptr) {
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written) {
+        if (m_failedWrites++ == 0) {
+            engine::Log::Warning("JsonLinesSink >>> cannot write events to " + m_path + "; they are dropped");
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// LocalNotificationPlatform — local notifications on the desktop: the schedule is kept in a file
+// of the data folder (so it outlives the run), and a notification that has come due while the
+// game runs, or came due before it started, is handed to the presenter once and dropped from the
+// schedule. Without a presenter due notifications are only recorded.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/services/INotificationPlatform.h"
+#include "game/services/INotificationPresenter.h"
+
+namespace game {
+
+class LocalNotificationPlatform : public INotificationPlatform {
+public:
+    static constexpr const char* kFileName = "notifications.tsv";
+
+    // Reads the schedule in path; a missing file is an empty schedule.
+    explicit LocalNotificationPlatform(std::string path,
+                                       std::unique_ptr<INotificationPresenter> presenter = nullptr);
+    // <data dir>/notifications.tsv
+    static std::string DefaultPath();
+
+    void RegisterChannel(const NotificationChannel& channel) override;
+    void Send(const ScheduledNotification& notification) override;
+    void CancelAll() override;
+    int DeliverDue(engine::DateTime now) override;
+
+    void SetPresenter(std::unique_ptr<INotificationPresenter> presenter) {
+        m_presenter = std::move(presenter);
+    }
+
+    const std::vector<ScheduledNotification>& Scheduled() const { return m_scheduled; }
+    // Due notifications handed on (or recorded) during this run, in order.
+    const std::vector<ScheduledNotification>& Delivered() const { return m_delivered; }
+    const std::vector<NotificationChannel>& Channels() const { return m_channels; }
+    const std::string& path() const { return m_path; }
+
+private:
+    void Load();
+    bool Save() const;
+
+    std::string m_path;
+    std::unique_ptr<INotificationPresenter> m_presenter;
+    std::vector<ScheduledNotification> m_scheduled;
+    std::vector<ScheduledNotification> m_delivered;
+    std::vector<NotificationChannel> m_channels;
+};
+
+} // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// NotifySendPresenter — shows notifications through the desktop's notification service by
+// starting notify-send (libnotify) without a shell. Without notify-send it logs once and skips.
+#include <string>
+#include <vector>
+
+#include "game/services/INotificationPresenter.h"
+
+namespace game {
+
+class NotifySendPresenter : public INotificationPresenter {
+public:
+    explicit NotifySendPresenter(std::string program = "notify-send") : m_program(std::move(program)) {}
+
+    bool Present(const ScheduledNotification& notification) override;
+
+    // The argument vector Present starts (program first).
+    std::vector<std::string> Arguments(const ScheduledNotification& notification) const;
+
+private:
+    std::string m_program;
+    bool m_missingLogged = false;
+};
+
+} // namespace game
