@@ -1,0 +1,89 @@
+#pragma once
+// ConfigAsset<T> — the shared accessor of the configuration records. `T::Instance()` reads the
+// packaged file "Config/<T::kResourceName>" the first time it is asked for, keeps the record for
+// the whole run and hands out the same one afterwards. A missing or broken file is logged as an
+// error naming the file, and the record keeps its class defaults, so the game starts either way.
+//
+// T supplies kClassName, kResourceName and ReadFields(const ConfigFieldReader&).
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/data/ConfigFieldReader.h"
+#include "game/data/NumberFormat.h"
+#include "game/data/PlistReader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+template <typename T> class ConfigAsset {
+public:
+    // The record; loaded on first use. The reference stays valid until Unload().
+    static const T& Instance() {
+        Cache& cache = TheCache();
+        if (!cache.record) {
+            ++cache.loads;
+            cache.record = LoadFromResources(cache.error);
+        }
+        return *cache.record;
+    }
+
+    // "Config/ConstValues" for ConstValueObject.
+    static std::string ResourcePath() { return "Config/" + std::string(T::kResourceName); }
+
+    // A record from property-list text; fields the text lacks keep the class default. When the
+    // text cannot be read at all, `error` (if given) gets the reason and the record is all defaults.
+    static T FromText(std::string_view text, const std::string& source, std::string* error = nullptr) {
+        T record;
+        const PlistReader::Result parsed = PlistReader::Read(text, NumberFormat::Invariant());
+        if (!parsed) {
+            if (error != nullptr) {
+                *error = parsed.error + (parsed.where.empty() ? "" : " (" + parsed.where + ")");
+            }
+            return record;
+        }
+        record.ReadFields(ConfigFieldReader(*parsed.dictionary, source));
+        if (error != nullptr) {
+            error->clear();
+        }
+        return record;
+    }
+
+    // How many times Instance() has read the file (1 once the record is in use).
+    static int LoadCount() { return TheCache().loads; }
+    // Why the last read fell back to the class defaults; empty when it succeeded or before any read.
+    static const std::string& LoadError() { return TheCache().error; }
+    // Forgets the record so the next Instance() reads the file again (tests, asset tools).
+    static void Unload() { TheCache().record.reset(); }
+
+private:
+    struct Cache {
+        std::optional<T> record;
+        int loads = 0;
+        std::string error;
+    };
+
+    static Cache& TheCache() {
+        static Cache cache;
+        return cache;
+    }
+
+    static T LoadFromResources(std::string& error) {
+        const std::string path = ResourcePath();
+        const std::optional<std::string> text = engine::Resources::LoadText(path);
+        if (!text) {
+            error = "missing file \"" + path + "\" under " + engine::Resources::Root();
+        } else {
+            T record = FromText(*text, path, &error);
+            if (error.empty()) {
+                return record;
+            }
+            error = "broken file \"" + path + "\": " + error;
+        }
+        engine::Log::Error(std::string(T::kClassName) + " >>> " + error + "; using the class defaults");
+        return T{};
+    }
+};
+
+} // namespace game
