@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#ifdef PETPEN_HAS_DESKTOP
+#include "engine/backend/desktop/DesktopBackend.h"
+#endif
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -23,6 +27,9 @@
 
 namespace app {
 namespace {
+
+// Exit status of a --screenshot run that could not open a window (tests skip on it).
+constexpr int kExitNoWindow = 3;
 
 // Sets the data folder, log file, preference store, clock and random seed.
 bool SetUpServices(const Options& o) {
@@ -42,7 +49,8 @@ bool SetUpServices(const Options& o) {
         engine::Device::SetClock(std::make_unique<engine::FixedClock>(*start));
     }
     std::random_device entropy;
-    engine::Random::InitState(o.seed ? *o.seed : (static_cast<unsigned long long>(entropy()) << 32u) | entropy());
+    engine::Random::InitState(o.seed ? *o.seed
+                                     : (static_cast<unsigned long long>(entropy()) << 32u) | entropy());
     return true;
 }
 
@@ -62,21 +70,61 @@ int RunHeadless(const Options& o) {
     game::GameApp::Start(game::GameApp::Config{o.lang});
     int frames = o.frames < 0 ? 0x7fffffff : o.frames;
     backend.Run(frames);
-    engine::Log::Info("petpen >>> headless run ended after " + std::to_string(backend.framesStepped()) + " frames");
+    engine::Log::Info("petpen >>> headless run ended after " + std::to_string(backend.framesStepped()) +
+                      " frames");
     engine::World::Reset();
     return 0;
 }
 
+#ifdef PETPEN_HAS_DESKTOP
+// Runs the game in a window. Returns nothing when no window can be had (the caller falls back).
+std::optional<int> RunWindow(const Options& o) {
+    engine::DesktopBackend::Settings settings;
+    settings.width = o.windowWidth;
+    settings.height = o.windowHeight;
+    settings.fullscreen = o.fullscreen;
+    settings.frames = o.frames;
+    settings.screenshotPath = o.screenshot;
+    engine::DesktopBackend backend(settings);
+    if (!backend.Open()) {
+        std::fprintf(stderr, "petpen: cannot open a window (%s)\n", backend.error().c_str());
+        return std::nullopt;
+    }
+    engine::Device::SetHeadless(false);
+    engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
+    game::GameApp::Start(game::GameApp::Config{o.lang});
+    const int rc = backend.Run();
+    engine::Log::Info("petpen >>> window closed after " + std::to_string(backend.framesStepped()) +
+                      " frames");
+    engine::World::Reset();
+    return rc;
+}
+#endif
+
 } // namespace
 
-const char* VersionString() { return PETPEN_VERSION; }
+const char* VersionString() {
+    return PETPEN_VERSION;
+}
 
 int Run(const Options& o) {
     if (!SetUpServices(o)) {
         return 1;
     }
     if (!o.headless) {
-        std::fputs("petpen: this build has no window yet; running headless\n", stderr);
+#ifdef PETPEN_HAS_DESKTOP
+        if (std::optional<int> rc = RunWindow(o)) {
+            return *rc;
+        }
+#else
+        std::fputs("petpen: this build has no window\n", stderr);
+#endif
+        if (!o.screenshot.empty()) {
+            // A picture cannot be taken without a window; say so instead of pretending.
+            std::fputs("petpen: no screenshot without a window\n", stderr);
+            return kExitNoWindow;
+        }
+        std::fputs("petpen: running headless instead\n", stderr);
     }
     return RunHeadless(o);
 }

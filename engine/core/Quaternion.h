@@ -21,6 +21,24 @@ struct Quaternion {
     // Rotation whose Forward is `forward` and whose Up is as close to `up` as possible.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    // Slerp without clamping t, so eases that overshoot turn past the end; always the short way.
+    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+        float d = Dot(a, b);
+        if (d < 0.0f) {
+            b = {-b.x, -b.y, -b.z, -b.w};
+            d = -d;
+        }
+        float wa = 1.0f - t;
+        float wb = t;
+        if (d < 0.9995f) {
+            const float theta = std::acos(d);
+            const float s = std::sin(theta);
+            wa = std::sin((1.0f - t) * theta) / s;
+            wb = std::sin(t * theta) / s;
+        }
+        return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+            .Normalized();
+    }
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quaternion a, Quaternion b);
 

@@ -22,7 +22,9 @@ double Sin2Pi(double cycles) {
     return z * sum;
 }
 
-double Cos2Pi(double cycles) { return Sin2Pi(cycles + 0.25); }
+double Cos2Pi(double cycles) {
+    return Sin2Pi(cycles + 0.25);
+}
 
 double Exp(double x) {
     if (x < -700.0) {
@@ -41,7 +43,9 @@ double Exp(double x) {
     return std::ldexp(sum, static_cast<int>(k));
 }
 
-double Exp2(double x) { return Exp(x * kLn2); }
+double Exp2(double x) {
+    return Exp(x * kLn2);
+}
 
 double Log(double x) {
     if (!(x > 0.0)) {
@@ -62,7 +66,9 @@ double Log(double x) {
     return 2.0 * s * sum + static_cast<double>(e) * kLn2;
 }
 
-double Log10(double x) { return Log(x) / kLn10; }
+double Log10(double x) {
+    return Log(x) / kLn10;
+}
 
 double Tanh(double x) {
     if (x > 20.0) {
@@ -75,10 +81,16 @@ double Tanh(double x) {
     return (e - 1.0) / (e + 1.0);
 }
 
-double TanPi(double x) { return Sin2Pi(x * 0.5) / Cos2Pi(x * 0.5); }
+double TanPi(double x) {
+    return Sin2Pi(x * 0.5) / Cos2Pi(x * 0.5);
+}
 
-double DbToGain(double db) { return Exp(db * kLn10 / 20.0); }
+double DbToGain(double db) {
+    return Exp(db * kLn10 / 20.0);
+}
 
-double GainToDb(double gain) { return gain > 0.0 ? 20.0 * Log10(gain) : -200.0; }
+double GainToDb(double gain) {
+    return gain > 0.0 ? 20.0 * Log10(gain) : -200.0;
+}
 
 } // namespace synth::dsp

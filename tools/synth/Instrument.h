@@ -26,7 +26,7 @@ struct Instrument {
     double sweepTime = 0.0;
     double fmRatio = 0.0; // 0 = off
     double fmIndex = 0.0;
-    double fmDecay = 0.0; // 0 = index stays constant
+    double fmDecay = 0.0;     // 0 = index stays constant
     double detuneCents = 0.0; // 0 = single oscillator
     double volume = 1.0;
 };

@@ -17,7 +17,9 @@ std::int64_t ToSamples(double seconds, int rate) {
     return static_cast<std::int64_t>(std::floor(seconds * static_cast<double>(rate) + 0.5));
 }
 
-double Frac(double x) { return x - std::floor(x); }
+double Frac(double x) {
+    return x - std::floor(x);
+}
 
 // Smooths the steps of saw and square waves to keep aliasing down.
 double PolyBlep(double t, double dt) {
@@ -105,7 +107,8 @@ double Wave(Waveform wave, double phase, double dt, double duty, Noise& noise) {
 }
 
 // Renders one note into `out` starting at `offset` (out is grown as needed).
-void RenderNote(const Score& score, const Score::Note& note, std::uint32_t noteIndex, std::vector<double>& out) {
+void RenderNote(const Score& score, const Score::Note& note, std::uint32_t noteIndex,
+                std::vector<double>& out) {
     const Instrument& inst = score.instruments[static_cast<std::size_t>(note.instrument)];
     const int rate = score.sampleRate;
     const double secondsPerBeat = 60.0 / score.tempo;
@@ -349,8 +352,8 @@ std::vector<double> Renderer::Mix(const Score& score) {
     ApplyEffects(score, mix, looped);
     if (!looped) {
         // The tail cuts off effect ringing; fade it so the cut is not a click.
-        const auto fade = std::min<std::size_t>(
-            mix.size(), static_cast<std::size_t>(std::max<std::int64_t>(1, ToSamples(0.02, score.sampleRate))));
+        const auto fade = std::min<std::size_t>(mix.size(), static_cast<std::size_t>(std::max<std::int64_t>(
+                                                                1, ToSamples(0.02, score.sampleRate))));
         for (std::size_t i = 0; i < fade; ++i) {
             mix[mix.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
         }

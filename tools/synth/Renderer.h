@@ -11,7 +11,7 @@ namespace synth {
 class Renderer {
 public:
     static constexpr double kMusicRmsDb = -20.0;
-    static constexpr double kEffectRmsDb = -18.0;
+    static constexpr double kEffectRmsDb = -20.0;
     static constexpr double kPeakLimitDb = -1.0;
 
     static Clip Render(const Score& score);

@@ -116,7 +116,8 @@ std::vector<std::string_view> SplitOn(std::string_view text, char sep) {
     std::size_t pos = 0;
     while (true) {
         const auto next = text.find(sep, pos);
-        parts.push_back(text.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos));
+        parts.push_back(
+            text.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos));
         if (next == std::string_view::npos) {
             break;
         }
@@ -223,7 +224,9 @@ Instrument ParseInstrument(const Line& line) {
 
 class Parser {
 public:
-    Parser(std::vector<Line> lines, std::string name) : m_lines(std::move(lines)) { m_score.name = std::move(name); }
+    Parser(std::vector<Line> lines, std::string name) : m_lines(std::move(lines)) {
+        m_score.name = std::move(name);
+    }
 
     Score Run() {
         while (m_pos < m_lines.size()) {
@@ -237,8 +240,8 @@ public:
             for (const auto& note : m_score.notes) {
                 if (note.startBeat >= m_score.loopBeats) {
                     std::ostringstream msg;
-                    msg << "note at beat " << note.startBeat << " starts after the loop end (" << m_score.loopBeats
-                        << " beats)";
+                    msg << "note at beat " << note.startBeat << " starts after the loop end ("
+                        << m_score.loopBeats << " beats)";
                     throw ScoreError(note.line, msg.str());
                 }
             }
@@ -284,7 +287,8 @@ private:
             m_score.tail = ParseInRange(line.words[1], n, "tail", 0.0, 10.0);
         } else if (word == "seed") {
             Expect(line, 2);
-            m_score.seed = static_cast<std::uint32_t>(ParseInRange(line.words[1], n, "seed", 1.0, 4294967295.0));
+            m_score.seed =
+                static_cast<std::uint32_t>(ParseInRange(line.words[1], n, "seed", 1.0, 4294967295.0));
         } else if (word == "reverb") {
             for (std::size_t i = 1; i < line.words.size(); ++i) {
                 const auto [key, value] = SplitKeyValue(line.words[i], n);
@@ -420,7 +424,8 @@ private:
         for (std::size_t i = 2; i < line.words.size(); ++i) {
             const std::string& w = line.words[i];
             if (w.size() > 1 && w[0] == 'x') {
-                times = static_cast<int>(ParseInRange(std::string_view(w).substr(1), n, "repeat count", 1.0, 1000.0));
+                times = static_cast<int>(
+                    ParseInRange(std::string_view(w).substr(1), n, "repeat count", 1.0, 1000.0));
             } else {
                 const auto [key, value] = SplitKeyValue(w, n);
                 if (key != "transpose") {
@@ -464,7 +469,8 @@ private:
             for (const auto pitch : SplitOn(pitches, '+')) {
                 const int midi = ScoreParser::PitchToMidi(pitch);
                 if (midi < 0) {
-                    throw ScoreError(n, "'" + std::string(pitch) + "' is not a pitch (like C5, F#4, Bb3 or r)");
+                    throw ScoreError(n,
+                                     "'" + std::string(pitch) + "' is not a pitch (like C5, F#4, Bb3 or r)");
                 }
                 block.events.push_back(Event{block.length, beats, midi, velocity, n});
             }

@@ -70,13 +70,14 @@ int SynthTool::RenderAll(const std::string& scoreDir, const std::string& outDir,
 }
 
 int SynthTool::CheckAll(const std::string& scoreDir, const std::string& wavDir, std::ostream& out,
-                        std::ostream& err) {
+                        std::ostream& err, const std::string& fixCommand) {
     const auto scores = ListScores(scoreDir);
     if (scores.empty()) {
         err << "no .score files in " << scoreDir << "\n";
         return 1;
     }
     int status = 0;
+    bool outOfDate = false;
     for (const auto& path : scores) {
         try {
             const Clip clip = Renderer::Render(ScoreParser::ParseFile(path));
@@ -85,16 +86,27 @@ int SynthTool::CheckAll(const std::string& scoreDir, const std::string& wavDir, 
             if (!committed) {
                 err << clip.name << ": missing " << wav << "\n";
                 status = 1;
+                outOfDate = true;
             } else if (*committed != WavFile::Encode(clip.sampleRate, clip.samples)) {
-                err << clip.name << ": " << wav << " is out of date; re-render it with petpen-synth\n";
+                err << clip.name << ": " << wav << " differs from what its score renders\n";
                 status = 1;
+                outOfDate = true;
             } else {
-                out << clip.name << ": current\n";
+                out << Figures(clip) << "  current\n";
             }
         } catch (const ScoreError& e) {
             err << path << ": " << e.what() << "\n";
             status = 1;
         }
+    }
+    if (outOfDate) {
+        // Name the folder as the repository does ("assets/Audio"), whatever path we were given.
+        const fs::path dir = fs::path(wavDir).lexically_normal();
+        const fs::path shown = dir.has_parent_path() && !dir.parent_path().filename().empty()
+                                   ? dir.parent_path().filename() / dir.filename()
+                                   : dir;
+        err << shown.string() << " is out of date: run "
+            << (fixCommand.empty() ? "petpen-synth " + scoreDir + " " + wavDir : fixCommand) << "\n";
     }
     return status;
 }
@@ -106,8 +118,11 @@ int SynthTool::Main(const std::vector<std::string>& args, std::ostream& out, std
     if (args.size() == 3 && args[0] == "--check") {
         return CheckAll(args[1], args[2], out, err);
     }
+    if (args.size() == 5 && args[0] == "--check" && args[3] == "--fix") {
+        return CheckAll(args[1], args[2], out, err, args[4]);
+    }
     err << "usage: petpen-synth SCORE_DIR OUT_DIR\n"
-           "       petpen-synth --check SCORE_DIR WAV_DIR\n";
+           "       petpen-synth --check SCORE_DIR WAV_DIR [--fix COMMAND]\n";
     return 2;
 }
 

@@ -14,9 +14,10 @@ public:
     // Renders each score to OUT_DIR/<name>.wav and prints its level figures. 0 on success.
     static int RenderAll(const std::string& scoreDir, const std::string& outDir, std::ostream& out,
                          std::ostream& err);
-    // Renders in memory and compares with the WAVs in wavDir. 0 if all match, 1 otherwise.
+    // Renders in memory and compares byte for byte with the WAVs in wavDir. 0 if all match, 1
+    // otherwise, ending with "<dir> is out of date: run <fixCommand>" when a clip is stale or missing.
     static int CheckAll(const std::string& scoreDir, const std::string& wavDir, std::ostream& out,
-                        std::ostream& err);
+                        std::ostream& err, const std::string& fixCommand = "");
     static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 

@@ -87,7 +87,8 @@ std::optional<WavFile::Pcm> WavFile::Decode(const std::vector<std::uint8_t>& byt
                 return std::nullopt;
             }
             for (std::size_t i = 0; i + 1 < size; i += 2) {
-                pcm.samples.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(Get16(bytes, body + i))));
+                pcm.samples.push_back(
+                    static_cast<std::int16_t>(static_cast<std::uint16_t>(Get16(bytes, body + i))));
             }
             return pcm;
         }

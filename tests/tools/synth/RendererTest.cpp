@@ -205,6 +205,13 @@ TEST(SynthTool, CheckFindsMissingAndStaleClips) {
     EXPECT_EQ(SynthTool::Main({"--check", scores.string(), wavs.string()}, out, err2), 1);
     EXPECT_NE(err2.str().find("two:"), std::string::npos) << err2.str();
     EXPECT_EQ(err2.str().find("one:"), std::string::npos) << err2.str();
+    EXPECT_NE(err2.str().find("petpen_synth_check_test/wavs is out of date: run petpen-synth "),
+              std::string::npos)
+        << err2.str();
+    std::ostringstream errFix;
+    EXPECT_EQ(
+        SynthTool::Main({"--check", scores.string(), wavs.string(), "--fix", "make audio"}, out, errFix), 1);
+    EXPECT_NE(errFix.str().find("is out of date: run make audio\n"), std::string::npos) << errFix.str();
 
     // Missing.
     fs::remove(wavs / "one.wav");

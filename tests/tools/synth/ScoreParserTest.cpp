@@ -1,5 +1,5 @@
-#include "tools/synth/ScoreError.h"
 #include "tools/synth/ScoreParser.h"
+#include "tools/synth/ScoreError.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ TEST(ScoreParser, PitchNames) {
         const char* name;
         int midi;
     };
-    const Case cases[] = {{"A4", 69}, {"C4", 60}, {"C#4", 61}, {"Db4", 61}, {"B3", 59}, {"Cb4", 59},
-                          {"G9", 127}, {"C-1", 0}, {"E#5", 77}, {"H4", -1}, {"C", -1}, {"c4", -1},
-                          {"C#", -1}, {"C44", -1}, {"G#9", -1}, {"", -1}, {"Cx4", -1}};
+    const Case cases[] = {{"A4", 69},  {"C4", 60},  {"C#4", 61}, {"Db4", 61}, {"B3", 59}, {"Cb4", 59},
+                          {"G9", 127}, {"C-1", 0},  {"E#5", 77}, {"H4", -1},  {"C", -1},  {"c4", -1},
+                          {"C#", -1},  {"C44", -1}, {"G#9", -1}, {"", -1},    {"Cx4", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(ScoreParser::PitchToMidi(c.name), c.midi) << c.name;
     }
@@ -53,9 +53,9 @@ end
     };
     // hop (4 beats) + two half beats + hop twice, all from beat 4, an octave up, half gate.
     const Expected expected[] = {
-        {4, 72, 0.5, 0.5},  {6, 76, 1, 0.25},   {6, 79, 1, 0.25},   {8, 74, 0.25, 0.5},
-        {8.5, 74, 0.25, 0.5}, {9, 60, 0.5, 0.5}, {11, 64, 1, 0.25},  {11, 67, 1, 0.25},
-        {13, 60, 0.5, 0.5}, {15, 64, 1, 0.25},  {15, 67, 1, 0.25},
+        {4, 72, 0.5, 0.5},    {6, 76, 1, 0.25},  {6, 79, 1, 0.25},  {8, 74, 0.25, 0.5},
+        {8.5, 74, 0.25, 0.5}, {9, 60, 0.5, 0.5}, {11, 64, 1, 0.25}, {11, 67, 1, 0.25},
+        {13, 60, 0.5, 0.5},   {15, 64, 1, 0.25}, {15, 67, 1, 0.25},
     };
     ASSERT_EQ(score.notes.size(), std::size(expected));
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
@@ -101,9 +101,11 @@ TEST(ScoreParser, ErrorsNameTheLine) {
             ADD_FAILURE() << "no error for: " << c.text;
         } catch (const ScoreError& e) {
             EXPECT_EQ(e.Line(), c.line) << c.text << " -> " << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << c.text << " -> " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos)
+                << c.text << " -> " << e.what();
             if (c.line > 0) {
-                EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(c.line) + ":", 0), 0u) << e.what();
+                EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(c.line) + ":", 0), 0u)
+                    << e.what();
             }
         }
     }

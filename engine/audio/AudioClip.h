@@ -1,0 +1,56 @@
+#pragma once
+// AudioClip — decoded sound data: sample rate, channels and interleaved PCM frames, kept either as
+// 16-bit integers or as 32-bit floats (whatever the file held). Immutable once made; sources share
+// clips through AudioClipPtr and compare them by identity.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+enum class SampleFormat { Int16, Float32 };
+
+class AudioClip {
+public:
+    // Decodes the resource at a path without extension ("bgm"). A missing or broken file logs
+    // an error naming it and gives nothing.
+    static AudioClipPtr Load(const std::string& resourcePath);
+    // A clip from 16-bit interleaved frames; nothing when the rate or channel count is unusable.
+    static AudioClipPtr FromInt16(std::string name, int sampleRate, int channels,
+                                  std::vector<std::int16_t> pcm);
+    static AudioClipPtr FromFloat(std::string name, int sampleRate, int channels, std::vector<float> pcm);
+
+    const std::string& name() const { return m_name; }
+    // Frames per second (44100, 22050).
+    int frequency() const { return m_sampleRate; }
+    // 1 (mono) or 2 (stereo, interleaved left/right).
+    int channels() const { return m_channels; }
+    // Number of frames (one sample per channel each).
+    std::int64_t samples() const { return m_frames; }
+    // Length in seconds.
+    double length() const;
+    SampleFormat format() const { return m_format; }
+
+    // The data in its stored form; the other one is empty.
+    const std::vector<std::int16_t>& pcm16() const { return m_pcm16; }
+    const std::vector<float>& pcmFloat() const { return m_pcmFloat; }
+    // The data as 16-bit integers whatever its stored form (floats are clamped to [-1, 1]).
+    std::vector<std::int16_t> ToInt16() const;
+
+private:
+    AudioClip() = default;
+
+    std::string m_name;
+    int m_sampleRate = 0;
+    int m_channels = 0;
+    std::int64_t m_frames = 0;
+    SampleFormat m_format = SampleFormat::Int16;
+    std::vector<std::int16_t> m_pcm16;
+    std::vector<float> m_pcmFloat;
+};
+
+} // namespace engine

@@ -1,0 +1,267 @@
+#include "engine/backend/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/desktop/Screenshot.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+DesktopBackend::DesktopBackend(Settings settings) : m_settings(std::move(settings)) {}
+
+DesktopBackend::~DesktopBackend() {
+    // GL objects go while the context is still current.
+    m_renderer.reset();
+    if (m_context != nullptr) {
+        SDL_GL_DeleteContext(m_context);
+    }
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+    }
+    if (m_sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+bool DesktopBackend::Open() {
+    // Mouse and touch are handled apart; no synthetic copies of one as the other.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m_error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    m_sdlStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_settings.width, m_settings.height, flags);
+    if (m_window == nullptr) {
+        m_error = std::string("window: ") + SDL_GetError();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (m_context == nullptr) {
+        m_error = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    if (m_settings.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+        Log::Info("DesktopBackend: no vsync here; frames are paced by the clock");
+    }
+    m_renderer = std::make_unique<GlRenderer>();
+    std::string shaderError;
+    if (!m_renderer->Init(shaderError)) {
+        m_error = "shaders: " + shaderError;
+        m_renderer.reset();
+        return false;
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string("DesktopBackend: ") + (version != nullptr ? version : "?") + " on " +
+              (gpu != nullptr ? gpu : "?") + " (" + SDL_GetCurrentVideoDriver() + ")");
+    RefreshScreen();
+    return true;
+}
+
+void DesktopBackend::RefreshScreen() {
+    SDL_GetWindowSize(m_window, &m_windowWidth, &m_windowHeight);
+    SDL_GL_GetDrawableSize(m_window, &m_drawableWidth, &m_drawableHeight);
+    if (m_drawableWidth <= 0 || m_drawableHeight <= 0) {
+        m_drawableWidth = std::max(m_windowWidth, 1);
+        m_drawableHeight = std::max(m_windowHeight, 1);
+    }
+    // The display's DPI when it tells; otherwise a desktop's 96 scaled by the high-DPI factor.
+    float dpi = 0.0f;
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 1.0f) {
+        dpi = ddpi;
+    } else {
+        const float scale = m_windowWidth > 0
+                                ? static_cast<float>(m_drawableWidth) / static_cast<float>(m_windowWidth)
+                                : 1.0f;
+        dpi = 96.0f * scale;
+    }
+    Screen::Set(m_drawableWidth, m_drawableHeight, dpi);
+}
+
+Vector2 DesktopBackend::WindowToPixels(int x, int y) const {
+    const float sx =
+        m_windowWidth > 0 ? static_cast<float>(m_drawableWidth) / static_cast<float>(m_windowWidth) : 1.0f;
+    const float sy =
+        m_windowHeight > 0 ? static_cast<float>(m_drawableHeight) / static_cast<float>(m_windowHeight) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(m_drawableHeight) - static_cast<float>(y) * sy};
+}
+
+int DesktopBackend::FingerIndex(long long sdlFinger, bool allocate) {
+    if (auto it = m_fingers.find(sdlFinger); it != m_fingers.end()) {
+        return it->second;
+    }
+    if (!allocate) {
+        return -1;
+    }
+    int id = 1;
+    while (std::any_of(m_fingers.begin(), m_fingers.end(), [&](const auto& f) { return f.second == id; })) {
+        ++id;
+    }
+    m_fingers[sdlFinger] = id;
+    return id;
+}
+
+void DesktopBackend::SetPaused(bool paused) {
+    if (paused == m_paused) {
+        return;
+    }
+    m_paused = paused;
+    Application::Pause(paused);
+    World::Get().SetApplicationPaused(paused);
+}
+
+void DesktopBackend::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        Application::Quit();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            RefreshScreen();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimised = true;
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            m_minimised = false;
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Application::Quit();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            Input::QueuePointerDown(0, WindowToPixels(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            Input::QueuePointerUp(0, WindowToPixels(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            Input::QueuePointerMove(0, WindowToPixels(e.motion.x, e.motion.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const Vector2 p{e.tfinger.x * static_cast<float>(m_drawableWidth),
+                        (1.0f - e.tfinger.y) * static_cast<float>(m_drawableHeight)};
+        const int id = FingerIndex(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+        if (id < 0) {
+            break;
+        }
+        if (e.type == SDL_FINGERDOWN) {
+            Input::QueuePointerDown(id, p);
+        } else if (e.type == SDL_FINGERMOTION) {
+            Input::QueuePointerMove(id, p);
+        } else {
+            Input::QueuePointerUp(id, p);
+            m_fingers.erase(static_cast<long long>(e.tfinger.fingerId));
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+            Input::QueueBackKey();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int DesktopBackend::Run() {
+    if (m_window == nullptr || !m_renderer) {
+        Log::Error("DesktopBackend: Run without an open window");
+        return 1;
+    }
+    const bool screenshot = !m_settings.screenshotPath.empty();
+    const int frameLimit = screenshot ? std::max(m_settings.frames, 1) : m_settings.frames;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int result = 0;
+    while (!Application::IsQuitRequested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            HandleEvent(event);
+        }
+        if (Application::IsQuitRequested()) {
+            break;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        // Screenshots step a fixed 60th of a second so the same run gives the same picture.
+        dt = screenshot ? 1.0f / 60.0f : std::clamp(dt, 0.0f, m_settings.maxFrameTime);
+        World::Get().Step(dt);
+        ++m_frames;
+
+        m_renderer->Render(m_drawableWidth, m_drawableHeight);
+        if (screenshot && m_frames >= frameLimit) {
+            glFinish();
+            const auto pixels = Screenshot::ReadPixels(m_drawableWidth, m_drawableHeight);
+            result =
+                Screenshot::WritePng(m_settings.screenshotPath, m_drawableWidth, m_drawableHeight, pixels)
+                    ? 0
+                    : 1;
+            break;
+        }
+        SDL_GL_SwapWindow(m_window);
+        if (frameLimit >= 0 && m_frames >= frameLimit) {
+            break;
+        }
+        // Without vsync (or while minimised) keep to the target rate instead of spinning.
+        const int fps = m_minimised ? 10 : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60);
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double budget = 1.0 / fps;
+        if (!screenshot && spent < budget - 0.002) {
+            SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0 * 0.9));
+        }
+    }
+    return result;
+}
+
+} // namespace engine

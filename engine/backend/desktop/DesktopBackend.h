@@ -1,0 +1,70 @@
+#pragma once
+// DesktopBackend — the game in a real window: SDL2 for the window, input and events, an OpenGL
+// ES 3.0 context for GlRenderer. Each frame: events → World::Step(real frame time, at most
+// 0.1 s) → render → swap. Mouse and touch drive Input's pointer (drawable pixels, origin
+// bottom-left), Escape and the Android back key are the back key, losing focus or minimising
+// pauses the app, closing the window quits through Application::Quit (so progress is saved).
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/backend/desktop/GlRenderer.h"
+#include "engine/core/Vector2.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class DesktopBackend {
+public:
+    struct Settings {
+        int width = 450; // window size in screen points; portrait by default
+        int height = 800;
+        bool fullscreen = false;
+        bool vsync = true;
+        std::string title = "PetPen";
+        int frames = -1;            // stop after this many frames; -1: until quit
+        std::string screenshotPath; // set: after `frames` frames (at least 1) save the last one and stop
+        float maxFrameTime = 0.1f;  // seconds; longer frames (a drag of the window, a stall) are cut
+    };
+
+    explicit DesktopBackend(Settings settings);
+    ~DesktopBackend();
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    // Opens the window and the GL context. False, with error() saying why, when it cannot.
+    bool Open();
+    const std::string& error() const { return m_error; }
+
+    // Runs frames until quit (or the frame limit). Returns 0, or 1 when a screenshot failed.
+    int Run();
+
+    GlRenderer& renderer() { return *m_renderer; }
+    int framesStepped() const { return m_frames; }
+
+private:
+    void HandleEvent(const SDL_Event& event);
+    void RefreshScreen();
+    void SetPaused(bool paused);
+    Vector2 WindowToPixels(int x, int y) const;
+    int FingerIndex(long long sdlFinger, bool allocate);
+
+    Settings m_settings;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    std::unique_ptr<GlRenderer> m_renderer;
+    std::string m_error;
+    std::map<long long, int> m_fingers; // SDL finger id → Input finger id (1, 2, ...; the mouse is 0)
+    int m_drawableWidth = 0;
+    int m_drawableHeight = 0;
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
+    int m_frames = 0;
+    bool m_paused = false;
+    bool m_minimised = false;
+    bool m_sdlStarted = false;
+};
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// GlRenderer — draws the world's cameras with OpenGL ES 3.0: for each enabled camera in depth
+// order it clears its viewport, draws the MeshRenderers on the layers it sees (Toon, Unlit and
+// Grey shading, then planar shadows, then transparent ones) and the particle effects as soft
+// billboards. An overlay drawer (the interface canvas) runs last over the whole window.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "engine/backend/desktop/GlProgram.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class Material;
+class MeshRenderer;
+
+class GlRenderer {
+public:
+    using OverlayDrawer = std::function<void(int width, int height)>;
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GL context. False (with `error`) when a shader does not build.
+    bool Init(std::string& error);
+    // Draws one frame into the current framebuffer of width x height pixels.
+    void Render(int width, int height);
+    // Called after every camera with the full window viewport, depth test off, blending on.
+    void SetOverlayDrawer(OverlayDrawer drawer) { m_overlay = std::move(drawer); }
+
+    // Draw calls of the last frame; for benchmarks.
+    int drawCalls() const { return m_drawCalls; }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> source;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct DrawItem {
+        MeshRenderer* renderer;
+        const Material* material;
+        int queue;
+        std::size_t order;
+    };
+
+    void RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    void DrawLit(const DrawItem& item, const Camera& camera);
+    void DrawShadow(const DrawItem& item, const Camera& camera);
+    void DrawParticles(const Camera& camera);
+    GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    GLuint Texture(const std::string& path);
+    void ReleaseStaleMeshes();
+
+    GlProgram m_lit;
+    GlProgram m_shadow;
+    GlProgram m_particles;
+    std::map<const Mesh*, GpuMesh> m_meshes;
+    std::map<std::string, GLuint> m_textures;
+    GLuint m_white = 0;
+    GLuint m_particleVao = 0, m_particleVbo = 0;
+    std::vector<float> m_particleScratch;
+    OverlayDrawer m_overlay;
+    int m_drawCalls = 0;
+    std::uint64_t m_frame = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTwoPi = 2.0f * Mathf::PI;
+
+} // namespace
+
+void Mesh::Bounds(Vector3& min, Vector3& max) const {
+    if (positions.empty()) {
+        min = max = Vector3::Zero();
+        return;
+    }
+    min = max = positions.front();
+    for (const Vector3& p : positions) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+}
+
+void Mesh::AddVertex(Vector3 p, Vector3 n, Vector2 uv) {
+    positions.push_back(p);
+    normals.push_back(n);
+    uvs.push_back(uv);
+}
+
+void Mesh::AddQuadIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    indices.insert(indices.end(), {a, b, c, a, c, d});
+}
+
+void Mesh::AddLathe(const std::vector<Vector2>& profile, const std::vector<Vector2>& normalRY, int segments,
+                    float vFrom, float vTo) {
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    const auto rows = static_cast<std::uint32_t>(profile.size());
+    const auto cols = static_cast<std::uint32_t>(segments + 1);
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        const float v =
+            rows > 1 ? vFrom + (vTo - vFrom) * static_cast<float>(i) / static_cast<float>(rows - 1) : vFrom;
+        for (std::uint32_t j = 0; j < cols; ++j) {
+            const float u = static_cast<float>(j) / static_cast<float>(segments);
+            const float a = u * kTwoPi;
+            const float c = std::cos(a), s = std::sin(a);
+            const Vector2 rh = profile[i];
+            const Vector2 n = normalRY[i];
+            AddVertex({rh.x * c, rh.y, rh.x * s}, Vector3(n.x * c, n.y, n.x * s).Normalized(), {u, v});
+        }
+    }
+    auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        // Triangles that collapse onto a pole or an apex are left out.
+        const Vector3 e = Vector3::Cross(positions[b] - positions[a], positions[c] - positions[a]);
+        if (e.SqrMagnitude() > 1e-12f) {
+            indices.insert(indices.end(), {a, b, c});
+        }
+    };
+    for (std::uint32_t i = 0; i + 1 < rows; ++i) {
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
+            const std::uint32_t a = base + i * cols + j;
+            const std::uint32_t b = a + cols;
+            // Along the profile (b), then round (+1): with the profile's normal on its right-hand
+            // side (radius, height), Cross(along, round) points outwards.
+            add(a, b, b + 1);
+            add(a, b + 1, a + 1);
+        }
+    }
+}
+
+void Mesh::AddDisc(float y, float radius, bool up, int segments) {
+    const auto centre = static_cast<std::uint32_t>(positions.size());
+    const Vector3 n = up ? Vector3::Up() : Vector3::Down();
+    AddVertex({0, y, 0}, n, {0.5f, 0.5f});
+    for (int j = 0; j <= segments; ++j) {
+        const float a = static_cast<float>(j) / static_cast<float>(segments) * kTwoPi;
+        AddVertex({radius * std::cos(a), y, radius * std::sin(a)}, n,
+                  {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    for (int j = 0; j < segments; ++j) {
+        const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(j);
+        if (up) {
+            indices.insert(indices.end(), {centre, a + 1, a});
+        } else {
+            indices.insert(indices.end(), {centre, a, a + 1});
+        }
+    }
+}
+
+Mesh Mesh::Sphere(int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    Mesh m;
+    m.name = "Sphere";
+    std::vector<Vector2> profile, normal;
+    for (int i = 0; i <= rings; ++i) {
+        const float phi = -Mathf::PI * 0.5f + Mathf::PI * static_cast<float>(i) / static_cast<float>(rings);
+        normal.push_back({std::cos(phi), std::sin(phi)});
+        profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi)});
+    }
+    m.AddLathe(profile, normal, segments, 0.0f, 1.0f);
+    return m;
+}
+
+Mesh Mesh::Box() {
+    Mesh m;
+    m.name = "Box";
+    // Each face: its normal and one edge direction u; v = Cross(n, u) so that Cross(u, v) = n.
+    const Vector3 faces[6][2] = {
+        {{1, 0, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}},
+    };
+    for (const auto& f : faces) {
+        const Vector3 n = f[0], u = f[1], v = Vector3::Cross(n, u);
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        const Vector3 c = n * 0.5f;
+        m.AddVertex(c - u * 0.5f - v * 0.5f, n, {0, 0});
+        m.AddVertex(c + u * 0.5f - v * 0.5f, n, {1, 0});
+        m.AddVertex(c + u * 0.5f + v * 0.5f, n, {1, 1});
+        m.AddVertex(c - u * 0.5f + v * 0.5f, n, {0, 1});
+        m.AddQuadIndices(base, base + 1, base + 2, base + 3);
+    }
+    return m;
+}
+
+Mesh Mesh::Capsule(int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    Mesh m;
+    m.name = "Capsule";
+    std::vector<Vector2> profile, normal;
+    // Bottom cap from the pole to the equator, then the top cap: a 1-tall cylinder between them.
+    for (int i = 0; i <= rings; ++i) {
+        const float phi =
+            -Mathf::PI * 0.5f + Mathf::PI * 0.5f * static_cast<float>(i) / static_cast<float>(rings);
+        normal.push_back({std::cos(phi), std::sin(phi)});
+        profile.push_back({0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi)});
+    }
+    for (int i = 0; i <= rings; ++i) {
+        const float phi = Mathf::PI * 0.5f * static_cast<float>(i) / static_cast<float>(rings);
+        normal.push_back({std::cos(phi), std::sin(phi)});
+        profile.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
+    }
+    m.AddLathe(profile, normal, segments, 0.0f, 1.0f);
+    return m;
+}
+
+Mesh Mesh::Cylinder(int segments) {
+    segments = std::max(segments, 3);
+    Mesh m;
+    m.name = "Cylinder";
+    m.AddLathe({{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}}, segments, 0.0f, 1.0f);
+    m.AddDisc(1.0f, 0.5f, true, segments);
+    m.AddDisc(-1.0f, 0.5f, false, segments);
+    return m;
+}
+
+Mesh Mesh::Cone(int segments) {
+    segments = std::max(segments, 3);
+    Mesh m;
+    m.name = "Cone";
+    // Slope normal of a cone with radius 0.5 and height 1: (1, 0.5) normalised.
+    const Vector2 n{1.0f / std::sqrt(1.25f), 0.5f / std::sqrt(1.25f)};
+    m.AddLathe({{0.5f, -0.5f}, {0.0f, 0.5f}}, {n, n}, segments, 0.0f, 1.0f);
+    m.AddDisc(-0.5f, 0.5f, false, segments);
+    return m;
+}
+
+Mesh Mesh::Plane(int divisions) {
+    divisions = std::max(divisions, 1);
+    Mesh m;
+    m.name = "Plane";
+    const auto cols = static_cast<std::uint32_t>(divisions + 1);
+    for (int i = 0; i <= divisions; ++i) {
+        for (int j = 0; j <= divisions; ++j) {
+            const float u = static_cast<float>(j) / static_cast<float>(divisions);
+            const float v = static_cast<float>(i) / static_cast<float>(divisions);
+            m.AddVertex({u - 0.5f, 0.0f, v - 0.5f}, Vector3::Up(), {u, v});
+        }
+    }
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(divisions); ++i) {
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(divisions); ++j) {
+            const std::uint32_t a = i * cols + j;
+            // Cross(+Z, +X) = +Y.
+            m.AddQuadIndices(a, a + cols, a + cols + 1, a + 1);
+        }
+    }
+    return m;
+}
+
+Mesh Mesh::Quad() {
+    Mesh m;
+    m.name = "Quad";
+    const Vector3 n = Vector3::Back();
+    m.AddVertex({-0.5f, -0.5f, 0}, n, {0, 0});
+    m.AddVertex({-0.5f, 0.5f, 0}, n, {0, 1});
+    m.AddVertex({0.5f, 0.5f, 0}, n, {1, 1});
+    m.AddVertex({0.5f, -0.5f, 0}, n, {1, 0});
+    // Cross(+Y, +X) = -Z.
+    m.AddQuadIndices(0, 1, 2, 3);
+    return m;
+}
+
+Mesh Mesh::Torus(int segments, int sides) {
+    segments = std::max(segments, 3);
+    sides = std::max(sides, 3);
+    Mesh m;
+    m.name = "Torus";
+    const float ring = 0.35f, tube = 0.15f;
+    std::vector<Vector2> profile, normal;
+    // Round the tube from its outer edge, over the top, through the hole and under.
+    for (int i = 0; i <= sides; ++i) {
+        const float a = -Mathf::PI + kTwoPi * static_cast<float>(i) / static_cast<float>(sides);
+        const Vector2 dir{-std::cos(a), -std::sin(a)};
+        profile.push_back({ring + tube * dir.x, tube * dir.y});
+        normal.push_back(dir);
+    }
+    m.AddLathe(profile, normal, segments, 0.0f, 1.0f);
+    return m;
+}
+
+} // namespace engine

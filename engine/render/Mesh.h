@@ -1,0 +1,52 @@
+#pragma once
+// Mesh — triangles with per-vertex normals, texture coordinates and optional colours.
+// Triangles wind so that Cross(b - a, c - a) points out of the surface.
+// The builders make unit-sized primitives centred on the origin:
+//   Sphere, Box: 1 across; Capsule, Cylinder: 1 across and 2 tall (along Y); Cone: 1 across its
+//   base, 1 tall; Plane: 1 x 1 in XZ facing +Y; Quad: 1 x 1 in XY facing -Z (towards a camera
+//   that looks along +Z); Torus: 1 across, ring in XZ with a tube 0.3 thick.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class Mesh {
+public:
+    std::string name;
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<Color> colors; // empty: white
+    std::vector<std::uint32_t> indices;
+
+    std::size_t VertexCount() const { return positions.size(); }
+    std::size_t TriangleCount() const { return indices.size() / 3; }
+    // Smallest and largest corner of the vertices; zero for an empty mesh.
+    void Bounds(Vector3& min, Vector3& max) const;
+
+    static Mesh Sphere(int segments = 24, int rings = 16);
+    static Mesh Box();
+    static Mesh Capsule(int segments = 24, int rings = 8);
+    static Mesh Cylinder(int segments = 24);
+    static Mesh Cone(int segments = 24);
+    static Mesh Plane(int divisions = 1);
+    static Mesh Quad();
+    static Mesh Torus(int segments = 24, int sides = 12);
+
+private:
+    void AddVertex(Vector3 p, Vector3 n, Vector2 uv);
+    // Adds two triangles a-b-c, a-c-d.
+    void AddQuadIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
+    // A ring-by-ring surface of revolution around Y; profile points go from bottom to top.
+    void AddLathe(const std::vector<Vector2>& radiusHeight, const std::vector<Vector2>& normalRY,
+                  int segments, float vFrom, float vTo);
+    // A flat disc facing up (+Y) or down at height y.
+    void AddDisc(float y, float radius, bool up, int segments);
+};
+
+} // namespace engine

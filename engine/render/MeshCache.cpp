@@ -1,0 +1,53 @@
+#include "engine/render/MeshCache.h"
+
+#include <functional>
+#include <map>
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<const Mesh>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const Mesh>> cache;
+    return cache;
+}
+
+const std::map<std::string, std::function<Mesh()>>& Primitives() {
+    static const std::map<std::string, std::function<Mesh()>> makers = {
+        {"Sphere", [] { return Mesh::Sphere(); }},   {"Box", [] { return Mesh::Box(); }},
+        {"Capsule", [] { return Mesh::Capsule(); }}, {"Cylinder", [] { return Mesh::Cylinder(); }},
+        {"Cone", [] { return Mesh::Cone(); }},       {"Plane", [] { return Mesh::Plane(); }},
+        {"Quad", [] { return Mesh::Quad(); }},       {"Torus", [] { return Mesh::Torus(); }},
+    };
+    return makers;
+}
+
+} // namespace
+
+std::shared_ptr<const Mesh> MeshCache::Get(const std::string& name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) {
+        return it->second;
+    }
+    auto maker = Primitives().find(name);
+    if (maker == Primitives().end()) {
+        return nullptr;
+    }
+    auto mesh = std::make_shared<const Mesh>(maker->second());
+    cache.emplace(name, mesh);
+    return mesh;
+}
+
+bool MeshCache::IsPrimitive(const std::string& name) {
+    return Primitives().count(name) != 0;
+}
+
+void MeshCache::Add(const std::string& name, Mesh mesh) {
+    mesh.name = name;
+    Cache()[name] = std::make_shared<const Mesh>(std::move(mesh));
+}
+
+void MeshCache::Clear() {
+    Cache().clear();
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// UIDrawItem — one graphic as a renderer draws it: where on screen, in what colour, what to draw.
+#include <array>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Graphic;
+
+struct UIDrawItem {
+    enum class Kind { Image, Text };
+
+    Kind kind = Kind::Image;
+    const Graphic* graphic = nullptr;   // valid until the end of the frame
+    const GameObject* object = nullptr; // the graphic's object
+    // Screen pixels, origin bottom-left: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector2, 4> corners{};
+    Rect screenRect;      // bounds of the corners
+    float pixelScale = 1; // screen pixels per local unit along x (for font sizes, borders)
+    Color color;          // graphic colour with alpha multiplied by every CanvasGroup above
+    bool clipped = false; // when set, draw only inside clipRect (a RectMask2D above)
+    Rect clipRect;
+
+    // Canvas the item sorts with.
+    const Canvas* canvas = nullptr;
+    bool overlay = true; // ScreenSpaceOverlay; otherwise drawn by `camera`
+    Ref<Object> camera;
+    int sortingLayer = 0; // SortingLayer::Value
+    int sortingOrder = 0;
+
+    // Image
+    std::string sprite;
+    Image::Type imageType = Image::Type::Simple;
+    Image::FillMethod fillMethod = Image::FillMethod::Radial360;
+    float fillAmount = 1.0f; // 1 unless the image is Filled
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    // Text
+    std::string text;
+    std::string font;
+    int fontSize = 0; // canvas units; multiply by pixelScale for pixels
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bestFit = false;
+    int bestFitMinSize = 0;
+    int bestFitMaxSize = 0;
+    float lineSpacing = 1.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Runs petpen in a real (offscreen) window, takes a screenshot and checks the picture.
+
+usage: screenshot_check.py PETPEN OUT.png WIDTHxHEIGHT [petpen args...]
+Exit 77 (skipped) when no window or GL context can be had on this machine.
+"""
+import collections
+import os
+import struct
+import subprocess
+import sys
+import zlib
+
+SKIP = 77
+
+
+def decode_png(path):
+    """Width, height and rows of RGBA tuples of an 8-bit RGB or RGBA PNG."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError("unexpected PNG format")
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + ((a + b) >> 1)) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def main():
+    petpen, out, size = sys.argv[1], sys.argv[2], sys.argv[3]
+    want_w, want_h = (int(v) for v in size.split("x"))
+    env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "offscreen"),
+               ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
+    if os.path.exists(out):
+        os.remove(out)
+    run = subprocess.run([petpen, "--screenshot", out, "--window", size] + sys.argv[4:],
+                         env=env, capture_output=True, text=True, timeout=240)
+    if run.returncode == 3 or "cannot open a window" in run.stderr:
+        print("no window or GL context here; skipped\n" + run.stderr)
+        return SKIP
+    if run.returncode != 0:
+        print(f"petpen exited {run.returncode}\n{run.stdout}\n{run.stderr}")
+        return 1
+    if not os.path.exists(out):
+        print("petpen exited 0 but wrote no " + out)
+        return 1
+    width, height, rows = decode_png(out)
+    if (width, height) != (want_w, want_h):
+        print(f"picture is {width}x{height}, the window was {want_w}x{want_h}")
+        return 1
+    counts = collections.Counter(p for row in rows for p in row)
+    if len(counts) < 16:
+        print(f"only {len(counts)} colours: the frame is blank or nearly so")
+        return 1
+    # The pen camera looks at the world's origin, where the placeholder's model stands: the
+    # middle of the picture must not be the ground's (most common) colour.
+    ground = counts.most_common(1)[0][0]
+    cx, cy = width // 2, height // 2
+    centre = [rows[y][x] for y in range(cy - 20, cy + 20, 4) for x in range(cx - 20, cx + 20, 4)]
+    differs = sum(1 for p in centre if sum(abs(p[i] - ground[i]) for i in range(3)) > 30)
+    if differs < len(centre) // 2:
+        print(f"nothing drawn at the centre: {differs}/{len(centre)} samples differ from the ground {ground}")
+        return 1
+    print(f"ok: {width}x{height}, {len(counts)} colours, ground {ground}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

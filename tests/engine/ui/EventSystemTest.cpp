@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
+
+using namespace engine;
+
+namespace {
+
+class EventSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        Screen::Set(750, 1334, 326);
+        backClicks = leftClicks = rightClicks = 0;
+        canvas = uitest::MakeCanvas("Canvas");
+        // Two buttons side by side, 200 px apart, over a background with a button of its own.
+        back = uitest::MakeButton("Back", canvas, {}, {750, 1334}, &backClicks);
+        left = uitest::MakeButton("Left", canvas, {-100, 0}, {100, 100}, &leftClicks);
+        right = uitest::MakeButton("Right", canvas, {100, 0}, {100, 100}, &rightClicks);
+    }
+    void TearDown() override { World::Reset(); }
+
+    Canvas* canvas = nullptr;
+    Button* back = nullptr;
+    Button* left = nullptr;
+    Button* right = nullptr;
+    int backClicks = 0;
+    int leftClicks = 0;
+    int rightClicks = 0;
+    const Vector2 leftPoint{275, 667};
+    const Vector2 rightPoint{475, 667};
+};
+
+TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameButton) {
+    uitest::Tap(leftPoint);
+    EXPECT_EQ(leftClicks, 1);
+
+    // Press on the left, release on the right: nobody clicks.
+    Input::QueuePointerDown(0, leftPoint);
+    uitest::Step();
+    EXPECT_TRUE(left->isPressed());
+    Input::QueuePointerMove(0, rightPoint);
+    uitest::Step();
+    Input::QueuePointerUp(0, rightPoint);
+    uitest::Step();
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(rightClicks, 0);
+    EXPECT_FALSE(left->isPressed());
+
+    // Wandering off and back before the release still clicks.
+    Input::QueuePointerDown(0, rightPoint);
+    uitest::Step();
+    Input::QueuePointerMove(0, {600, 900});
+    uitest::Step();
+    Input::QueuePointerMove(0, rightPoint);
+    Input::QueuePointerUp(0, rightPoint);
+    uitest::Step();
+    EXPECT_EQ(rightClicks, 1);
+
+    // Press and release queued in one frame still click once.
+    Input::QueuePointerDown(0, leftPoint);
+    Input::QueuePointerUp(0, leftPoint);
+    uitest::Step(2);
+    EXPECT_EQ(leftClicks, 2);
+    EXPECT_EQ(backClicks, 0);
+}
+
+TEST_F(EventSystemTest, DisabledButtonsSwallowTheTapWithoutClicking) {
+    struct Case {
+        const char* label;
+        void (*disable)(Button*);
+        bool fallsThrough; // the tap reaches the background instead
+        bool pressable;    // Button::Press still works
+    };
+    const Case cases[] = {
+        {"not interactable", [](Button* b) { b->SetInteractable(false); }, false, false},
+        {"group not interactable",
+         [](Button* b) { b->gameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }, false,
+         false},
+        {"inactive object", [](Button* b) { b->gameObject().SetActive(false); }, true, false},
+        {"component disabled", [](Button* b) { b->SetEnabled(false); }, false, false},
+        {"group lets rays through",
+         [](Button* b) { b->gameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        c.disable(left);
+        uitest::Tap(leftPoint);
+        EXPECT_EQ(leftClicks, 0);
+        EXPECT_EQ(backClicks, c.fallsThrough ? 1 : 0);
+        EXPECT_EQ(left->Press(), c.pressable);
+    }
+}
+
+TEST_F(EventSystemTest, ButtonGoneBeforeReleaseDoesNotClick) {
+    Input::QueuePointerDown(0, leftPoint);
+    uitest::Step();
+    left->gameObject().SetActive(false);
+    Input::QueuePointerUp(0, leftPoint);
+    uitest::Step();
+    left->gameObject().SetActive(true);
+    EXPECT_EQ(leftClicks, 0);
+    EXPECT_EQ(backClicks, 0);
+
+    Input::QueuePointerDown(0, rightPoint);
+    uitest::Step();
+    Destroy(&right->gameObject());
+    uitest::Step();
+    Input::QueuePointerUp(0, rightPoint);
+    uitest::Step();
+    EXPECT_EQ(backClicks, 0);
+}
+
+TEST_F(EventSystemTest, PressRaisesOnlyWhenInteractableAndPressedScaleRestores) {
+    EXPECT_TRUE(left->Press());
+    EXPECT_EQ(leftClicks, 1);
+    canvas->gameObject().AddComponent<CanvasGroup>()->SetInteractable(false);
+    EXPECT_FALSE(left->Press());
+    EXPECT_EQ(leftClicks, 1);
+
+    TearDown();
+    SetUp();
+    left->SetPressedScale(0.9f);
+    Input::QueuePointerDown(0, leftPoint);
+    uitest::Step();
+    EXPECT_FLOAT_EQ(left->transform().localScale().x, 0.9f);
+    Input::QueuePointerUp(0, leftPoint);
+    uitest::Step();
+    EXPECT_FLOAT_EQ(left->transform().localScale().x, 1.0f);
+    EXPECT_EQ(leftClicks, 1);
+}
+
+TEST_F(EventSystemTest, ToggleFlipsOnClick) {
+    Image* box = uitest::MakeImage("Toggle", canvas, {0, 300}, {80, 80});
+    auto* toggle = box->gameObject().AddComponent<Toggle>();
+    Image* check = uitest::MakeImage("Check", box, {}, {60, 60});
+    check->SetRaycastTarget(false);
+    toggle->SetGraphic(check);
+    std::vector<bool> seen;
+    toggle->onValueChanged.Subscribe([&seen](bool on) { seen.push_back(on); });
+    uitest::Tap({375, 967});
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(check->enabled());
+    uitest::Tap({375, 967});
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    toggle->SetIsOnWithoutNotify(false);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+class ScrollRectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        Screen::Set(750, 1334, 326);
+        Canvas* canvas = uitest::MakeCanvas("Canvas");
+        // A 300×300 window at the screen centre over a 300×900 column whose top starts at the window's top.
+        Image* window = uitest::MakeImage("Scroll", canvas, {}, {300, 300});
+        window->gameObject().AddComponent<RectMask2D>();
+        scroll = window->gameObject().AddComponent<ScrollRect>();
+        content = uitest::MakeRect("Content", window, {}, {300, 900}, {0.5f, 1.0f});
+        content->SetPivot({0.5f, 1.0f});
+        scroll->SetContent(content);
+        scroll->SetHorizontal(false);
+        scroll->SetInertia(false);
+        cell = uitest::MakeButton("Cell", content, {0, -50}, {300, 100}, &cellClicks);
+        cell->GetComponent<RectTransform>()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    }
+    void TearDown() override { World::Reset(); }
+
+    void Drag(Vector2 from, Vector2 to, int steps) {
+        Input::QueuePointerDown(0, from);
+        uitest::Step();
+        for (int i = 1; i <= steps; ++i) {
+            Input::QueuePointerMove(
+                0, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+            uitest::Step();
+        }
+        Input::QueuePointerUp(0, to);
+        uitest::Step();
+    }
+
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    Button* cell = nullptr;
+    int cellClicks = 0;
+};
+
+TEST_F(ScrollRectTest, DraggingScrollsAndCancelsTheClickUnderThePointer) {
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4f); // top shown
+    Drag({375, 767}, {375, 967}, 4);                                // starts on the cell
+    EXPECT_NEAR(content->anchoredPosition().y, 200, 0.01f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 200.0f / 600.0f, 1e-4f);
+    EXPECT_EQ(cellClicks, 0);
+
+    // Clamped: the column never leaves the window.
+    Drag({375, 600}, {375, 1300}, 5);
+    EXPECT_NEAR(content->anchoredPosition().y, 600, 0.01f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+    Drag({375, 700}, {375, 100}, 5);
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+
+    // A small wobble below the drag threshold is still a tap.
+    Input::QueuePointerDown(0, {375, 767});
+    uitest::Step();
+    Input::QueuePointerMove(0, {378, 771});
+    uitest::Step();
+    Input::QueuePointerUp(0, {378, 771});
+    uitest::Step();
+    EXPECT_EQ(cellClicks, 1);
+}
+
+TEST_F(ScrollRectTest, NormalizedPositionMovesTheContentAndInertiaGlides) {
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    EXPECT_NEAR(content->anchoredPosition().y, 0.75f * 600.0f, 0.01f);
+    scroll->SetNormalizedPosition({0, 1});
+    EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.01f);
+
+    scroll->SetInertia(true);
+    Drag({375, 700}, {375, 800}, 2);
+    const float released = content->anchoredPosition().y;
+    EXPECT_GT(scroll->velocity().y, 0.0f);
+    uitest::Step(10);
+    EXPECT_GT(content->anchoredPosition().y, released);
+    uitest::Step(600);
+    EXPECT_EQ(scroll->velocity().y, 0.0f);
+    EXPECT_LE(content->anchoredPosition().y, 600.0f + 0.01f);
+}
+
+} // namespace
