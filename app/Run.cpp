@@ -8,7 +8,9 @@
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #ifdef PETPEN_HAS_DESKTOP
+#include "engine/audio/Audio.h"
 #include "engine/backend/desktop/DesktopBackend.h"
+#include "engine/backend/desktop/OpenAlAudioDevice.h"
 #endif
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,6 +22,8 @@
 #include "engine/platform/FixedClock.h"
 #include "engine/prefs/Prefs.h"
 #include "game/app/GameApp.h"
+#include "game/services/LocalNotification.h"
+#include "game/services/NotifySendPresenter.h"
 
 #ifndef PETPEN_VERSION
 #define PETPEN_VERSION "0.0.0"
@@ -67,7 +71,7 @@ int RunHeadless(const Options& o) {
     settings.dt = o.dt;
     engine::HeadlessBackend backend(settings);
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
-    game::GameApp::Start(game::GameApp::Config{o.lang});
+    game::GameApp::Start(game::GameApp::Config{o.lang, o.ads});
     int frames = o.frames < 0 ? 0x7fffffff : o.frames;
     backend.Run(frames);
     engine::Log::Info("petpen >>> headless run ended after " + std::to_string(backend.framesStepped()) +
@@ -91,12 +95,19 @@ std::optional<int> RunWindow(const Options& o) {
         return std::nullopt;
     }
     engine::Device::SetHeadless(false);
+    // No sound card is not an error: the null device keeps time and the game plays on silently.
+    if (auto device = engine::OpenAlAudioDevice::Create()) {
+        engine::Audio::SetDevice(std::move(device));
+    }
+    game::LocalNotification::Instance()->LocalPlatform()->SetPresenter(
+        std::make_unique<game::NotifySendPresenter>());
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
-    game::GameApp::Start(game::GameApp::Config{o.lang});
+    game::GameApp::Start(game::GameApp::Config{o.lang, o.ads});
     const int rc = backend.Run();
     engine::Log::Info("petpen >>> window closed after " + std::to_string(backend.framesStepped()) +
                       " frames");
     engine::World::Reset();
+    engine::Audio::SetDevice(nullptr);
     return rc;
 }
 #endif

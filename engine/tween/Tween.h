@@ -19,7 +19,8 @@ public:
     Tween& SetSnapping(bool snapping);
     // true: runs on unscaled time, so it keeps going while Time::timeScale is 0 (interface tweens).
     Tween& SetUpdate(bool unscaled);
-    // Seconds to wait before starting; the start value is read when the wait is over.
+    // Seconds to wait before starting (ignored once started); the start value is read when the
+    // wait is over.
     Tween& SetDelay(float seconds);
     // Runs once, after the final value is applied. Not run when the tween is killed without completing.
     Tween& OnComplete(std::function<void()> callback);

@@ -9,6 +9,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingLayer.h"
+#include "game/app/GameSceneMaster.h"
+#include "game/app/LogoSceneMaster.h"
+#include "game/sound/AudioClipBox.h"
 
 namespace game {
 namespace {
@@ -30,8 +39,41 @@ engine::GameObject* Shape(const char* name, const char* mesh, engine::Vector3 at
     return go;
 }
 
-// Until the real scenes land: a pen camera, a light, the ground, a model and a few shapes, so
-// a window shows something.
+// The first scene: a white screen with the logo, the clip table and the start-up master.
+void BuildLogoScene(const GameApp::Config& config) {
+    using namespace engine;
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    auto* cam = camera->AddComponent<Camera>();
+    cam->backgroundColor = Color::Hex(0xffffff);
+    cam->cullingMask = 0;
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->SetLayer(5);
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<CanvasScaler>();
+    canvasObject->AddComponent<GraphicRaycaster>();
+
+    GameObject* logoObject = GameObject::Create("Logo", &canvasObject->transform());
+    logoObject->SetLayer(5);
+    auto* rect = logoObject->AddComponent<RectTransform>();
+    rect->SetSizeDelta({520.0f, 520.0f});
+    auto* logo = logoObject->AddComponent<Image>();
+    logo->SetSprite("logo");
+    logo->SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
+
+    GameObject* box = GameObject::Create("AudioClipBox");
+    auto* clipBox = box->AddComponent<game::AudioClipBox>();
+
+    World::BuildScope scope;
+    auto* master = GameObject::Create("LogoSceneMaster")->AddComponent<game::LogoSceneMaster>();
+    master->logo = logo;
+    master->audioClipBox = clipBox;
+    master->adsOutcome = config.ads;
+}
+
+// Until the pen and the main screen land: a pen camera, a light, the ground, a model and a few
+// shapes, so a window shows something.
 void BuildPlaceholderScene() {
     using namespace engine;
     GameObject* camera = GameObject::Create("Main Camera");
@@ -77,9 +119,15 @@ void BuildPlaceholderScene() {
 
 } // namespace
 
-void GameApp::Start(const Config& /*config*/) {
-    // The start-up scenes are registered here as they land.
-    engine::SceneManager::Register("Logo", BuildPlaceholderScene);
+void BuildGameScene() {
+    BuildPlaceholderScene();
+    engine::GameObject::Create("GameSceneMaster")->AddComponent<GameSceneMaster>();
+}
+
+void GameApp::Start(const Config& config) {
+    engine::SortingLayer::SetLayers({"Default", "Tutorial"});
+    engine::SceneManager::Register("Logo", [config] { BuildLogoScene(config); });
+    engine::SceneManager::Register("Game", BuildGameScene);
     engine::SceneManager::LoadSceneNow("Logo");
 }
 

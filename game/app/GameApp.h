@@ -9,6 +9,7 @@ class GameApp {
 public:
     struct Config {
         std::string language; // "ko"|"en"|"ja"|"sc"|"tc" to override the device language; empty: device
+        std::string ads;      // outcome of the local ad SDK (--ads); empty: the settings file's
     };
 
     static void Start(const Config& config);
