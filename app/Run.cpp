@@ -23,6 +23,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/app/GameApp.h"
 #include "game/services/LocalNotification.h"
+#include "game/services/LocalNotificationPlatform.h"
 #include "game/services/NotifySendPresenter.h"
 
 #ifndef PETPEN_VERSION
