@@ -46,5 +46,5 @@ function(petpen_test)
                                                PETPEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   petpen_warnings(${T_NAME})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}"
-                       ENVIRONMENT "PETPEN_ASSETS=${PETPEN_ASSETS_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+                       ENVIRONMENT "PETPEN_ASSETS=${PETPEN_ASSETS_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data")
 endfunction()
