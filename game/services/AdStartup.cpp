@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/services/AdMediationController.h"
 #include "game/services/LocalAdSdk.h"
+#include "game/services/RewardedVideoOverlayView.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void AdStartup::Start(const AdSettings& settings) {
         local->Configure(settings);
     } else if (controller->Sdk() == nullptr) {
         controller->SetSdk(LocalAdSdk::Create(settings));
+        RewardedVideoOverlayView::Install();
     }
     controller->InitializeAdBroker(settings.bannerUnit, settings.interstitialUnit, settings.rewardedVideoUnit,
                                    IAdSdk::BannerPosition::BottomCenter);

@@ -1,11 +1,22 @@
 #include "tools/petpen-data/DataCheck.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/WavReader.h"
+#include "engine/render/ModelDescription.h"
 #include "engine/resources/Resources.h"
+#include "game/data/AnimalListObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/data/PlistReader.h"
 #include "game/data/SheetParser.h"
 #include "game/data/StringBagStorage.h"
+#include "game/data/TextFormat.h"
 #include "game/data/TextKeys.h"
+#include "game/sound/AudioClipType.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 
 namespace datatool {
 namespace {
@@ -23,6 +34,54 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The template's own name: the last part of its path ("Models/Cat" → "Cat").
+std::string TemplateName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The clips the game loads: every entry of the table but the two markers.
+bool IsMarker(game::AudioClipType type) {
+    return type == game::AudioClipType::BGM_Start || type == game::AudioClipType::SFX_Start;
+}
+
+std::string Seconds(double seconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", seconds);
+    return buffer;
+}
+
+struct PetEntry {
+    std::string label; // "pet kind 3 (Cat)", "the goldfish"
+    const game::AnimalObject* animal;
+};
+
+// A missing or broken model template is a problem line per fault.
+void CheckModel(DataCheck::Context& context, const std::string& path, const std::string& label) {
+    if (!engine::Resources::Resolve(path)) {
+        context.Add(path, "model of " + label + " is missing");
+        return;
+    }
+    const auto text = engine::Resources::LoadText(path);
+    if (!text) {
+        context.Add(path, "model of " + label + " cannot be read");
+        return;
+    }
+    const engine::ModelParseResult parsed = engine::ModelDescription::Parse(*text, TemplateName(path));
+    for (const std::string& error : parsed.errors) {
+        context.Add(path, "model of " + label + " does not parse: " + error);
+    }
+    if (!parsed.model && parsed.errors.empty()) {
+        context.Add(path, "model of " + label + " does not parse");
+    }
+}
+
 } // namespace
 
 void DataCheck::Context::Add(std::string_view where, std::string_view what) {
@@ -34,17 +93,23 @@ const std::vector<DataCheck::Check>& DataCheck::Checks() {
         {"string bags", &DataCheck::CheckStringBags},
         {"localization sheets", &DataCheck::CheckSheets},
         {"string bags and sheets agree", &DataCheck::CheckSourcesAgree},
+        {"audio clips", &DataCheck::CheckAudioClips},
+        {"pets", &DataCheck::CheckPets},
     };
     return checks;
 }
 
-std::vector<std::string> DataCheck::Run(const std::string& root) {
+DataCheck::Report DataCheck::Run(const std::string& root) {
     engine::Resources::SetRoot(root);
     Context context;
     for (const Check& check : Checks()) {
         check.run(context);
     }
-    return std::move(context.problems);
+    return Report{std::move(context.notes), std::move(context.problems)};
+}
+
+std::string DataCheck::PetNameKey(std::string_view modelPath) {
+    return game::TextFormat::Format(game::TextKeys::kPetNameFormat, Lower(TemplateName(modelPath)));
 }
 
 const std::vector<std::string>& DataCheck::SheetLanguages() {
@@ -185,6 +250,112 @@ void DataCheck::CheckSourcesAgree(Context& context) {
         if (!bagKeys.contains(key)) {
             context.Add(std::string(game::LocalizationSheet::kFolder),
                         "key " + Quoted(key) + " is in the sheets but in no string bag");
+        }
+    }
+}
+
+void DataCheck::CheckAudioClips(Context& context) {
+    for (int i = 0; i < static_cast<int>(game::AudioClipType::Count); ++i) {
+        const auto type = static_cast<game::AudioClipType>(i);
+        if (IsMarker(type)) {
+            continue;
+        }
+        const std::string name(game::AudioClipTypeName(type));
+        const std::string path = "Audio/" + name;
+        const auto file = engine::Resources::Resolve(path);
+        if (!file) {
+            context.Add(path, "missing");
+            continue;
+        }
+        // The game only decodes WAV files; another format under the clip's name stays silent.
+        if (Lower(std::filesystem::path(*file).extension().string()) != ".wav") {
+            context.Add(path, std::filesystem::path(*file).filename().string() + " is not a WAV file");
+            continue;
+        }
+        const auto bytes = engine::Resources::LoadBytes(path);
+        if (!bytes) {
+            context.Add(path, "cannot be read");
+            continue;
+        }
+        engine::WavReader::Result wav = engine::WavReader::Decode(*bytes);
+        if (!wav.ok) {
+            context.Add(path, "does not decode: " + wav.error);
+            continue;
+        }
+        const engine::AudioClipPtr clip =
+            wav.isFloat
+                ? engine::AudioClip::FromFloat(name, wav.sampleRate, wav.channels, std::move(wav.pcmFloat))
+                : engine::AudioClip::FromInt16(name, wav.sampleRate, wav.channels, std::move(wav.pcm16));
+        if (!clip) {
+            context.Add(path, "does not decode: unusable rate or channel count");
+            continue;
+        }
+        if (clip->samples() == 0) {
+            context.Add(path, "has no sound");
+            continue;
+        }
+        context.notes.push_back("clip " + name + ": " + Seconds(clip->length()) + " s");
+    }
+}
+
+void DataCheck::CheckPets(Context& context) {
+    const std::string listPath = game::AnimalListObject::ResourcePath();
+    const auto listText = engine::Resources::LoadText(listPath);
+    if (!listText) {
+        context.Add(listPath, "missing");
+        return;
+    }
+    std::string error;
+    const game::AnimalListObject list = game::AnimalListObject::FromText(*listText, listPath, &error);
+    if (!error.empty()) {
+        context.Add(listPath, "does not load: " + error);
+        return;
+    }
+    if (list.KindCount() == 0) {
+        context.Add(listPath, "no pet kinds");
+    }
+    std::vector<PetEntry> pets;
+    for (int kind = 1; kind <= list.KindCount(); ++kind) {
+        const game::AnimalObject* animal = list.Kind(kind);
+        const std::string name = TemplateName(animal->model);
+        pets.push_back(
+            {"pet kind " + std::to_string(kind) + (name.empty() ? "" : " (" + name + ")"), animal});
+    }
+    pets.push_back({"the goldfish", &list.goldfish});
+
+    const auto& bags = Bags(context);
+    const auto& sheets = Sheets(context);
+    for (const PetEntry& pet : pets) {
+        if (pet.animal->model.empty() || pet.animal->modelOnUI.empty()) {
+            context.Add(listPath, pet.label + " lacks a model or modelOnUI template");
+        }
+        if (pet.animal->model.empty()) {
+            continue;
+        }
+        const std::string key = PetNameKey(pet.animal->model);
+        for (const auto& [language, texts] : bags) {
+            auto entry = texts.find(key);
+            if (entry == texts.end() || entry->second.empty()) {
+                context.Add(BagPath(language), "key " + Quoted(key) + " of " + pet.label + " is missing");
+            }
+        }
+        for (const std::string& code : SheetLanguages()) {
+            auto language = sheets.find(code);
+            if (language == sheets.end()) {
+                continue; // the missing column is already reported
+            }
+            auto entry = language->second.find(key);
+            if (entry == language->second.end() || entry->second.empty()) {
+                context.Add(std::string(game::LocalizationSheet::kFolder),
+                            "key " + Quoted(key) + " of " + pet.label + " has no text for " + Quoted(code));
+            }
+        }
+        std::set<std::string> models{pet.animal->model};
+        if (!pet.animal->modelOnUI.empty()) {
+            models.insert(pet.animal->modelOnUI);
+        }
+        for (const std::string& model : models) {
+            CheckModel(context, model, pet.label);
         }
     }
 }

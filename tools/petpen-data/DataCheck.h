@@ -1,7 +1,7 @@
 #pragma once
 // DataCheck — validation of the shipped data for `petpen-data check`. Every check is a function
-// that adds one line per problem; a new kind of check (models, audio clips) is one more entry in
-// Checks(). Files are loaded once and shared by the checks.
+// that adds one line per problem (and may note what it found); a new kind of check is one more
+// entry in Checks(). Files are loaded once and shared by the checks.
 #include "game/data/LocalizationSheet.h"
 #include "game/data/SupportLanguage.h"
 
@@ -21,11 +21,17 @@ public:
 
     struct Context {
         std::vector<std::string> problems; // "where: what"
+        std::vector<std::string> notes;    // what was found, for the designers ("clip bgm: 40.00 s")
         // Loaded on first use; a file that does not load is a problem and missing here.
         std::optional<std::map<game::SupportLanguage, BagTexts>> bags;
         std::optional<game::LocalizationSheet::Texts> sheets;
 
         void Add(std::string_view where, std::string_view what);
+    };
+
+    struct Report {
+        std::vector<std::string> notes;
+        std::vector<std::string> problems;
     };
 
     struct Check {
@@ -36,7 +42,7 @@ public:
     // The checks `petpen-data check` runs, in order.
     static const std::vector<Check>& Checks();
     // Runs every check on the assets under root (the folder that holds LogicData/, Localization/).
-    static std::vector<std::string> Run(const std::string& root);
+    static Report Run(const std::string& root);
 
     // Each bag loads, has only <string> values, no empty texts, no hash clashes, the same keys
     // as the others, and every key the code looks up.
@@ -46,6 +52,15 @@ public:
     static void CheckSheets(Context& context);
     // The bags and the sheets carry the same keys.
     static void CheckSourcesAgree(Context& context);
+    // Every clip of the clip table (not the two markers) is a WAV file that decodes; notes each
+    // clip's length.
+    static void CheckAudioClips(Context& context);
+    // Every pet kind of the pet list and the goldfish: a name text in every bag and every sheet
+    // language, and model templates that exist and parse.
+    static void CheckPets(Context& context);
+
+    // Text key of a pet kind's name: "pet." and the lower-cased template name ("Models/Cat" → "pet.cat").
+    static std::string PetNameKey(std::string_view modelPath);
 
     // The language codes every sheet must have ("ko", "en", "ja", "sc", "tc").
     static const std::vector<std::string>& SheetLanguages();

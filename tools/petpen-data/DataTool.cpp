@@ -106,7 +106,11 @@ int DataTool::Check(const std::string& assetsRoot, std::ostream& out, std::ostre
         err << "error: no assets folder" << (assetsRoot.empty() ? "" : " " + assetsRoot) << "\n";
         return 1;
     }
-    const std::vector<std::string> problems = DataCheck::Run(assetsRoot);
+    const DataCheck::Report report = DataCheck::Run(assetsRoot);
+    for (const std::string& note : report.notes) {
+        out << note << "\n";
+    }
+    const std::vector<std::string>& problems = report.problems;
     for (const std::string& problem : problems) {
         out << problem << "\n";
     }

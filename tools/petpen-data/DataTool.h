@@ -2,7 +2,8 @@
 // DataTool — the command line of `petpen-data`, the designers' data tool:
 //   petpen-data plist FILE          the parsed table as JSON
 //   petpen-data sheet DIR           the parsed localization sheets of a folder as JSON
-//   petpen-data check [ASSETS_DIR]  validates the shipped data, one line per problem
+//   petpen-data check [ASSETS_DIR]  validates the shipped data, one line per problem (and the
+//                                   length of every audio clip)
 #include <ostream>
 #include <string>
 #include <vector>

@@ -1,0 +1,137 @@
+#include "tools/petpen-data/DataCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/resources/Resources.h"
+
+namespace datatool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A RIFF/WAVE file: format tag 1 (16-bit PCM) or 3 (32-bit float), `frames` frames of silence.
+std::string Wav(int formatTag, int channels, int rate, int frames) {
+    const int bits = formatTag == 3 ? 32 : 16;
+    const int block = channels * bits / 8;
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(frames * block);
+    std::string out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        }
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xff));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    out += "RIFF";
+    u32(36 + dataSize);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(static_cast<std::uint16_t>(formatTag));
+    u16(static_cast<std::uint16_t>(channels));
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * block));
+    u16(static_cast<std::uint16_t>(block));
+    u16(static_cast<std::uint16_t>(bits));
+    out += "data";
+    u32(dataSize);
+    out.append(dataSize, '\0');
+    return out;
+}
+
+class DataCheckFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "petpen-datacheck-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        engine::Resources::SetRoot(root.string());
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot("");
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    void Write(const std::string& file, const std::string& bytes) {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file, std::ios::binary) << bytes;
+    }
+    fs::path root;
+};
+
+TEST(DataCheckTest, PetNameKeyIsTheLowerCasedTemplateName) {
+    struct Case {
+        const char* model;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"Models/Cat", "pet.cat"},  {"Models/Goldfish", "pet.goldfish"}, {"Models/RedPanda", "pet.redpanda"},
+        {"Unicorn", "pet.unicorn"}, {"Models/Pets/Owl", "pet.owl"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DataCheck::PetNameKey(c.model), c.key) << c.model;
+    }
+}
+
+TEST_F(DataCheckFolderTest, EveryClipOfTheTableDecodesAndHasALength) {
+    Write("Audio/bgm.wav", Wav(1, 2, 8000, 4000));                    // 16-bit stereo, 0.5 s
+    Write("Audio/fever.wav", Wav(3, 1, 4000, 5000));                  // float mono, 1.25 s
+    Write("Audio/merge.wav", Wav(1, 1, 8000, 0));                     // decodes, but silent forever
+    Write("Audio/newpet.wav", std::string("RIFF\x04\0\0\0WAVE", 12)); // no format chunk
+    Write("Audio/open.WAV", Wav(1, 1, 10000, 1234));                  // the extension's case does not matter
+    Write("Audio/spawn.mp3", Wav(1, 1, 8000, 800));                   // the game reads WAV files only
+    Write("Audio/touch.wav", Wav(1, 3, 8000, 800));                   // three channels
+    Write("Audio/BGM_Start.wav", "not a clip at all");                // markers are not loaded: never checked
+    DataCheck::Context context;
+    DataCheck::CheckAudioClips(context);
+    EXPECT_EQ(context.notes,
+              (std::vector<std::string>{"clip bgm: 0.50 s", "clip fever: 1.25 s", "clip open: 0.12 s"}));
+    ASSERT_EQ(context.problems.size(), 5u) << ::testing::PrintToString(context.problems);
+    EXPECT_EQ(context.problems[0], "Audio/merge: has no sound");
+    EXPECT_EQ(context.problems[1].rfind("Audio/newpet: does not decode: ", 0), 0u) << context.problems[1];
+    EXPECT_EQ(context.problems[2], "Audio/spawn: spawn.mp3 is not a WAV file");
+    EXPECT_EQ(context.problems[3].rfind("Audio/touch: does not decode", 0), 0u) << context.problems[3];
+    EXPECT_EQ(context.problems[4], "Audio/touchpet: missing");
+}
+
+TEST_F(DataCheckFolderTest, PetsNeedTextsAndParsingModelsGoldfishIncluded) {
+    const std::string bag = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                            "<key>pet.cat</key><string>Cat</string>"
+                            "<key>pet.goldfish</key><string>Goldfish</string></dict></plist>\n";
+    for (const char* name : {"kr", "en", "jp", "cn", "tw"}) {
+        Write(std::string("LogicData/StringBag_") + name + ".xml", bag);
+    }
+    Write("Localization/Main.csv", "key,ko,en,ja,sc,tc\npet.cat,a,b,c,d,e\npet.goldfish,a,b,c,d,\n");
+    Write("Config/AnimalListObject.xml",
+          "<plist version=\"1.0\"><dict><key>animalObjects</key><array>"
+          "<dict><key>model</key><string>Models/Cat</string>"
+          "<key>modelOnUI</key><string>Models/CatIcon</string></dict>"
+          "</array><key>goldfish</key><dict><key>model</key><string>Models/Goldfish</string>"
+          "<key>modelOnUI</key><string>Models/Goldfish</string></dict></dict></plist>\n");
+    Write("Models/Cat.txt", "model Cat\npart Body sphere\n");
+    Write("Models/CatIcon.txt", "model CatIcon\npart Body sphere\npart Hat hat parent Body\n");
+    DataCheck::Context context;
+    DataCheck::CheckPets(context);
+    EXPECT_EQ(context.problems,
+              (std::vector<std::string>{
+                  "Models/CatIcon: model of pet kind 1 (Cat) does not parse: line 3: unknown primitive 'hat'",
+                  "Localization: key \"pet.goldfish\" of the goldfish has no text for \"tc\"",
+                  "Models/Goldfish: model of the goldfish is missing"}));
+
+    // Without a pet list nothing else can be checked.
+    fs::remove(root / "Config/AnimalListObject.xml");
+    DataCheck::Context empty;
+    DataCheck::CheckPets(empty);
+    EXPECT_EQ(empty.problems, std::vector<std::string>{"Config/AnimalListObject: missing"});
+}
+
+} // namespace
+} // namespace datatool
