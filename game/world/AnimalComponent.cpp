@@ -1,0 +1,147 @@
+#include "game/world/AnimalComponent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/world/CommonLogic.h"
+#include "game/world/TumbleAnimalSystem.h"
+
+namespace game {
+
+void AnimalComponent::Awake() {
+    instanceID = static_cast<int>(gameObject().SlotIndex());
+    if (!animator) {
+        animator = GetComponent<engine::Animator>();
+    }
+    if (!collider) {
+        collider = GetComponent<engine::Collider>();
+    }
+    if (renderer && renderer->sharedMaterials().size() > 1) {
+        textureMaterial = renderer->sharedMaterials()[0];
+        shadowMaterial = renderer->sharedMaterials()[1];
+    }
+    OnAwake();
+}
+
+void AnimalComponent::Initialize(int id) {
+    ID = id;
+    SetAnimationTrigger(kBounce);
+    PlayAIRoutine(0.5f);
+}
+
+void AnimalComponent::PlayAIRoutine(float delay) {
+    StopAll();
+    StartRoutine(kAIRoutine, AIRoutine(delay));
+}
+
+void AnimalComponent::StopAIRoutine() {
+    StopRoutine(kAIRoutine);
+}
+
+void AnimalComponent::StopAll() {
+    isSpin = false;
+    isControllable = false;
+    engine::Tweens::KillTweensOf(transform());
+    StopAIRoutine();
+}
+
+void AnimalComponent::PickUp() {
+    PickUpEvent.Raise(this);
+    StopAll();
+    SetAnimationTrigger(kRun);
+}
+
+engine::Routine AnimalComponent::AIRoutine(float delay) {
+    isControllable = true;
+    co_await engine::WaitSeconds{delay};
+    co_await engine::NextFrame{};
+    for (;;) {
+        SetAnimationTrigger(kIdleA);
+        co_await engine::WaitSeconds{static_cast<float>(CommonLogic::GetRandomValue(3, 10))};
+
+        if (CommonLogic::CheckChance(40)) {
+            const engine::Vector3 target = TumbleAnimalSystem::Instance()->GetRandomPositionCount();
+            const float duration = engine::Vector3::Distance(transform().position(), target) * 1.5f;
+            transform().LookAt(target);
+            SetAnimationTrigger(kWalk);
+            engine::Tweens::DoMove(transform(), target, duration);
+            co_await engine::WaitSeconds{duration};
+            engine::Tweens::KillTweensOf(transform());
+        }
+        if (CommonLogic::CheckChance(20)) {
+            SetAnimationTrigger(kIdleB);
+            co_await engine::WaitSeconds{CommonLogic::GetRandomValue(0.5f, 1.0f)};
+        }
+        if (CommonLogic::CheckChance(20)) {
+            SetAnimationTrigger(kIdleC);
+            co_await engine::WaitSeconds{CommonLogic::GetRandomValue(0.5f, 1.0f)};
+        }
+        if (CommonLogic::CheckChance(20)) {
+            SetAnimationTrigger(kClicked);
+            co_await engine::WaitSeconds{CommonLogic::GetRandomValue(0.5f, 1.0f)};
+        }
+        if (CommonLogic::CheckChance(40)) {
+            SetAnimationTrigger(kSwimFly);
+            co_await engine::WaitSeconds{static_cast<float>(CommonLogic::GetRandomValue(1, 3))};
+        }
+        if (CommonLogic::CheckChance(50)) {
+            SetAnimationTrigger(kWalk);
+            const int yaw = CommonLogic::GetRandomValue(0, 360);
+            const int seconds = CommonLogic::GetRandomValue(1, 3);
+            engine::Tweens::DoLocalRotate(transform(), {0.0f, static_cast<float>(yaw), 0.0f},
+                                          static_cast<float>(seconds));
+            co_await engine::WaitSeconds{static_cast<float>(seconds)};
+            engine::Tweens::KillTweensOf(transform());
+            co_await engine::NextFrame{};
+        } else {
+            co_await engine::NextFrame{};
+        }
+    }
+}
+
+bool AnimalComponent::Spin() {
+    if (isSpin) {
+        return false;
+    }
+    SpinEvent.Raise(this);
+    StopAll();
+    isSpin = true;
+    SetAnimationTrigger(kSpin);
+    TumbleAnimalSystem::Instance()->ShowSpinEffect(transform());
+    engine::Tweens::DoLocalJump(transform(), transform().position(), 2.0f, 1, 0.5f).OnComplete([this] {
+        // The tween dies with the pet, so this never outlives it.
+        isSpin = false;
+        PlayAIRoutine(0.0f);
+    });
+    return true;
+}
+
+void AnimalComponent::SetAnimationTrigger(const std::string& trigger) {
+    if (animator) {
+        animator->Play(trigger, 0, 0.0f);
+    }
+}
+
+void AnimalComponent::DestroyObject() {
+    engine::Tweens::KillTweensOf(transform());
+    engine::Destroy(&gameObject());
+}
+
+void AnimalComponent::SetDefaultTexture() {
+    if (renderer && textureMaterial) {
+        renderer->SetSharedMaterials({textureMaterial});
+    }
+}
+
+void AnimalComponent::SetAnimator(bool set) {
+    if (animator) {
+        animator->SetEnabled(set);
+    }
+}
+
+void AnimalComponent::SetUIMode() {
+    SetDefaultTexture();
+    SetAnimator(false);
+}
+
+} // namespace game

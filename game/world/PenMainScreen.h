@@ -1,0 +1,29 @@
+#pragma once
+// PenMainScreen — what the pen asks of the main screen. The main screen implements it and hands
+// itself to TumbleAnimalSystem::SetMainScreen; without one the pen behaves as if no popup were
+// open and the stage counters were not shown.
+#include <functional>
+
+namespace game {
+
+class PenMainScreen {
+public:
+    virtual ~PenMainScreen() = default;
+
+    // min(current stage record's animalcount, maxPetId): the pet kinds a stage of this level uses.
+    virtual int GetCurrentLevelAnimalCount() const = 0;
+    // Offers the rating prompt (whose decline runs done) or runs done at once.
+    virtual void ShowRatingPopup(std::function<void()> done) = 0;
+    // currentCalCount += amount: merges started in this stage.
+    virtual void AddCurrentCalCount(int amount) = 0;
+    // Completed merges: fills the stage's clear gauge.
+    virtual void AddFeverCount(int amount) = 0;
+    // One star more.
+    virtual void AddStar() = 0;
+    // True while any popup of the main screen is open.
+    virtual bool IsPopupOpended() const = 0;
+    // Seconds of refill progress for the purchase button (a tap that spins a pet gives 1).
+    virtual void AddPurchasePetGuage(float amount) = 0;
+};
+
+} // namespace game

@@ -1,0 +1,163 @@
+#include "game/world/PenSceneBuilder.h"
+
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/world/CameraSizeController.h"
+#include "game/world/EffectComponent.h"
+#include "game/world/TumbleAnimalSystem.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr const char* kBackground = "Background";
+constexpr const char* kAnimal = "Animal";
+// Where the camera looks: the middle of the menu's spawn rectangle.
+constexpr Vector3 kPenCentre{0.0f, 0.0f, 1.0f};
+constexpr float kCameraDistance = 60.0f;
+
+struct Burst {
+    int count;
+    float speed;
+    float lifetime;
+    Color from;
+    Color to;
+    float size;
+    engine::ParticleShape shape;
+    float seconds; // lifetime of the whole effect object
+};
+
+engine::Prefab BurstEffect(const std::string& name, const Burst& burst) {
+    return engine::Prefab(name, [burst](GameObject& root) {
+        auto* particles = root.AddComponent<engine::ParticleEffect>();
+        engine::ParticleSettings& s = particles->settings;
+        s.burstCount = burst.count;
+        s.duration = burst.lifetime;
+        s.lifetime = burst.lifetime;
+        s.lifetimeJitter = burst.lifetime * 0.2f;
+        s.speed = burst.speed;
+        s.speedJitter = burst.speed * 0.3f;
+        s.startColor = burst.from;
+        s.endColor = burst.to;
+        s.startSize = burst.size;
+        s.endSize = burst.size * 0.3f;
+        s.shape = burst.shape;
+        s.radius = 0.3f;
+        root.AddComponent<EffectComponent>()->autoDisableTime = burst.seconds;
+    });
+}
+
+engine::Camera* MakeCamera(const std::string& name, std::uint32_t cullingMask, float depth) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetEulerAngles({PenSceneBuilder::kCameraPitch, 0.0f, 0.0f});
+    go->transform().SetPosition(kPenCentre - go->transform().forward() * kCameraDistance);
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = PenSceneBuilder::kCameraSize;
+    camera->nearClipPlane = 1.0f;
+    camera->farClipPlane = 200.0f;
+    camera->cullingMask = cullingMask;
+    camera->depth = depth;
+    return camera;
+}
+
+} // namespace
+
+PenScene PenSceneBuilder::Build() {
+    PenScene scene;
+    const int backgroundLayer = engine::Layers::NameToLayer(kBackground);
+    const int animalLayer = engine::Layers::NameToLayer(kAnimal);
+    {
+        // The controller reads the camera's size when it is created.
+        engine::World::BuildScope scope;
+        scene.camera = MakeCamera("PenCamera", ~engine::LayerMask::Of(engine::Layers::UI).value, 0.0f);
+        scene.camera->gameObject().SetTag("MainCamera");
+        scene.camera->backgroundColor = Color::Hex(0xbfe6f5);
+        scene.camera->gameObject().AddComponent<CameraSizeController>()->defaultScreenSize = {750.0f,
+                                                                                              1334.0f};
+    }
+    scene.tutorialCamera = MakeCamera("TutorialCamera", engine::LayerMask::Of(animalLayer).value, 10.0f);
+    scene.tutorialCamera->clearFlags = engine::CameraClearFlags::Depth;
+    scene.tutorialCamera->SetEnabled(false);
+
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform().SetEulerAngles({55.0f, -30.0f, 0.0f});
+    sun->AddComponent<engine::Light>();
+
+    // The ground: what the touch ray lands on; its look is a child so the collider keeps unit scale.
+    scene.ground = GameObject::Create("Ground");
+    scene.ground->SetTag(kBackground);
+    scene.ground->SetLayer(backgroundLayer);
+    auto* box = scene.ground->AddComponent<engine::BoxCollider>();
+    box->size = {kGroundHalfWidth * 2.0f, 0.2f, kGroundHalfDepth * 2.0f};
+    box->center = {0.0f, -0.1f, 0.0f};
+    GameObject* look = GameObject::Create("GroundMesh", &scene.ground->transform());
+    look->SetTag(kBackground);
+    look->SetLayer(backgroundLayer);
+    look->transform().SetLocalScale({kGroundHalfWidth * 2.0f, 1.0f, kGroundHalfDepth * 2.0f});
+    auto* renderer = look->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::MeshCache::Get("Plane");
+    renderer->SetSharedMaterial(
+        std::make_shared<engine::Material>(engine::ShaderKind::Toon, Color::Hex(0x9bd77a)));
+
+    scene.animalParent = GameObject::Create("AnimalParent");
+    scene.animalParent->SetLayer(animalLayer);
+
+    {
+        engine::World::BuildScope scope;
+        scene.registry = GameObject::Create("TumbleAnimalSystem")->AddComponent<TumbleAnimalSystem>();
+        scene.registry->animalParent = scene.animalParent;
+        scene.registry->spinEffectTemplate = SpinEffect();
+        scene.registry->mergeAnimalEffectTemplate = MergeAnimalEffect();
+        scene.registry->mergeEffectTemplate = MergeEffect();
+        scene.registry->summonEffectTemplate = SummonEffect();
+        scene.registry->specialSummonEffectTemplate = SpecialSummonEffect();
+        scene.registry->resetRewardEffectTemplate = ResetRewardEffect();
+    }
+    return scene;
+}
+
+engine::Prefab PenSceneBuilder::SpinEffect() {
+    return BurstEffect("SpinEffect", {14, 3.0f, 0.6f, Color::Hex(0xfff3a0), Color::Hex(0xffffff, 0.0f), 0.3f,
+                                      engine::ParticleShape::Sphere, 1.0f});
+}
+
+engine::Prefab PenSceneBuilder::MergeAnimalEffect() {
+    return BurstEffect("MergeAnimalEffect", {10, 1.2f, 0.8f, Color::Hex(0xff9ecb), Color::Hex(0xffd6e8, 0.0f),
+                                             0.35f, engine::ParticleShape::Cone, 2.5f});
+}
+
+engine::Prefab PenSceneBuilder::MergeEffect() {
+    return BurstEffect("MergeEffect", {32, 5.0f, 0.9f, Color::Hex(0xffd166), Color::Hex(0xff8fa3, 0.0f),
+                                       0.45f, engine::ParticleShape::Sphere, 1.5f});
+}
+
+engine::Prefab PenSceneBuilder::SummonEffect() {
+    return BurstEffect("SummonEffect", {18, 2.5f, 0.7f, Color::Hex(0xa0e7ff), Color::Hex(0xffffff, 0.0f),
+                                        0.3f, engine::ParticleShape::Cone, 1.2f});
+}
+
+engine::Prefab PenSceneBuilder::SpecialSummonEffect() {
+    return BurstEffect("SpecialSummonEffect",
+                       {28, 3.0f, 1.0f, Color::Hex(0xffb703), Color::Hex(0xfff3a0, 0.0f), 0.4f,
+                        engine::ParticleShape::Cone, 1.5f});
+}
+
+engine::Prefab PenSceneBuilder::ResetRewardEffect() {
+    return BurstEffect("ResetRewardEffect", {40, 4.0f, 1.2f, Color::Hex(0xc77dff), Color::Hex(0xffd6ff, 0.0f),
+                                             0.4f, engine::ParticleShape::Sphere, 2.0f});
+}
+
+} // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// PenTutorial — what the pen reads from and reports to the tutorial. Without one the pen acts as
+// if no tutorial were running.
+namespace game {
+
+class AnimalComponent;
+
+class PenTutorial {
+public:
+    virtual ~PenTutorial() = default;
+
+    // A tutorial is running.
+    virtual bool IsTutorial() const = 0;
+    // The tutorial's 3D step runs (presses over its overlay reach the pen).
+    virtual bool Is3DTutorial() const = 0;
+    // The pets of the current guided merge step are set (only they may be picked and merged).
+    virtual bool HasMergePets() const = 0;
+    // One of those pets has this kind ID.
+    virtual bool MergePetsHoldId(int id) const = 0;
+    // Two pets begin to merge / have merged.
+    virtual void PetMergeStart(AnimalComponent& pet1, AnimalComponent& pet2) = 0;
+    virtual void PetMergeDone(AnimalComponent& pet1, AnimalComponent& pet2) = 0;
+};
+
+} // namespace game

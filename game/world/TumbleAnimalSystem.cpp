@@ -1,0 +1,478 @@
+#include "game/world/TumbleAnimalSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Str.h"
+#include "engine/input/Screen.h"
+#include "game/data/AnimalListObject.h"
+#include "game/data/ConstValueObject.h"
+#include "game/data/LevelDataObject.h"
+#include "game/profile/UserManager.h"
+#include "game/sound/AudioClipType.h"
+#include "game/world/AnimalComponent.h"
+#include "game/world/CameraSizeController.h"
+#include "game/world/CommonLogic.h"
+#include "game/world/EffectComponent.h"
+#include "game/world/InstantiationHelper.h"
+#include "game/world/PenClearPanel.h"
+#include "game/world/PenMainScreen.h"
+#include "game/world/PenSound.h"
+#include "game/world/PenTutorial.h"
+
+namespace game {
+namespace {
+
+// Reference portrait screen the spawn rectangle was tuned for.
+constexpr float kReferenceAspect = 750.0f / 1336.0f;
+
+template <typename T> T* Plugged(T* pointer, bool bound, const engine::Ref<engine::Object>& life) {
+    return bound && !life ? nullptr : pointer;
+}
+
+} // namespace
+
+void TumbleAnimalSystem::Initialize() {
+    animals.Clear();
+    State = STATE::VALID;
+}
+
+void TumbleAnimalSystem::OnEnable() {
+    m_penClearToken = UserManager::PenClearRequested.Subscribe([this] { RemoveAllAnimals(); });
+}
+
+void TumbleAnimalSystem::OnDisable() {
+    UserManager::PenClearRequested.Unsubscribe(m_penClearToken);
+    m_penClearToken = 0;
+}
+
+// --- the other screens --------------------------------------------------------------------------
+
+void TumbleAnimalSystem::SetMainScreen(PenMainScreen* screen, engine::Object* lifetime) {
+    m_mainScreen = screen;
+    m_mainScreenLife = lifetime;
+    m_mainScreenBound = lifetime != nullptr;
+}
+
+void TumbleAnimalSystem::SetClearPanel(PenClearPanel* panel, engine::Object* lifetime) {
+    m_clearPanel = panel;
+    m_clearPanelLife = lifetime;
+    m_clearPanelBound = lifetime != nullptr;
+}
+
+void TumbleAnimalSystem::SetTutorial(PenTutorial* tutorial, engine::Object* lifetime) {
+    m_tutorial = tutorial;
+    m_tutorialLife = lifetime;
+    m_tutorialBound = lifetime != nullptr;
+}
+
+PenMainScreen* TumbleAnimalSystem::MainScreen() const {
+    return Plugged(m_mainScreen, m_mainScreenBound, m_mainScreenLife);
+}
+
+PenClearPanel* TumbleAnimalSystem::ClearPanel() const {
+    return Plugged(m_clearPanel, m_clearPanelBound, m_clearPanelLife);
+}
+
+PenTutorial* TumbleAnimalSystem::Tutorial() const {
+    return Plugged(m_tutorial, m_tutorialBound, m_tutorialLife);
+}
+
+bool TumbleAnimalSystem::IsTutorial() const {
+    const PenTutorial* tutorial = Tutorial();
+    return tutorial != nullptr && tutorial->IsTutorial();
+}
+
+bool TumbleAnimalSystem::Is3DTutorial() const {
+    const PenTutorial* tutorial = Tutorial();
+    return tutorial != nullptr && tutorial->Is3DTutorial();
+}
+
+bool TumbleAnimalSystem::IsBlockedByTutorial(int id) const {
+    const PenTutorial* tutorial = Tutorial();
+    return tutorial != nullptr && tutorial->HasMergePets() && !tutorial->MergePetsHoldId(id);
+}
+
+int TumbleAnimalSystem::GetCurrentLevelAnimalCount() const {
+    if (const PenMainScreen* screen = MainScreen()) {
+        return screen->GetCurrentLevelAnimalCount();
+    }
+    return std::min(CurrentLevelData().animalcount, UserManager::Instance()->MaxPetID());
+}
+
+LevelData TumbleAnimalSystem::CurrentLevelData() {
+    return LevelDataObject::Instance().RecordForLevel(UserManager::Instance()->Level());
+}
+
+// --- positions ----------------------------------------------------------------------------------
+
+void TumbleAnimalSystem::SetRandomSpawnPositions(bool isMain) {
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    const float a = kReferenceAspect / (w / h);
+    randomSpawnMinPosition = engine::Vector2(-7.0f, -18.0f * a);
+    randomSpawnMaxPosition = engine::Vector2(7.0f, (isMain ? 20.0f : 17.5f) * a);
+}
+
+float TumbleAnimalSystem::ZoomFactor(int count) const {
+    const float base = CameraSizeController::CameraSize;
+    if (base <= 0.0f) {
+        // No pen camera sized yet: an unzoomed pen rather than a division by zero.
+        return 1.0f;
+    }
+    const ConstValueObject& values = ConstValueObject::Instance();
+    const float extra = static_cast<float>(std::max(count - values.cameraSizeStart + 1, 0));
+    return std::min(base + values.adjustCameraSizeValue * extra, values.maximumCameraSizeValue) / base;
+}
+
+engine::Vector3 TumbleAnimalSystem::GetRandomPosition(int count) const {
+    const float f = ZoomFactor(count);
+    const float x = CommonLogic::GetRandomValue(randomSpawnMinPosition.x * f, randomSpawnMaxPosition.x * f);
+    const float z = CommonLogic::GetRandomValue(randomSpawnMinPosition.y * f, randomSpawnMaxPosition.y * f);
+    return {x, 0.0f, z};
+}
+
+engine::Vector3 TumbleAnimalSystem::GetRandomPosition() const {
+    return GetRandomPosition(UserManager::Instance()->LastEnabledPetId());
+}
+
+engine::Vector3 TumbleAnimalSystem::GetRandomPositionCount() const {
+    return GetRandomPosition(GetCurrentLevelAnimalCount());
+}
+
+// --- placing pets -------------------------------------------------------------------------------
+
+AnimalComponent* TumbleAnimalSystem::PlaceAnimal(const std::string& model, engine::Vector3 position, int id) {
+    const engine::Prefab* prefab = engine::Prefab::Find(model);
+    engine::Transform* parent = animalParent ? &animalParent->transform() : nullptr;
+    engine::GameObject* go = InstantiationHelper::Instantiate(prefab, parent, true);
+    if (go == nullptr) {
+        engine::Log::Error(engine::Str("TumbleAnimalSystem >>> no pet template \"", model, "\" for ID ", id));
+        return nullptr;
+    }
+    go->transform().SetPosition(position);
+    go->transform().SetLocalEulerAngles(
+        {0.0f, static_cast<float>(CommonLogic::GetRandomValue(0, 359)), 0.0f});
+    AnimalComponent* pet = go->GetComponent<AnimalComponent>();
+    if (pet == nullptr) {
+        engine::Log::Error(
+            engine::Str("TumbleAnimalSystem >>> template \"", model, "\" has no AnimalComponent"));
+        engine::Destroy(go);
+        return nullptr;
+    }
+    pet->Initialize(id);
+    AddAnimalComponent(pet);
+    return pet;
+}
+
+AnimalComponent* TumbleAnimalSystem::PlaceKind(int kind, engine::Vector3 position, int id) {
+    const AnimalObject* entry = AnimalListObject::Instance().Kind(kind);
+    if (entry == nullptr) {
+        engine::Log::Error(engine::Str("TumbleAnimalSystem >>> no pet kind ", kind, " in the pet list"));
+        return nullptr;
+    }
+    return PlaceAnimal(entry->model, position, id);
+}
+
+AnimalComponent* TumbleAnimalSystem::SummonAnimal(int number, bool autoSave) {
+    return SummonAnimal(number, GetRandomPosition(), autoSave);
+}
+
+AnimalComponent* TumbleAnimalSystem::SummonAnimal(int number, engine::Vector3 position, bool autoSave) {
+    AnimalComponent* pet = PlaceKind(number, position, number);
+    if (pet == nullptr) {
+        // Nothing entered the pen, so nothing is recorded or announced.
+        return nullptr;
+    }
+    UserManager::Instance()->AddPet(number, autoSave);
+    pet->isSummoned = true;
+    SummonPetEvent.Raise(number);
+    return pet;
+}
+
+AnimalComponent* TumbleAnimalSystem::SummonGoldfish() {
+    if (goldfish) {
+        return goldfish.Get();
+    }
+    const std::string& model = AnimalListObject::Instance().goldfish.model;
+    engine::Transform* parent = animalParent ? &animalParent->transform() : nullptr;
+    engine::GameObject* go = InstantiationHelper::Instantiate(engine::Prefab::Find(model), parent, true);
+    if (go == nullptr) {
+        engine::Log::Error("TumbleAnimalSystem SummonGoldfish >>> no goldfish template \"" + model + "\"");
+        return nullptr;
+    }
+    go->transform().SetPosition(engine::Vector3::Zero());
+    go->transform().SetLocalEulerAngles(
+        {0.0f, static_cast<float>(CommonLogic::GetRandomValue(0, 359)), 0.0f});
+    AnimalComponent* fish = go->GetComponent<AnimalComponent>();
+    if (fish == nullptr && goldfishFactory) {
+        fish = goldfishFactory(*go);
+    }
+    if (fish == nullptr) {
+        engine::Log::Error("TumbleAnimalSystem SummonGoldfish >>> \"" + model +
+                           "\" has no goldfish component");
+        engine::Destroy(go);
+        return nullptr;
+    }
+    goldfish = fish;
+    fish->Initialize(kGoldfishID);
+    return fish;
+}
+
+void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
+    loadAnimalsDone = std::move(task);
+    std::vector<int> savedPets;
+    if (!m_savedPetsRestored) {
+        // The summoned pets of the last run come back with the first menu of this one.
+        m_savedPetsRestored = true;
+        savedPets = UserManager::Instance()->PetIDs();
+    }
+    StartRoutine(MenuAnimalRoutine(std::move(savedPets)));
+}
+
+engine::Routine TumbleAnimalSystem::MenuAnimalRoutine(std::vector<int> savedPets) {
+    for (int k = 1; k <= UserManager::Instance()->MaxPetID(); ++k) {
+        PenSound::PlaySFX(AudioClipType::spawn);
+        PlaceKind(k, GetRandomPosition(UserManager::Instance()->MaxPetID()), k);
+        co_await engine::NextFrame{};
+    }
+    for (int id : savedPets) {
+        PenSound::PlaySFX(AudioClipType::spawn);
+        if (AnimalComponent* pet = PlaceKind(id, GetRandomPosition(), id)) {
+            pet->isSummoned = true;
+        }
+        co_await engine::NextFrame{};
+    }
+    if (auto done = loadAnimalsDone) {
+        done();
+    }
+}
+
+void TumbleAnimalSystem::LoadAnimals(std::function<void()> taskDone) {
+    loadAnimalsDone = std::move(taskDone);
+    StartRoutine(LoadAnimalsRoutine());
+}
+
+engine::Routine TumbleAnimalSystem::LoadAnimalsRoutine() {
+    const LevelData record = CurrentLevelData();
+    const int min = std::max(UserManager::Instance()->MaxPetID() - record.animalcount, 0);
+    const int count = GetCurrentLevelAnimalCount();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int index = 0; index < count; ++index) {
+            PenSound::PlaySFX(AudioClipType::spawn);
+            const int entry = min + index;
+            PlaceKind(entry + 1, GetRandomPosition(count), entry);
+            co_await engine::NextFrame{};
+        }
+    }
+    if (auto done = loadAnimalsDone) {
+        done();
+    }
+}
+
+// --- the registry -------------------------------------------------------------------------------
+
+void TumbleAnimalSystem::AddAnimalComponent(AnimalComponent* component) {
+    animals.Add(component->ID, component);
+}
+
+void TumbleAnimalSystem::RemoveAnimalComponent(AnimalComponent* component) {
+    if (!animals.Remove(component->ID, component)) {
+        engine::Log::Error(engine::Str("RemoveAnimalComponent >>> ", component->ID));
+    }
+}
+
+void TumbleAnimalSystem::RemoveAnimal(AnimalComponent* component, bool /*autoSave*/) {
+    RemoveAnimalComponent(component);
+    ForgetSummoned(*component);
+    component->DestroyObject();
+}
+
+void TumbleAnimalSystem::ForgetSummoned(AnimalComponent& pet) {
+    if (pet.isSummoned) {
+        pet.isSummoned = false;
+        UserManager::Instance()->RemovePet(pet.ID);
+    }
+}
+
+void TumbleAnimalSystem::RemoveAnimalObject() {
+    for (const AnimalMap::Entry& entry : animals.Entries()) {
+        for (const engine::Ref<AnimalComponent>& ref : entry.pets) {
+            if (AnimalComponent* pet = ref.Get()) {
+                pet->StopAll();
+                ForgetSummoned(*pet);
+                pet->DestroyObject();
+            }
+        }
+    }
+    animals.Clear();
+}
+
+void TumbleAnimalSystem::RemoveAllAnimals() {
+    RemoveAnimalObject();
+}
+
+void TumbleAnimalSystem::StopAllAnimal() {
+    for (const AnimalMap::Entry& entry : animals.Entries()) {
+        for (const engine::Ref<AnimalComponent>& ref : entry.pets) {
+            if (AnimalComponent* pet = ref.Get()) {
+                pet->StopAll();
+            }
+        }
+    }
+}
+
+void TumbleAnimalSystem::ContinuePlay() {
+    for (const AnimalMap::Entry& entry : animals.Entries()) {
+        for (const engine::Ref<AnimalComponent>& ref : entry.pets) {
+            if (AnimalComponent* pet = ref.Get()) {
+                pet->PlayAIRoutine(0.0f);
+            }
+        }
+    }
+}
+
+void TumbleAnimalSystem::CheckClear() {
+    isClear = animals.HasNoPets();
+    if (!isClear) {
+        return;
+    }
+    State = STATE::PAUSE;
+    PenMainScreen* screen = MainScreen();
+    if (UserManager::Instance()->Level() >= 3 && screen != nullptr) {
+        engine::Ref<TumbleAnimalSystem> self(this);
+        screen->ShowRatingPopup([self] {
+            if (self) {
+                self->RatingPopupDone();
+            }
+        });
+    } else {
+        // Without a main screen no rating prompt can be offered: go straight on.
+        RatingPopupDone();
+    }
+}
+
+void TumbleAnimalSystem::RatingPopupDone() {
+    UserManager* profile = UserManager::Instance();
+    const LevelData record = CurrentLevelData();
+    if (PenClearPanel* panel = ClearPanel()) {
+        panel->SetClearUI();
+    }
+    const int kinds = AnimalListObject::Instance().KindCount();
+    profile->SetMaxPetID(std::min(profile->MaxPetID() + record.addanimal, kinds));
+    profile->LogAnalyticsEvent(engine::Str("LEVEL", profile->Level()));
+    profile->SetLevel(profile->Level() + 1);
+}
+
+const AnimalMap::List* TumbleAnimalSystem::GetPets(int number) const {
+    return animals.Find(number);
+}
+
+float TumbleAnimalSystem::GetProgressForNextPet() const {
+    const UserManager* profile = UserManager::Instance();
+    const int highest = profile->LastEnabledPetId();
+    const int current = profile->CurrentPetId();
+    float sum = 0.0f;
+    for (int k = highest; k >= current; --k) {
+        sum +=
+            std::pow(0.5f, static_cast<float>(highest - k)) * 100.0f * static_cast<float>(animals.Count(k));
+    }
+    return (sum - 100.0f) * 0.01f;
+}
+
+bool TumbleAnimalSystem::AutoMerge() {
+    if (IsTutorial()) {
+        return false;
+    }
+    const int kinds = AnimalListObject::Instance().KindCount();
+    std::vector<AnimalComponent*> controllable;
+    for (const AnimalMap::Entry& entry : animals.Entries()) {
+        if (entry.id >= kinds || entry.pets.size() < 2) {
+            continue;
+        }
+        controllable.clear();
+        for (const engine::Ref<AnimalComponent>& ref : entry.pets) {
+            if (AnimalComponent* pet = ref.Get(); pet != nullptr && pet->isControllable) {
+                controllable.push_back(pet);
+            }
+        }
+        if (controllable.size() < 2) {
+            continue;
+        }
+        AnimalComponent* first = controllable[0];
+        const engine::Vector3 from = first->transform().position();
+        AnimalComponent* partner = controllable[1];
+        float nearest = engine::Vector3::Distance(from, partner->transform().position());
+        for (std::size_t i = 2; i < controllable.size(); ++i) {
+            const float d = engine::Vector3::Distance(from, controllable[i]->transform().position());
+            if (d < nearest) {
+                nearest = d;
+                partner = controllable[i];
+            }
+        }
+        partner->TryMerge(first);
+        return true;
+    }
+    return false;
+}
+
+// --- effects ------------------------------------------------------------------------------------
+
+EffectComponent* TumbleAnimalSystem::SpawnEffect(const engine::Prefab& effectTemplate) {
+    if (!effectTemplate.IsValid()) {
+        return nullptr;
+    }
+    engine::Transform* parent = animalParent ? &animalParent->transform() : nullptr;
+    return InstantiationHelper::Instantiate<EffectComponent>(&effectTemplate, parent, true);
+}
+
+EffectComponent* TumbleAnimalSystem::ShowSpinEffect(engine::Transform& target) {
+    EffectComponent* effect = SpawnEffect(spinEffectTemplate);
+    if (effect != nullptr) {
+        effect->SetTarget(&target.gameObject(), engine::Vector3::Zero(), false);
+    }
+    return effect;
+}
+
+EffectComponent* TumbleAnimalSystem::ShowMergeAnimalEffect(engine::Transform& target) {
+    EffectComponent* effect = SpawnEffect(mergeAnimalEffectTemplate);
+    if (effect != nullptr) {
+        effect->SetTarget(&target.gameObject(), {0.0f, 2.5f, 0.0f}, true);
+    }
+    return effect;
+}
+
+EffectComponent* TumbleAnimalSystem::ShowMergeEffect(engine::Transform& target) {
+    EffectComponent* effect = SpawnEffect(mergeEffectTemplate);
+    if (effect != nullptr) {
+        effect->transform().SetPosition(target.position());
+    }
+    return effect;
+}
+
+EffectComponent* TumbleAnimalSystem::ShowSummonEffect(engine::Transform& target) {
+    EffectComponent* effect = SpawnEffect(summonEffectTemplate);
+    if (effect != nullptr) {
+        effect->SetTarget(&target.gameObject(), engine::Vector3::Zero(), true);
+    }
+    return effect;
+}
+
+EffectComponent* TumbleAnimalSystem::ShowSpecialSummonEffect(engine::Transform& target) {
+    EffectComponent* effect = SpawnEffect(specialSummonEffectTemplate);
+    if (effect != nullptr) {
+        effect->SetTarget(&target.gameObject(), engine::Vector3::Zero(), true);
+    }
+    return effect;
+}
+
+EffectComponent* TumbleAnimalSystem::ShowResetRewardEffect(engine::Transform& target) {
+    EffectComponent* effect = SpawnEffect(resetRewardEffectTemplate);
+    if (effect != nullptr) {
+        effect->SetTarget(&target.gameObject(), {0.0f, 0.0f, -2.0f}, true);
+    }
+    return effect;
+}
+
+} // namespace game

@@ -1,0 +1,168 @@
+#pragma once
+// TumbleAnimalSystem — owns the pen. Every pet in it is registered here under its kind ID and
+// enters through one of its operations: the menu display (one pet of each unlocked kind), the
+// stage layout (two of each kind in play), single summons and the goldfish. It keeps the pen's
+// STATE, decides when a stage is cleared, and spawns the pen's effects.
+//
+// Placed in the "Game" scene: the scene builder sets animalParent and the effect templates; the
+// main screen, the clear panel and the tutorial plug in through their interfaces.
+//
+// Kind IDs: stage pets carry the zero-based pet-list entry, menu and summoned pets the one-based
+// kind number, the goldfish 999.
+//
+// The profile's pet list follows the pen: summoned pets that leave it (merge, pen emptied) drop
+// their entry, and the first menu display after the start brings the saved summoned pets back.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/routine/Routine.h"
+#include "game/app/ComponentSingleton.h"
+#include "game/data/LevelData.h"
+#include "game/world/AnimalMap.h"
+#include "game/world/STATE.h"
+
+namespace game {
+
+class AnimalComponent;
+class EffectComponent;
+class PenClearPanel;
+class PenMainScreen;
+class PenTutorial;
+
+class TumbleAnimalSystem : public ComponentSingleton<TumbleAnimalSystem> {
+public:
+    static constexpr int kGoldfishID = 999;
+
+    // Raised after every SummonAnimal with the kind number.
+    static inline engine::Event<int> SummonPetEvent;
+
+    // Every registered pet, grouped by kind ID, in registration order.
+    AnimalMap animals;
+    // The goldfish once summoned; never registered in animals.
+    engine::Ref<AnimalComponent> goldfish;
+    STATE State = STATE::VALID;
+    // Result of the last clear test.
+    bool isClear = false;
+    // Completion callback of the layout routine that runs (shared by both routines).
+    std::function<void()> loadAnimalsDone;
+    // Corners of the spawn rectangle: x = world x, y = world z.
+    engine::Vector2 randomSpawnMinPosition;
+    engine::Vector2 randomSpawnMaxPosition;
+    // Parent of every pet and effect; pets take its layer.
+    engine::Ref<engine::GameObject> animalParent;
+    // Effect templates, each carrying an EffectComponent.
+    engine::Prefab mergeAnimalEffectTemplate;
+    engine::Prefab spinEffectTemplate;
+    engine::Prefab summonEffectTemplate;
+    engine::Prefab specialSummonEffectTemplate;
+    engine::Prefab mergeEffectTemplate;
+    engine::Prefab resetRewardEffectTemplate;
+    // Adds the goldfish component to a new goldfish model whose template carries none.
+    std::function<AnimalComponent*(engine::GameObject&)> goldfishFactory;
+
+    void Initialize() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The interfaces of the other screens; lifetime (optional) is the object whose destruction
+    // unplugs them. nullptr unplugs.
+    void SetMainScreen(PenMainScreen* screen, engine::Object* lifetime = nullptr);
+    void SetClearPanel(PenClearPanel* panel, engine::Object* lifetime = nullptr);
+    void SetTutorial(PenTutorial* tutorial, engine::Object* lifetime = nullptr);
+    PenMainScreen* MainScreen() const;
+    PenClearPanel* ClearPanel() const;
+    PenTutorial* Tutorial() const;
+    // Tutorial state as the pen sees it (false without a tutorial).
+    bool IsTutorial() const;
+    bool Is3DTutorial() const;
+    // True when the tutorial limits touches and merges to its pair and no pet of the pair has id.
+    bool IsBlockedByTutorial(int id) const;
+    // min(stage record's animalcount, maxPetId), from the main screen or, without one, the profile.
+    int GetCurrentLevelAnimalCount() const;
+
+    // The spawn rectangle for the menu (isMain) or a stage, stretched in z on narrow screens.
+    void SetRandomSpawnPositions(bool isMain);
+    // Zoom factor of the pen for c pets shown (the camera's zoom-out over its base size).
+    float ZoomFactor(int count) const;
+    // A uniform point of the spawn rectangle scaled by ZoomFactor(count), y = 0.
+    engine::Vector3 GetRandomPosition(int count) const;
+    // GetRandomPosition(profile's lastEnabledPetId).
+    engine::Vector3 GetRandomPosition() const;
+    // GetRandomPosition(GetCurrentLevelAnimalCount()); the pets' wandering targets.
+    engine::Vector3 GetRandomPositionCount() const;
+
+    // The menu display: one pet of each kind 1..maxPetId, one per frame, then task.
+    void SetMenuAnimal(std::function<void()> task);
+    // The stage layout: two pets of each of the count newest kinds, one per frame, then taskDone.
+    void LoadAnimals(std::function<void()> taskDone);
+    // A pet of kind number (1..N) at a random spot / at position, recorded in the profile.
+    AnimalComponent* SummonAnimal(int number, bool autoSave);
+    AnimalComponent* SummonAnimal(int number, engine::Vector3 position, bool autoSave);
+    // The goldfish (made on the first call).
+    AnimalComponent* SummonGoldfish();
+
+    void AddAnimalComponent(AnimalComponent* component);
+    // Unregisters; logs "RemoveAnimalComponent >>> <ID>" when the ID has no list.
+    void RemoveAnimalComponent(AnimalComponent* component);
+    // Unregisters and destroys the pet. autoSave is not used.
+    void RemoveAnimal(AnimalComponent* component, bool autoSave);
+    // Stops and destroys every registered pet and forgets every kind. The goldfish stays.
+    void RemoveAnimalObject();
+    void RemoveAllAnimals();
+    // Every registered pet stops (time out) / resumes its behaviour at once (continue).
+    void StopAllAnimal();
+    void ContinuePlay();
+    // After a merge: an empty pen clears the stage.
+    void CheckClear();
+    // The clear's continuation: clear panel, kinds unlocked, level + 1.
+    void RatingPopupDone();
+    // The live list of pets of an ID, or nullptr when the ID was never registered since the last
+    // reset. Valid until the pen is emptied.
+    const AnimalMap::List* GetPets(int number) const;
+    // How close the pen is to the next kind (unclamped; 1 = there).
+    float GetProgressForNextPet() const;
+    // Starts one merge of the first kind (in map order) with two controllable pets.
+    bool AutoMerge();
+
+    // Effects on a pet (or any transform); each returns the effect, or nullptr without a template.
+    EffectComponent* ShowSpinEffect(engine::Transform& target);
+    EffectComponent* ShowMergeAnimalEffect(engine::Transform& target);
+    EffectComponent* ShowMergeEffect(engine::Transform& target);
+    EffectComponent* ShowSummonEffect(engine::Transform& target);
+    EffectComponent* ShowSpecialSummonEffect(engine::Transform& target);
+    EffectComponent* ShowResetRewardEffect(engine::Transform& target);
+
+    // The stage record of the profile's level.
+    static LevelData CurrentLevelData();
+
+private:
+    // Instantiates model under animalParent at position with a random yaw, initializes and registers it.
+    AnimalComponent* PlaceAnimal(const std::string& model, engine::Vector3 position, int id);
+    // PlaceAnimal with the pen model of kind (1-based).
+    AnimalComponent* PlaceKind(int kind, engine::Vector3 position, int id);
+    EffectComponent* SpawnEffect(const engine::Prefab& effectTemplate);
+    engine::Routine MenuAnimalRoutine(std::vector<int> savedPets);
+    engine::Routine LoadAnimalsRoutine();
+    static void ForgetSummoned(AnimalComponent& pet);
+
+    PenMainScreen* m_mainScreen = nullptr;
+    engine::Ref<engine::Object> m_mainScreenLife;
+    bool m_mainScreenBound = false;
+    PenClearPanel* m_clearPanel = nullptr;
+    engine::Ref<engine::Object> m_clearPanelLife;
+    bool m_clearPanelBound = false;
+    PenTutorial* m_tutorial = nullptr;
+    engine::Ref<engine::Object> m_tutorialLife;
+    bool m_tutorialBound = false;
+    bool m_savedPetsRestored = false;
+    engine::EventToken m_penClearToken = 0;
+};
+
+} // namespace game
