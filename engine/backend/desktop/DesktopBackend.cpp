@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/backend/desktop/Screenshot.h"
+#include "engine/backend/desktop/UiRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -75,6 +76,13 @@ bool DesktopBackend::Open() {
         m_error = "shaders: " + shaderError;
         m_renderer.reset();
         return false;
+    }
+    // The interface canvases draw over every camera; without them the pen still shows.
+    auto ui = std::make_shared<UiRenderer>();
+    if (ui->Init(shaderError)) {
+        m_renderer->SetOverlayDrawer([ui](int width, int height) { ui->Draw(width, height); });
+    } else {
+        Log::Error("DesktopBackend: interface shader: " + shaderError);
     }
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -39,7 +39,7 @@ public:
     int FindGlyph(char32_t codepoint) const;
     // Pixels per font unit for a font size of `px` pixels per em.
     float ScaleForSize(float px) const;
-    int ascent() const { return m_ascent; } // font units, above the baseline (positive)
+    int ascent() const { return m_ascent; }   // font units, above the baseline (positive)
     int descent() const { return m_descent; } // font units, below the baseline (negative)
     int lineGap() const { return m_lineGap; }
     int AdvanceUnits(int glyph) const;

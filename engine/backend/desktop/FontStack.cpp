@@ -35,13 +35,15 @@ float FontStack::Kern(Glyph left, Glyph right, float px) const {
 }
 
 float FontStack::Ascent(float px) const {
-    return m_faces.empty() ? px * 0.8f
-                           : static_cast<float>(m_faces.front()->ascent()) * m_faces.front()->ScaleForSize(px);
+    return m_faces.empty()
+               ? px * 0.8f
+               : static_cast<float>(m_faces.front()->ascent()) * m_faces.front()->ScaleForSize(px);
 }
 
 float FontStack::Descent(float px) const {
-    return m_faces.empty() ? px * 0.2f
-                           : static_cast<float>(-m_faces.front()->descent()) * m_faces.front()->ScaleForSize(px);
+    return m_faces.empty()
+               ? px * 0.2f
+               : static_cast<float>(-m_faces.front()->descent()) * m_faces.front()->ScaleForSize(px);
 }
 
 float FontStack::LineHeight(float px) const {

@@ -1,0 +1,217 @@
+#include "engine/backend/desktop/UiRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/backend/desktop/DesktopBackend.h"
+#include "engine/backend/desktop/FontFace.h"
+#include "engine/backend/desktop/Screenshot.h"
+#include "engine/core/World.h"
+#include "engine/ui/UIDrawItem.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSize = 128;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A real GL context on SDL's offscreen driver; the tests skip where none can be made.
+class UiRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        DesktopBackend::Settings settings;
+        settings.width = kSize;
+        settings.height = kSize;
+        settings.vsync = false;
+        s_backend = std::make_unique<DesktopBackend>(settings);
+        if (!s_backend->Open()) {
+            s_backend.reset();
+        }
+    }
+    static void TearDownTestSuite() {
+        s_renderer.reset();
+        // The window and its context stay until the process ends: closing them unloads Mesa's
+        // driver, whose own allocations the leak checker then reports as ours.
+        s_keptForExit = s_backend.release();
+        World::Reset();
+    }
+    void SetUp() override {
+        if (!s_backend) {
+            GTEST_SKIP() << "no GL context here";
+        }
+        if (!s_renderer) {
+            s_renderer = std::make_unique<UiRenderer>();
+            std::string error;
+            ASSERT_TRUE(s_renderer->Init(error)) << error;
+        }
+    }
+
+    // Clears to black, draws the items and reads the frame back.
+    void Draw(const std::vector<UIDrawItem>& items) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, kSize, kSize);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        s_renderer->DrawItems(items, kSize, kSize);
+        glFinish();
+        m_pixels = Screenshot::ReadPixels(kSize, kSize);
+    }
+    // Pixel at screen x, y with the origin bottom-left (as the items use).
+    Pixel At(int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(kSize - 1 - y) * kSize + static_cast<std::size_t>(x)) * 4;
+        return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]};
+    }
+    bool Lit(int x, int y) const { return At(x, y).r > 128; }
+
+    static UIDrawItem Box(float x, float y, float w, float h, const char* sprite = "rect") {
+        UIDrawItem item;
+        item.corners = {Vector2{x, y}, Vector2{x, y + h}, Vector2{x + w, y + h}, Vector2{x + w, y}};
+        item.screenRect = Rect(x, y, w, h);
+        item.color = Color::Red();
+        item.sprite = sprite;
+        return item;
+    }
+
+    static std::unique_ptr<DesktopBackend> s_backend;
+    static DesktopBackend* s_keptForExit;
+    static std::unique_ptr<UiRenderer> s_renderer;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+std::unique_ptr<DesktopBackend> UiRendererTest::s_backend;
+std::unique_ptr<UiRenderer> UiRendererTest::s_renderer;
+DesktopBackend* UiRendererTest::s_keptForExit = nullptr;
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    std::vector<std::pair<int, int>> lit;  // points (in a 128 × 128 image) that must be filled
+    std::vector<std::pair<int, int>> dark; // and that must not
+};
+
+TEST_F(UiRendererTest, FilledImagesShowOnlyTheirAmount) {
+    using M = Image::FillMethod;
+    const FillCase cases[] = {
+        {"horizontal_left", M::Horizontal, 0, true, 0.5f, {{20, 64}, {60, 64}}, {{70, 64}, {120, 64}}},
+        {"horizontal_right", M::Horizontal, 1, true, 0.25f, {{110, 64}}, {{90, 64}, {20, 64}}},
+        {"vertical_top", M::Vertical, 1, true, 0.25f, {{64, 120}}, {{64, 90}, {64, 10}}},
+        {"vertical_bottom", M::Vertical, 0, true, 0.75f, {{64, 10}, {64, 90}}, {{64, 110}}},
+        // From the top, clockwise a quarter: the upper-right quadrant only.
+        {"radial360_top_cw", M::Radial360, 2, true, 0.25f, {{90, 110}}, {{30, 110}, {90, 20}, {30, 20}}},
+        {"radial360_top_ccw", M::Radial360, 2, false, 0.25f, {{30, 110}}, {{90, 110}, {90, 20}}},
+        {"radial360_bottom_half", M::Radial360, 0, true, 0.5f, {{20, 64}}, {{110, 64}}},
+        {"radial90_bottom_left_cw", M::Radial90, 0, true, 0.5f, {{20, 100}}, {{100, 20}}},
+        {"radial180_bottom_cw", M::Radial180, 0, true, 0.5f, {{20, 30}}, {{108, 30}}},
+    };
+    for (const FillCase& c : cases) {
+        UIDrawItem item = Box(0, 0, kSize, kSize);
+        item.imageType = Image::Type::Filled;
+        item.fillMethod = c.method;
+        item.fillOrigin = c.origin;
+        item.fillClockwise = c.clockwise;
+        item.fillAmount = c.amount;
+        Draw({item});
+        for (auto [x, y] : c.lit) {
+            EXPECT_TRUE(Lit(x, y)) << c.name << " at " << x << "," << y;
+        }
+        for (auto [x, y] : c.dark) {
+            EXPECT_FALSE(Lit(x, y)) << c.name << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(UiRendererTest, ShapesKeepTheirCornersClear) {
+    struct ShapeCase {
+        const char* sprite;
+        bool cornerLit;
+    };
+    const ShapeCase cases[] = {{"rect", true},    {"", false},     {"round:30", false}, {"pill", false},
+                               {"circle", false}, {"star", false}, {"heart", false},    {"arrow", false}};
+    for (const ShapeCase& c : cases) {
+        Draw({Box(14, 14, 100, 100, c.sprite)});
+        EXPECT_TRUE(Lit(64, 60)) << c.sprite; // the middle
+        EXPECT_EQ(Lit(16, 16), c.cornerLit) << c.sprite;
+        EXPECT_FALSE(Lit(5, 64)) << c.sprite; // outside the rectangle
+    }
+}
+
+TEST_F(UiRendererTest, MasksClipAndGroupAlphaBlends) {
+    UIDrawItem item = Box(0, 0, kSize, kSize);
+    item.clipped = true;
+    item.clipRect = Rect(0, 0, 64, kSize);
+    Draw({item});
+    EXPECT_TRUE(Lit(30, 64));
+    EXPECT_FALSE(Lit(100, 64));
+
+    UIDrawItem faded = Box(0, 0, kSize, kSize);
+    faded.color = Color::Red().WithAlpha(0.5f);
+    Draw({faded});
+    EXPECT_NEAR(At(64, 64).r, 128, 3);
+}
+
+TEST_F(UiRendererTest, TextLeavesInkInsideItsRectangle) {
+    UIDrawItem text = Box(4, 40, 120, 48);
+    text.kind = UIDrawItem::Kind::Text;
+    text.color = Color::White();
+    text.text = "Hi 안녕 你好";
+    text.fontSize = 24;
+    text.alignment = TextAnchor::MiddleCenter;
+    Draw({text});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (Lit(x, y)) {
+                (y >= 36 && y <= 92 ? inside : outside)++;
+            }
+        }
+    }
+    if (s_renderer->fonts().Stack("").empty()) {
+        EXPECT_EQ(inside + outside, 0); // no font here: nothing drawn, nothing broken
+        return;
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(UiRendererTest, AtlasGrowsThenStartsOverWhenFull) {
+    const FontStack& stack = s_renderer->fonts().Stack("Font/NotoSansCJKsc-Black");
+    if (stack.empty()) {
+        GTEST_SKIP() << "no fonts here";
+    }
+    FontAtlas atlas(64, 128);
+    atlas.Init();
+    int flushes = 0;
+    atlas.SetFlushHook([&flushes] { ++flushes; });
+    const FontFace& face = *stack.faces().front();
+    int firstSize = atlas.size();
+    for (char32_t c = U'一'; c < U'一' + 40; ++c) {
+        const FontAtlas::Entry* e = atlas.Get(face, face.FindGlyph(c), 28);
+        ASSERT_NE(e, nullptr);
+        EXPECT_GT(e->width, 0);
+        EXPECT_LE(e->x + e->width, atlas.size());
+        EXPECT_LE(e->y + e->height, atlas.size());
+    }
+    EXPECT_EQ(firstSize, 64);
+    EXPECT_EQ(atlas.size(), 128);
+    EXPECT_GE(atlas.resets(), 1);
+    EXPECT_GE(flushes, 2); // once before growing, once before starting over
+    // The same glyph again is served from the atlas, not rasterised anew.
+    const int count = atlas.glyphCount();
+    atlas.Get(face, face.FindGlyph(U'一' + 39), 28);
+    EXPECT_EQ(atlas.glyphCount(), count);
+    // A glyph larger than the whole atlas is refused, not drawn out of bounds.
+    EXPECT_EQ(atlas.Get(face, face.FindGlyph(U'一'), 400), nullptr);
+}
+
+} // namespace
+} // namespace engine

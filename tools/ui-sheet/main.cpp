@@ -1,0 +1,46 @@
+// petpen-ui-sheet [--screenshot FILE.png] [--window WxH] [--frames N]
+// Opens the interface sheet in a window; with --screenshot saves a frame, prints the screen
+// rectangles of its texts as JSON and exits (3 when no window can be opened).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/backend/desktop/DesktopBackend.h"
+#include "engine/core/World.h"
+#include "tools/ui-sheet/UiSheet.h"
+
+int main(int argc, char** argv) {
+    engine::DesktopBackend::Settings settings;
+    settings.title = "PetPen UI sheet";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--screenshot" && hasValue) {
+            settings.screenshotPath = argv[++i];
+            if (settings.frames < 0) {
+                settings.frames = 2;
+            }
+        } else if (arg == "--frames" && hasValue) {
+            settings.frames = std::atoi(argv[++i]);
+        } else if (arg == "--window" && hasValue &&
+                   std::sscanf(argv[++i], "%dx%d", &settings.width, &settings.height) == 2 &&
+                   settings.width > 0 && settings.height > 0) {
+        } else {
+            std::fprintf(stderr,
+                         "usage: petpen-ui-sheet [--screenshot FILE.png] [--window WxH] [--frames N]\n");
+            return 2;
+        }
+    }
+    engine::DesktopBackend backend(settings);
+    if (!backend.Open()) {
+        std::fprintf(stderr, "petpen-ui-sheet: cannot open a window (%s)\n", backend.error().c_str());
+        return 3;
+    }
+    uisheet::UiSheet sheet;
+    sheet.Build();
+    const int rc = backend.Run();
+    std::printf("%s\n", sheet.TextRectsJson().c_str());
+    engine::World::Reset();
+    return rc;
+}
