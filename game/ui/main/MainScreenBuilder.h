@@ -1,0 +1,52 @@
+#pragma once
+// MainScreenBuilder — builds the "Game" scene's interface in code for a 750 × 1334 portrait
+// reference: the main canvas (menu layout, stage layout, clear and fail panels, alert and quit
+// popups, logo overlay, a slot for the other folders' popups), the toast and the busy indicator on
+// canvases of their own, and the UIMain that drives them. Texts show the string-bag texts of their
+// keys. The pen (TumbleAnimalSystem) must exist first: UIMain plugs into it when it wakes.
+//
+// Names the tutorial and the bot look for: "PlayButton", "Button Purchase", "Button Speed",
+// "Button Auto", "Button Upgrade", "Button AD Animal", "Button Hint", "Button Hint AD",
+// "Button Next", "Button Home", "Button Continue", "Button GiveUp", "Button Options".
+#include "engine/core/GameObject.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+
+namespace game {
+
+class UIAlertPopup;
+class UIClear;
+class UIFail;
+class UIIndicator;
+class UIMain;
+class UIQuitGamePopup;
+class UIToastMessage;
+
+class MainScreenBuilder {
+public:
+    static constexpr engine::Vector2 kReferenceSize{750.0f, 1334.0f};
+
+    struct Screen {
+        UIMain* uiMain = nullptr;
+        engine::Canvas* canvas = nullptr;
+        UIClear* clear = nullptr;
+        UIFail* fail = nullptr;
+        UIAlertPopup* alert = nullptr;
+        UIQuitGamePopup* quit = nullptr;
+        // The one toast and indicator (a scene reload keeps the first ones).
+        UIToastMessage* toast = nullptr;
+        UIIndicator* indicator = nullptr;
+        // Where the options, language, collection, new-pet, upgrade and reset popups go; it
+        // draws above the layouts and below the alert and quit popups.
+        engine::GameObject* popupSlot = nullptr;
+    };
+
+    MainScreenBuilder() = delete;
+
+    // Builds the interface; worldCamera is the pen camera whose colour and zoom UIMain sets. Also
+    // installs the on-screen ad feedback (indicator and toast).
+    static Screen Build(engine::Camera& worldCamera);
+};
+
+} // namespace game

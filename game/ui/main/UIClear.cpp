@@ -1,0 +1,82 @@
+#include "game/ui/main/UIClear.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "game/data/AnimalListObject.h"
+#include "game/data/LogicDataManager.h"
+#include "game/profile/UserManager.h"
+#include "game/ui/main/UIMain.h"
+#include "game/ui/widgets/UISound.h"
+#include "game/world/InstantiationHelper.h"
+#include "game/world/TumbleAnimalSystem.h"
+
+namespace game {
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+void UIClear::SetClearUI() {
+    UISound::Play(AudioClipType::newpet);
+    gameObject().SetActive(true);
+    const AnimalListObject& list = AnimalListObject::Instance();
+    const int kinds = list.KindCount();
+    const LevelData record = TumbleAnimalSystem::CurrentLevelData();
+    int i = UserManager::Instance()->MaxPetID();
+    int add = record.addanimal;
+    if (i + add > kinds) {
+        add = kinds - i;
+    }
+    NewText->SetActive(add > 0);
+    for (int j = 0; j < static_cast<int>(NextList.size()); ++j) {
+        engine::GameObject& slot = *NextList[static_cast<std::size_t>(j)];
+        engine::Transform& anchor = NextAnimalList[static_cast<std::size_t>(j)]->transform();
+        slot.SetActive(j < add);
+        if (anchor.childCount() > 0) {
+            engine::Destroy(&anchor.GetChild(0)->gameObject());
+        }
+        if (j >= add) {
+            continue;
+        }
+        if (i + 1 > kinds) {
+            slot.SetActive(false);
+        } else {
+            const engine::Prefab* model =
+                engine::Prefab::Find(list.animalObjects[static_cast<std::size_t>(i)].modelOnUI);
+            if (model == nullptr) {
+                engine::Log::Error("UIClear SetClearUI >>> no interface model of kind " +
+                                   std::to_string(i + 1));
+            } else {
+                InstantiationHelper::Instantiate(model, &anchor, true);
+                NameList[static_cast<std::size_t>(j)]->SetText(
+                    LogicDataManager::Instance()->StringBag().GetString("pet." + Lower(model->name())));
+            }
+        }
+        ++i;
+    }
+}
+
+void UIClear::OnClickMenuBt() {
+    UISound::Touch();
+    GameClear();
+}
+
+void UIClear::GameClear() {
+    uiMain->SetMenu();
+}
+
+void UIClear::OnClickNextBt() {
+    UISound::Touch();
+    gameObject().SetActive(false);
+    uiMain->OnClickPlay();
+}
+
+} // namespace game

@@ -1,0 +1,65 @@
+#include "game/ui/main/UIFail.h"
+
+#include <charconv>
+
+#include "engine/core/Time.h"
+#include "game/data/LevelDataObject.h"
+#include "game/services/ADManager.h"
+#include "game/ui/main/UIMain.h"
+#include "game/ui/widgets/UISound.h"
+#include "game/world/TumbleAnimalSystem.h"
+
+namespace game {
+
+std::string UIFail::ShortestNumber(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+void UIFail::Update() {
+    if (continueWaitTime > 0.0f) {
+        continueWaitTime -= engine::Time::deltaTime();
+        if (continueWaitTime <= 0.0f) {
+            NoBt->SetActive(true);
+        }
+    }
+}
+
+void UIFail::SetFailUI(bool isContinue) {
+    gameObject().SetActive(true);
+    NoBt->SetActive(false);
+    if (isContinue) {
+        ContinueADBt->SetActive(false);
+        NoBt->SetActive(true);
+        continueWaitTime = 0.0f;
+        return;
+    }
+    ContinueADBt->SetActive(true);
+    continueWaitTime = kContinueWaitSeconds;
+    ContinueTimeText->SetText(ShortestNumber(LevelDataObject::Instance().continueTime) + "s");
+}
+
+void UIFail::OnClickNoBt() {
+    UISound::Touch();
+    TumbleAnimalSystem::Instance()->RemoveAllAnimals();
+    uiMain->SetMenu();
+}
+
+void UIFail::OnClickContinueBt() {
+    UISound::Touch();
+    engine::Ref<UIFail> self(this);
+    ADManager::Instance()->ShowRewardedVideo(
+        "continue",
+        [self](bool success) {
+            UIFail* panel = self.Get();
+            if (panel == nullptr || !success) {
+                return;
+            }
+            panel->gameObject().SetActive(false);
+            panel->uiMain->ContinuePlay();
+        },
+        nullptr, 0.0f);
+}
+
+} // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// UIFail — the time-out panel: one continue per stage, paid by a rewarded video, or giving up. After
+// a first fail the give-up button waits 3 seconds; after a continued stage fails again only giving
+// up is offered, at once.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class UIMain;
+
+class UIFail : public engine::Component {
+public:
+    static constexpr float kContinueWaitSeconds = 3.0f;
+
+    engine::Ref<UIMain> uiMain;
+    // "{0}s": the seconds a continue gives.
+    engine::Ref<engine::Text> ContinueTimeText;
+    engine::Ref<engine::GameObject> NoBt;
+    engine::Ref<engine::GameObject> ContinueADBt;
+    float continueWaitTime = kContinueWaitSeconds;
+
+    // The give-up button's delay while the panel is shown.
+    void Update() override;
+
+    void SetFailUI(bool isContinue);
+    void OnClickNoBt();
+    void OnClickContinueBt();
+
+    // A real number in its shortest form: 10 → "10", 7.5 → "7.5".
+    static std::string ShortestNumber(float value);
+};
+
+} // namespace game

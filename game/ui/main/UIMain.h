@@ -1,0 +1,254 @@
+#pragma once
+// UIMain — the one controller of the game scene's interface. It switches between the menu layout
+// and the stage layout, runs the per-frame updates of the main-screen widgets in one fixed order
+// (purchase refill, stage countdown, speed button, popup queue, back key), opens popups one at a
+// time through a queue, maps the back key onto the open popup, asks for a store rating at most
+// once per day, schedules the daily reminders, and sets the pen camera's colour and zoom.
+//
+// One class over several files by concern: UIMain.cpp (lifecycle and menu), UIMainStage.cpp
+// (stage play and hints), UIMainPurchase.cpp (purchase button and cooldown), UIMainBoosters.cpp
+// (speed, auto and ad-pet buttons), UIMainNewPets.cpp (new kinds and the progress bar).
+//
+// The scene builder sets every layout reference before the component wakes; the operations use
+// them without checking for absence. Screens of other folders (tutorial, options, language,
+// collection, new-pet and upgrade popups, reset rewards) plug in through their interfaces; while
+// one is missing the screen behaves as if it were closed / not running.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/data/LevelData.h"
+#include "game/data/SupportLanguage.h"
+#include "game/ui/main/MainScreenNewPetPopup.h"
+#include "game/ui/main/MainScreenPopup.h"
+#include "game/ui/main/MainScreenResetRewards.h"
+#include "game/ui/main/PlugRef.h"
+#include "game/ui/main/UIMainPenScreen.h"
+#include "game/ui/main/UIMainTutorial.h"
+
+namespace game {
+
+class UIAlertPopup;
+class UIClear;
+class UIFail;
+class UIQuitGamePopup;
+
+class UIMain : public engine::Component {
+public:
+    // Preference keys.
+    static constexpr const char* kRatingPopupKey = "ratingpopup";
+    static constexpr const char* kPlayerHintKey = "playerhint";
+    // Store page the rating prompt opens (the app's own package).
+    static constexpr const char* kStoreUrl = "https://play.google.com/store/apps/details?id=com.kivo.petpen";
+    // Hour of the daily boundary of the rating prompt and of the reminders.
+    static constexpr int kRatingResetHour = 10;
+    static constexpr int kPushHour = 18;
+    static constexpr int kSecondsPerDay = 86400;
+    // Seconds between the purchase and the double-summon booster's second pet.
+    static constexpr float kSecondPetDelay = 0.15f;
+    static constexpr const char* kAddCurrentPetRoutine = "AddCurrentPetRoutine";
+    // Vibration of a purchase, milliseconds.
+    static constexpr int kPurchaseVibrateMilliseconds = 10;
+
+    // ---- layout references: lifecycle and menu ----
+    engine::Ref<engine::Camera> camera;
+    std::vector<engine::Color> backgroundColors;
+    std::vector<engine::Ref<engine::GameObject>> GameUI;
+    std::vector<engine::Ref<engine::GameObject>> MainUI;
+    engine::Ref<engine::Text> LevelText;
+    engine::Ref<engine::Text> ClearText;
+    engine::Ref<UIQuitGamePopup> quitGamePopup;
+    engine::Ref<UIAlertPopup> alertPopup;
+    engine::Ref<UIClear> uiClear;
+    engine::Ref<UIFail> uiFail;
+    engine::Ref<engine::GameObject> objectRuntimeHierarchy;
+    engine::Ref<engine::GameObject> objectLogo;
+    engine::Ref<engine::Image> imageLogo;
+    engine::Ref<engine::Image> imageLogoBackground;
+    // Plugged in by their own folders.
+    PlugRef<MainScreenNewPetPopup> newPetPopup;
+    PlugRef<MainScreenPopup> optionPopup;
+    PlugRef<MainScreenPopup> languagePopup;
+    PlugRef<MainScreenPopup> collectionPopup;
+    PlugRef<MainScreenPopup> upgradePopup;
+    PlugRef<MainScreenResetRewards> resetRewardModels;
+
+    // ---- layout references: purchase button ----
+    engine::Ref<engine::Image> imageFilledPurchaseAnimal;
+    engine::Ref<engine::Text> textPurchaseAnimalCount;
+    engine::Ref<engine::Text> textPurchaseAnimalFever;
+    engine::Ref<engine::GameObject> parentPurchaseAnimalButton;
+    engine::Color colorDefaultButton = engine::Color::White();
+
+    // ---- layout references: booster buttons ----
+    engine::Ref<engine::Image> imageSpeedBackground;
+    engine::Ref<engine::Text> textSpeedDuration;
+    engine::Ref<engine::Text> textSpeedInfinite;
+    engine::Ref<engine::Image> imageSpeedADIcon;
+    engine::Color colorFeverSlider = engine::Color::White();
+    engine::Ref<engine::GameObject> objectADAnimalButton;
+    engine::Ref<engine::GameObject> parentADAnimalButton;
+
+    // ---- layout references: stage ----
+    engine::Ref<engine::Text> TimeText;
+    engine::Ref<engine::Image> TimeClock;
+    // [0] normal, [1] warning.
+    std::vector<engine::Color> TimeTextColor;
+    engine::Ref<engine::Image> ClearGauge;
+    engine::Ref<engine::Text> StarCount;
+    engine::Ref<engine::GameObject> HintBt;
+    engine::Ref<engine::GameObject> HintBtAD;
+    engine::Ref<engine::Text> HintCountText;
+
+    // ---- layout references: progress bar toward the next kind ----
+    engine::Ref<engine::Slider> slider;
+    engine::Ref<engine::Text> textProgress;
+    engine::Ref<engine::GameObject> parentCurrentPet;
+    engine::Ref<engine::GameObject> parentNextPet;
+    std::shared_ptr<engine::Material> materialGrayscale;
+
+    // ---- runtime state ----
+    // Deferred popup actions; one runs per frame while no popup and no tutorial is showing.
+    std::vector<std::function<void()>> popupActions;
+    int beforeBackgroundColorIndex = 0;
+    LevelData currentData;
+    bool objectRuntimeHierarchyActive = false;
+    float cooltimeSaveTime = 1.0f;
+    float currentCooltimeSaveTime = 0.0f;
+    bool is2XModeEnabled = false;
+    float CurrentTime = 0.0f;
+    int star = 0;
+    float currentFeverCount = 0.0f;
+    int currentCalCount = 0;
+    int currentHintCount = 0;
+    // False while a stage's pets are laid out; the tutorial also sets it.
+    bool isSpawn = false;
+    // The running stage was continued once already.
+    bool isContinue = false;
+
+    UIMain();
+    ~UIMain() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Plugs the tutorial in (lifetime: the object whose destruction unplugs it).
+    void SetTutorial(UIMainTutorial* tutorial, engine::Object* lifetime = nullptr);
+    UIMainTutorial* Tutorial() const { return m_tutorial.Get(); }
+    bool IsTutorial() const;
+    bool Is3DTutorial() const;
+    // A stage's pets are being laid out.
+    bool IsLoadingStage() const { return m_loadingStage; }
+
+    // ---- lifecycle and menu (UIMain.cpp) ----
+    void SetMenu();
+    // index −1 appends; any other index inserts there.
+    void ShowPopup(std::function<void()> action, int index = -1);
+    bool IsPopupOpended() const;
+    // Queues the rating prompt when it is due (true); otherwise runs NoBt now (false).
+    bool ShowRatingPopup(std::function<void()> NoBt = nullptr);
+    void RegistDailyRewardPush();
+    void UpdateCameraSize();
+    void UpdateCameraSize(int count);
+    int GetCurrentLevelAnimalCount() const;
+    void RefreshBackgroundColor(bool refresh);
+    void RefreshBackgroundColor(int index);
+    void SetLevel(bool isMain);
+    void LocalizationChanged(SupportLanguage language);
+    void OnClickOptionButton();
+    void OnClickCollectionButton();
+    void OnClickDisplayRuntimeHierarchyButton();
+    void DisplayRuntimeHierarchy(bool display);
+    void PlayLogo();
+    void GenerateGoldfish();
+    // The reset button only sounds; the upgrade button reports to the tutorial and opens the
+    // upgrade popup when one is plugged in.
+    void OnClickResetButton();
+    void OnClickUpgradeButton();
+    void EnableResetRewardObjects(bool useEffect);
+    // The pen's camera zoom for count kinds.
+    static float CameraSizeFor(int count);
+    // The caption "ui.level" with the level.
+    static std::string LevelCaption();
+
+    // ---- stage (UIMainStage.cpp) ----
+    void OnClickPlay();
+    void AnimalsLoaded();
+    void ResetStar();
+    void AddStar();
+    void AddFeverCount(float amount);
+    void UpdateCount();
+    void UpdateTime();
+    void ContinuePlay();
+    void SetHint();
+    void OnClickHintBt();
+    void OnClickHintBtAD();
+    // "{0:0}:{1:00}" of seconds left: whole minutes, then seconds rounded half away from zero.
+    static std::string FormatCountdown(float seconds);
+
+    // ---- purchase button (UIMainPurchase.cpp) ----
+    void OnClickPurchaseAnimalButton();
+    void TryPurchaseAnimal();
+    void AddCurrentPet();
+    engine::Routine AddCurrentPetRoutine();
+    void UpdatePurchaseAnimal();
+    void SetPurchaseAnimalDelay(float currentTime);
+    void UpdatePurchaseAnimalCount();
+    void PurchaseAnimalCountChanged(int count);
+    void PurchaseAnimalCooltimeChanged(float cooltime);
+    void AddPurchasePetGuage(float amount);
+    void SetPurchaseButton();
+
+    // ---- boosters (UIMainBoosters.cpp) ----
+    void UpdateSpeedButton();
+    void DisplaySpeedButtonADIcon(bool display);
+    void OnClickSpeedButton();
+    void OnClickAutoButton();
+    void SetADAnimalButton();
+    void CheckADAnimalButton();
+
+    // ---- new kinds and the progress bar (UIMainNewPets.cpp) ----
+    void SummonPetEvent(int id);
+    void DisplaySlider(bool display);
+    void UpdateProgressPets();
+    void UpdateProgressSlider();
+    void CurrentPetChanged(int number);
+    void SetBeforePet();
+
+private:
+    void UpdatePopupQueue();
+    void OnBackKey();
+    // The rating prompt's rate button; advance: the stage-clear continuation was passed.
+    void Rate(bool advance);
+    void SetTimeColor(bool warning);
+    void NewKindAction(int id);
+    // Replaces the children of anchor by an interface-mode copy of kind's interface model.
+    static void PlaceKindModel(engine::GameObject& anchor, int kind);
+
+    UIMainPenScreen m_penScreen{*this};
+    PlugRef<UIMainTutorial> m_tutorial;
+    // Between OnClickPlay and AnimalsLoaded.
+    bool m_loadingStage = false;
+    engine::EventToken m_countToken = 0;
+    engine::EventToken m_cooltimeToken = 0;
+    engine::EventToken m_languageToken = 0;
+    engine::EventToken m_summonToken = 0;
+};
+
+} // namespace game

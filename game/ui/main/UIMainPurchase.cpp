@@ -1,0 +1,146 @@
+// UIMain — the purchase button: charges that refill on a cooldown, the fill and the counter, the
+// purchase and the double-summon booster's second pet.
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
+#include "game/data/AnimalListObject.h"
+#include "game/data/ConstValueObject.h"
+#include "game/data/LogicDataManager.h"
+#include "game/profile/UserManager.h"
+#include "game/sound/Vibration.h"
+#include "game/ui/main/UIMain.h"
+#include "game/ui/widgets/UISound.h"
+#include "game/ui/widgets/UIToastMessage.h"
+#include "game/world/AnimalComponent.h"
+#include "game/world/InstantiationHelper.h"
+#include "game/world/TumbleAnimalSystem.h"
+
+namespace game {
+
+void UIMain::UpdatePurchaseAnimal() {
+    UserManager* profile = UserManager::Instance();
+    const ConstValueObject& values = ConstValueObject::Instance();
+    if (profile->PurchaseAnimalCount() < values.MaximumPurchaseAnimalCount) {
+        const float dt = engine::Time::deltaTime();
+        profile->SetPurchaseAnimalCooltime(profile->PurchaseAnimalCooltime() + dt);
+        currentCooltimeSaveTime += dt;
+        if (currentCooltimeSaveTime >= cooltimeSaveTime) {
+            currentCooltimeSaveTime = 0.0f;
+            profile->SavePurchaseAnimalCooltime();
+        }
+        if (profile->PurchaseAnimalCooltime() >= values.AnimalCooltime) {
+            profile->SetPurchaseAnimalCooltime(0.0f);
+            profile->SavePurchaseAnimalCooltime();
+            profile->SetPurchaseAnimalCount(profile->PurchaseAnimalCount() + 1);
+        }
+    }
+    imageFilledPurchaseAnimal->SetColor(colorDefaultButton);
+    textPurchaseAnimalCount->gameObject().SetActive(true);
+    textPurchaseAnimalFever->gameObject().SetActive(false);
+    SetPurchaseAnimalDelay(profile->PurchaseAnimalCooltime());
+}
+
+void UIMain::SetPurchaseAnimalDelay(float currentTime) {
+    const ConstValueObject& values = ConstValueObject::Instance();
+    const bool refilling = UserManager::Instance()->PurchaseAnimalCount() < values.MaximumPurchaseAnimalCount;
+    imageFilledPurchaseAnimal->SetFillAmount(
+        refilling && values.AnimalCooltime > 0.0f ? currentTime / values.AnimalCooltime : 1.0f);
+}
+
+void UIMain::UpdatePurchaseAnimalCount() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", UserManager::Instance()->PurchaseAnimalCount(),
+                  ConstValueObject::Instance().MaximumPurchaseAnimalCount);
+    textPurchaseAnimalCount->SetText(text);
+}
+
+void UIMain::PurchaseAnimalCountChanged(int /*count*/) {
+    UpdatePurchaseAnimalCount();
+}
+
+void UIMain::PurchaseAnimalCooltimeChanged(float /*cooltime*/) {
+    SetPurchaseAnimalDelay(UserManager::Instance()->PurchaseAnimalCooltime());
+}
+
+void UIMain::AddPurchasePetGuage(float amount) {
+    UserManager* profile = UserManager::Instance();
+    profile->SetPurchaseAnimalCooltime(profile->PurchaseAnimalCooltime() + amount);
+}
+
+void UIMain::OnClickPurchaseAnimalButton() {
+    if (Is3DTutorial()) {
+        return;
+    }
+    UISound::Touch();
+    TryPurchaseAnimal();
+    if (IsTutorial()) {
+        Tutorial()->PurchasePetButtonClicked();
+    }
+}
+
+void UIMain::TryPurchaseAnimal() {
+    UserManager* profile = UserManager::Instance();
+    const ConstValueObject& values = ConstValueObject::Instance();
+    if (profile->PurchaseAnimalCount() < 1) {
+        UIToastMessage::ShowLocalized("message.cooltime");
+        return;
+    }
+    if (static_cast<int>(profile->PetIDs().size()) >= values.MaximumAnimalCount) {
+        UIToastMessage::ShowLocalized("message.toomanypets");
+        return;
+    }
+    if (profile->PurchaseAnimalCount() >= values.MaximumPurchaseAnimalCount) {
+        profile->SetPurchaseAnimalCooltime(0.0f);
+        profile->SavePurchaseAnimalCooltime();
+    }
+    profile->SetPurchaseAnimalCount(profile->PurchaseAnimalCount() - 1);
+    AddCurrentPet();
+    if (is2XModeEnabled) {
+        StartRoutine(kAddCurrentPetRoutine, AddCurrentPetRoutine());
+    }
+}
+
+void UIMain::AddCurrentPet() {
+    TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
+    AnimalComponent* pet = pen->SummonAnimal(UserManager::Instance()->CurrentPetId(), true);
+    if (pet != nullptr) {
+        pen->ShowSummonEffect(pet->transform());
+    }
+    Vibration::PlayVibrate(kPurchaseVibrateMilliseconds);
+    UISound::Play(AudioClipType::spawn);
+}
+
+engine::Routine UIMain::AddCurrentPetRoutine() {
+    co_await engine::WaitSeconds{kSecondPetDelay};
+    AddCurrentPet();
+}
+
+void UIMain::PlaceKindModel(engine::GameObject& anchor, int kind) {
+    engine::Transform& parent = anchor.transform();
+    const std::vector<engine::Transform*> children = parent.children();
+    for (engine::Transform* child : children) {
+        engine::Destroy(&child->gameObject());
+    }
+    const AnimalObject* entry = AnimalListObject::Instance().Kind(kind);
+    if (entry == nullptr) {
+        engine::Log::Error("UIMain >>> no pet kind " + std::to_string(kind));
+        return;
+    }
+    engine::GameObject* copy =
+        InstantiationHelper::Instantiate(engine::Prefab::Find(entry->modelOnUI), &parent, true);
+    if (copy == nullptr) {
+        engine::Log::Error("UIMain >>> no interface model \"" + entry->modelOnUI + "\"");
+        return;
+    }
+    if (AnimalComponent* pet = copy->GetComponent<AnimalComponent>()) {
+        pet->SetUIMode();
+    }
+}
+
+void UIMain::SetPurchaseButton() {
+    PlaceKindModel(*parentPurchaseAnimalButton, UserManager::Instance()->CurrentPetId());
+}
+
+} // namespace game

@@ -1,0 +1,47 @@
+#include "game/ui/widgets/UIAlertPopup.h"
+
+#include "game/data/LogicDataManager.h"
+#include "game/ui/widgets/UISound.h"
+
+namespace game {
+
+void UIAlertPopup::OnEnable() {
+    UISound::Open();
+}
+
+void UIAlertPopup::OnDisable() {
+    UISound::Open();
+}
+
+void UIAlertPopup::DrawPopup(const std::string& message, bool useTwoButton, std::function<void()> action1,
+                             std::function<void()> action2, const std::string& button1Message,
+                             const std::string& button2Message) {
+    button1 = std::move(action1);
+    button2 = std::move(action2);
+    StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
+    textMessage->SetText(message);
+    cancelButton->SetActive(useTwoButton);
+    textOkayButton->SetText(button1Message.empty() ? bag.GetString("ui.ok") : button1Message);
+    textCancelButton->SetText(button2Message.empty() ? bag.GetString("ui.cancel") : button2Message);
+    gameObject().SetActive(true);
+}
+
+void UIAlertPopup::OnClickOkayButton() {
+    Press(button1);
+}
+
+void UIAlertPopup::OnClickCancelButton() {
+    Press(button2);
+}
+
+void UIAlertPopup::Press(const std::function<void()>& action) {
+    UISound::Touch();
+    // A copy: the action may draw the next alert, which replaces the stored ones.
+    const std::function<void()> run = action;
+    gameObject().SetActive(false);
+    if (run) {
+        run();
+    }
+}
+
+} // namespace game

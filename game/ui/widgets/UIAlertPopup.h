@@ -1,0 +1,40 @@
+#pragma once
+// UIAlertPopup — a message with one or two buttons. Each button closes the popup and then runs its
+// action; the back key acts as the second button. Opening and closing play the "open" sound.
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class UIAlertPopup : public engine::Component {
+public:
+    engine::Ref<engine::Text> textMessage;
+    // The second button's object; shown only for two-button alerts.
+    engine::Ref<engine::GameObject> cancelButton;
+    engine::Ref<engine::Text> textOkayButton;
+    engine::Ref<engine::Text> textCancelButton;
+    // Actions of the two buttons (empty: the button only closes). Kept until the next DrawPopup.
+    std::function<void()> button1;
+    std::function<void()> button2;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Fills and shows the alert. Empty labels fall back to the string-bag "ui.ok" / "ui.cancel".
+    void DrawPopup(const std::string& message, bool useTwoButton, std::function<void()> action1,
+                   std::function<void()> action2, const std::string& button1Message,
+                   const std::string& button2Message);
+    void OnClickOkayButton();
+    // Also the back key's action while the alert is open.
+    void OnClickCancelButton();
+
+private:
+    void Press(const std::function<void()>& action);
+};
+
+} // namespace game

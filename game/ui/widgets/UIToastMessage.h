@@ -1,0 +1,45 @@
+#pragma once
+// UIToastMessage — a short text that plays the "ToastMessage" animation. A new toast cuts the
+// running one off and starts again from the top. Lives on a root canvas of its own, which survives
+// scene loads.
+//
+// The animation moves and fades the text; its "ToastMessageEnd" mark hides textParent.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Color.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+#include "game/app/ComponentSingleton.h"
+
+namespace game {
+
+class UIToastMessage : public ComponentSingleton<UIToastMessage> {
+public:
+    static constexpr const char* kStateName = "ToastMessage";
+    static constexpr const char* kEndMark = "ToastMessageEnd";
+
+    // The moving container of the text.
+    engine::Ref<engine::GameObject> textParent;
+    engine::Ref<engine::Text> textMessage;
+    // Holds the "ToastMessage" state on layer 0.
+    engine::Ref<engine::Animator> animator;
+
+    void Initialize() override;
+    void OnDestroy() override;
+
+    // The text in white.
+    void ShowMessage(const std::string& message);
+    void ShowMessage(const std::string& message, engine::Color color);
+
+    // The localized (sheet) text of key in white; what the purchase button and the ad policy show.
+    static void ShowLocalized(const std::string& key);
+
+private:
+    engine::Ref<engine::Animator> m_listened;
+    engine::EventToken m_markToken = 0;
+};
+
+} // namespace game

@@ -1,0 +1,85 @@
+// The built layout: every control of the menu and the stage is on screen, large enough for a
+// thumb and the front-most thing under its centre, on the reference screen and on taller phones.
+#include "UiTestSupport.h"
+
+#include "engine/ui/EventSystem.h"
+
+namespace game::testing {
+namespace {
+
+class MainScreenLayoutTest : public UiTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    // Checks a named control: on screen, at least 88 canvas units (44 points) on each side, and
+    // the first raycast hit at its centre is the control or one of its children.
+    void ExpectTappable(const std::string& name) {
+        engine::GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        ASSERT_TRUE(go->activeInHierarchy()) << name;
+        const engine::Rect r = go->GetComponent<engine::RectTransform>()->ScreenRect();
+        const float scale = screen.canvas->scaleFactor();
+        EXPECT_GE(r.x, 0.0f) << name;
+        EXPECT_GE(r.y, 0.0f) << name;
+        EXPECT_LE(r.x + r.width, static_cast<float>(engine::Screen::width())) << name;
+        EXPECT_LE(r.y + r.height, static_cast<float>(engine::Screen::height())) << name;
+        EXPECT_GE(r.width / scale, 88.0f) << name;
+        EXPECT_GE(r.height / scale, 88.0f) << name;
+        const auto hits =
+            engine::EventSystem::Get().RaycastAll({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        ASSERT_FALSE(hits.empty()) << name;
+        EXPECT_TRUE(hits.front().gameObject == go ||
+                    hits.front().gameObject->transform().IsChildOf(go->transform()))
+            << name << " is covered by " << hits.front().gameObject->name();
+    }
+};
+
+TEST_P(MainScreenLayoutTest, MenuAndStageControlsAreTappable) {
+    engine::Screen::Set(GetParam().first, GetParam().second, 400.0f);
+    MakeScreen();
+    ui->SetMenu();
+    Step(20);
+    for (const char* name : {"PlayButton", "Button Purchase", "Button Speed", "Button Auto", "Button Upgrade",
+                             "Button Collection", "Button Reset", "Button Options"}) {
+        ExpectTappable(name);
+    }
+    EXPECT_FALSE(Active("Button AD Animal"));
+    Tap("PlayButton");
+    ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
+    for (const char* name : {"Button Hint", "Button Options"}) {
+        ExpectTappable(name);
+    }
+    EXPECT_FALSE(Active("PlayButton"));
+    ui->CurrentTime = 0.01f;
+    Step(200);
+    for (const char* name : {"Button Continue", "Button GiveUp"}) {
+        ExpectTappable(name);
+    }
+    // The panel covers the stage's own controls.
+    engine::GameObject* hint = Find("Button Hint");
+    const engine::Rect r = hint->GetComponent<engine::RectTransform>()->ScreenRect();
+    const auto hits = engine::EventSystem::Get().RaycastAll({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_FALSE(hits.front().gameObject->transform().IsChildOf(hint->transform()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainScreenLayoutTest,
+                         ::testing::Values(std::make_pair(750, 1334), std::make_pair(1080, 2340),
+                                           std::make_pair(1440, 2560), std::make_pair(720, 1280)));
+
+TEST_F(UiTest, ResultPanelsAndPopupsStartHiddenAndTheirButtonsAreTappable) {
+    MakeScreen();
+    EXPECT_FALSE(screen.clear->gameObject().activeSelf());
+    EXPECT_FALSE(screen.fail->gameObject().activeSelf());
+    EXPECT_FALSE(screen.alert->gameObject().activeSelf());
+    EXPECT_FALSE(screen.quit->gameObject().activeSelf());
+    EXPECT_FALSE(ui->objectLogo->activeSelf());
+    EXPECT_NE(screen.popupSlot, nullptr);
+    screen.clear->gameObject().SetActive(true);
+    Step();
+    bool next = false;
+    Find("Button Next")->GetComponent<engine::Button>()->onClick.Subscribe([&] { next = true; });
+    Tap("Button Next");
+    EXPECT_TRUE(next);
+}
+
+} // namespace
+} // namespace game::testing

@@ -1,0 +1,102 @@
+// The booster buttons and the new-kind detection beside the purchase button.
+#include "UiTestSupport.h"
+
+namespace game::testing {
+namespace {
+
+class UIMainBoostersTest : public UiTest {};
+
+TEST_F(UIMainBoostersTest, SpeedButtonShowsTheAlwaysOnBooster) {
+    MakeScreen();
+    EXPECT_TRUE(ui->is2XModeEnabled);
+    EXPECT_EQ(ui->imageSpeedBackground->color(), ui->colorFeverSlider);
+    EXPECT_FALSE(ui->textSpeedDuration->gameObject().activeSelf());
+    EXPECT_TRUE(ui->textSpeedInfinite->gameObject().activeSelf());
+    ui->DisplaySpeedButtonADIcon(true);
+    Step();
+    EXPECT_FALSE(ui->imageSpeedADIcon->gameObject().activeSelf());
+}
+
+TEST_F(UIMainBoostersTest, SpeedAndAutoOnlyTalkToARunningTutorial) {
+    MakeScreen();
+    PlugTutorial();
+    ui->SetMenu();
+    Step(20);
+    tutorial.calls.clear(); // the menu at level 1 offers the first step
+    Tap("Button Speed");
+    Tap("Button Auto");
+    EXPECT_TRUE(tutorial.calls.empty());
+    tutorial.running = true;
+    tutorial.threeD = true;
+    Tap("Button Speed");
+    Tap("Button Auto");
+    EXPECT_TRUE(tutorial.calls.empty()) << "ignored during the 3D step";
+    tutorial.threeD = false;
+    Tap("Button Speed");
+    EXPECT_EQ(tutorial.calls, (std::vector<std::string>{"X2ButtonClicked"}));
+    Tap("Button Auto");
+    EXPECT_EQ(tutorial.calls,
+              (std::vector<std::string>{"X2ButtonClicked", "DisplayTutorial 01", "StopTutorial"}));
+    EXPECT_FALSE(tutorial.running);
+}
+
+TEST_F(UIMainBoostersTest, AdPetButtonStaysHidden) {
+    MakeScreen();
+    profile->SetLastEnabledPetId(5);
+    ui->CheckADAnimalButton();
+    EXPECT_FALSE(ui->objectADAnimalButton->activeSelf());
+    EXPECT_FALSE(Active("Button AD Animal"));
+}
+
+TEST_F(UIMainBoostersTest, ANewKindQueuesItsPopupAndTheLastKindTheFinishMessage) {
+    MakeScreen();
+    std::vector<std::string> log;
+    struct NewPet : MainScreenNewPetPopup {
+        std::vector<std::string>& log;
+        bool open = false;
+        explicit NewPet(std::vector<std::string>& l) : log(l) {}
+        bool IsOpen() const override { return open; }
+        void Show() override {}
+        void OnBackKey() override { open = false; }
+        void ShowNewAnimal(int id) override {
+            log.push_back("new " + std::to_string(id));
+            open = true;
+        }
+    } popup(log);
+    ui->newPetPopup.Set(&popup);
+    ui->SetMenu();
+    Step(20);
+    pen->SummonAnimal(2, false);
+    EXPECT_EQ(profile->LastEnabledPetId(), 2);
+    pen->SummonAnimal(1, false);
+    pen->SummonAnimal(config.kinds, false);
+    EXPECT_EQ(profile->LastEnabledPetId(), config.kinds);
+    EXPECT_FALSE(ui->slider->gameObject().activeSelf()) << "every kind found";
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"new 2"}));
+    popup.open = false;
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"new 2", "new 10"}));
+    popup.open = false;
+    Step();
+    EXPECT_TRUE(screen.alert->gameObject().activeSelf());
+    EXPECT_EQ(screen.alert->textMessage->text(), "Every pet found");
+    EXPECT_FALSE(screen.alert->cancelButton->activeSelf());
+}
+
+TEST_F(UIMainBoostersTest, ProgressBarShowsHowCloseThePenIsToTheNextKind) {
+    MakeScreen();
+    pen->RemoveAnimalObject();
+    profile->SetLastEnabledPetId(3);
+    profile->SetCurrentPetId(3);
+    ui->DisplaySlider(true);
+    pen->SummonAnimal(3, false);
+    EXPECT_EQ(ui->textProgress->text(), "0%");
+    pen->SummonAnimal(3, false);
+    EXPECT_EQ(ui->textProgress->text(), "100%");
+    EXPECT_FLOAT_EQ(ui->slider->value(), 1.0f);
+    EXPECT_TRUE(ui->slider->gameObject().activeSelf());
+}
+
+} // namespace
+} // namespace game::testing

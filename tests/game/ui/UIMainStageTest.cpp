@@ -1,0 +1,329 @@
+// Stage play: the countdown, starting a stage through the play button, merge results, clear and
+// fail with their panels, the one continue per stage, and hints.
+#include "UiTestSupport.h"
+
+#include "engine/prefs/Prefs.h"
+#include "game/services/ADManager.h"
+#include "game/services/AdMediationController.h"
+#include "game/services/LocalAdSdk.h"
+
+namespace game::testing {
+namespace {
+
+class UIMainStageTest : public UiTest {
+protected:
+    // The local ad SDK with short videos; rewarded videos then pay out (Fill) or fail.
+    void StartAds(AdOutcome outcome) {
+        AdSettings s;
+        s.rewardedVideoUnit = "9a4f2c7e1b8d4e03a6c5f0b1d2e3c4a8";
+        s.outcome = outcome;
+        s.loadSeconds = 0.1f;
+        s.videoSeconds = 0.5f;
+        s.autoCloseSeconds = 0.1f;
+        auto* controller = AdMediationController::Instance();
+        controller->SetSdk(LocalAdSdk::Create(s));
+        controller->InitializeAdBroker("", "", s.rewardedVideoUnit,
+                                       AdMediationController::BannerPosition::BottomCenter);
+        Step(30);
+    }
+
+    // Lets the countdown run out.
+    void RunOut() {
+        ui->CurrentTime = 0.05f;
+        ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::FAIL; }, 10));
+    }
+
+    // Merges every pair with the hint's auto-merge and waits for the clear.
+    void ClearByAutoMerge() {
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (pen->State == STATE::GAME) {
+                    pen->AutoMerge();
+                }
+                return screen.clear->gameObject().activeSelf();
+            },
+            3000));
+    }
+};
+
+TEST(UIMainCountdownText, FormatsMinutesAndRoundedSeconds) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {62.5f, "1:03"},
+        {9.4f, "0:09"},
+        {0.0f, "0:00"},
+        {0.4f, "0:00"},
+        {0.5f, "0:01"},
+        {60.0f, "1:00"},
+        {75.0f, "1:15"},
+        {599.0f, "9:59"},
+        {600.0f, "10:00"},
+        // Rounding up to a whole minute carries over instead of showing ":60".
+        {59.5f, "1:00"},
+        {119.7f, "2:00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UIMain::FormatCountdown(c.seconds), c.text) << c.seconds;
+    }
+}
+
+TEST_F(UIMainStageTest, PlayLaysOutTheStageThenStartsTheCountdown) {
+    MakeScreen();
+    ui->SetMenu();
+    Step(20);
+    const STATE before = pen->State;
+    Tap("PlayButton");
+    EXPECT_EQ(pen->State, before) << "unchanged while the pets are laid out";
+    EXPECT_FALSE(ui->isSpawn);
+    EXPECT_TRUE(Active("TimeText"));
+    EXPECT_FALSE(Active("PlayButton"));
+    EXPECT_EQ(ui->TimeText->text(), "1:00");
+    EXPECT_EQ(ui->ClearText->text(), "Level 1");
+    EXPECT_EQ(ui->StarCount->text(), "0");
+    EXPECT_EQ(ui->currentHintCount, config.baseHint);
+    ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
+    EXPECT_TRUE(ui->isSpawn);
+    EXPECT_FALSE(ui->isContinue);
+    EXPECT_EQ(StagePetCount(), 6) << "two of each of three kinds";
+    const float left = ui->CurrentTime;
+    Step(60);
+    EXPECT_NEAR(ui->CurrentTime, left - 1.0f, 1e-3f);
+    EXPECT_EQ(ui->TimeText->text(), UIMain::FormatCountdown(ui->CurrentTime));
+}
+
+TEST_F(UIMainStageTest, TimeColourWarnsFromTenSecondsAndNeverSwitchesBack) {
+    MakeScreen();
+    const engine::Color normal = ui->TimeTextColor[0];
+    const engine::Color warning = ui->TimeTextColor[1];
+    profile->SetLevel(5); // 10 s
+    StartStage();
+    EXPECT_EQ(ui->TimeText->color(), warning);
+    EXPECT_EQ(ui->TimeClock->color(), warning);
+    ui->SetMenu();
+    profile->SetLevel(4); // 11 s
+    ui->OnClickPlay();
+    EXPECT_EQ(ui->TimeText->color(), normal);
+    ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
+    ASSERT_TRUE(StepUntil([&] { return ui->CurrentTime < 10.0f; }, 200));
+    EXPECT_EQ(ui->TimeText->color(), warning);
+    EXPECT_EQ(ui->TimeClock->color(), warning);
+}
+
+TEST_F(UIMainStageTest, TimeOutShowsZeroAndTheFailPanelInTheSameFrame) {
+    MakeScreen();
+    StartStage();
+    ui->CurrentTime = 0.01f;
+    Step();
+    EXPECT_EQ(ui->CurrentTime, 0.0f);
+    EXPECT_EQ(ui->TimeText->text(), "0:00");
+    EXPECT_EQ(pen->State, STATE::FAIL);
+    EXPECT_TRUE(screen.fail->gameObject().activeSelf());
+    Step(10);
+    EXPECT_EQ(ui->CurrentTime, 0.0f) << "the countdown stops outside GAME";
+}
+
+TEST_F(UIMainStageTest, FirstFailOffersTheContinueAndShowsGiveUpAfterThreeSeconds) {
+    MakeScreen();
+    StartStage();
+    RunOut();
+    EXPECT_TRUE(screen.fail->ContinueADBt->activeSelf());
+    EXPECT_FALSE(screen.fail->NoBt->activeSelf());
+    EXPECT_EQ(screen.fail->ContinueTimeText->text(), "7.5s");
+    StepSeconds(2.9f);
+    EXPECT_FALSE(screen.fail->NoBt->activeSelf());
+    StepSeconds(0.15f);
+    EXPECT_TRUE(screen.fail->NoBt->activeSelf());
+    Tap("Button GiveUp");
+    EXPECT_EQ(pen->State, STATE::MENU);
+    EXPECT_FALSE(screen.fail->gameObject().activeSelf());
+    EXPECT_TRUE(Active("PlayButton"));
+}
+
+TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
+    MakeScreen();
+    StartAds(AdOutcome::Fill);
+    StartStage();
+    RunOut();
+    Tap("Button Continue");
+    ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 600));
+    EXPECT_FALSE(screen.fail->gameObject().activeSelf());
+    EXPECT_TRUE(ui->isContinue);
+    EXPECT_NEAR(ui->CurrentTime, config.continueTime, 0.05f);
+    EXPECT_EQ(ui->TimeText->color(), ui->TimeTextColor[1]) << "7.5 s is in the warning range";
+    // The second fail of the stage offers only giving up, at once.
+    RunOut();
+    EXPECT_FALSE(screen.fail->ContinueADBt->activeSelf());
+    EXPECT_TRUE(screen.fail->NoBt->activeSelf());
+    // A new stage may be continued again.
+    Tap("Button GiveUp");
+    StartStage();
+    EXPECT_FALSE(ui->isContinue);
+    RunOut();
+    EXPECT_TRUE(screen.fail->ContinueADBt->activeSelf());
+}
+
+TEST_F(UIMainStageTest, AFailedVideoLeavesTheFailPanelAsItWas) {
+    MakeScreen();
+    StartAds(AdOutcome::NoFill);
+    StartStage();
+    RunOut();
+    Tap("Button Continue");
+    StepSeconds(3.5f);
+    EXPECT_EQ(pen->State, STATE::FAIL);
+    EXPECT_TRUE(screen.fail->gameObject().activeSelf());
+    EXPECT_FALSE(ui->isContinue);
+    EXPECT_EQ(UIToastMessage::Instance()->textMessage->text(), "No video now");
+}
+
+TEST_F(UIMainStageTest, MergesFillTheGaugeAndCountStarsUntilTheClear) {
+    MakeScreen();
+    StartStage();
+    ASSERT_TRUE(pen->AutoMerge());
+    EXPECT_EQ(ui->currentCalCount, 1);
+    ASSERT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
+    EXPECT_EQ(ui->StarCount->text(), "1");
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 3.0f);
+    ClearByAutoMerge();
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
+    EXPECT_EQ(ui->StarCount->text(), "3");
+    EXPECT_EQ(pen->State, STATE::PAUSE);
+    EXPECT_EQ(profile->Level(), 2);
+    EXPECT_EQ(profile->MaxPetID(), 4);
+    // The panel showed the kind about to unlock (kind 4) in its first slot only.
+    EXPECT_TRUE(screen.clear->NewText->activeSelf());
+    EXPECT_TRUE(screen.clear->NextList[0]->activeSelf());
+    EXPECT_FALSE(screen.clear->NextList[1]->activeSelf());
+    EXPECT_EQ(screen.clear->NameList[0]->text(), "Dog");
+    // Next: a new stage at the new level.
+    Tap("Button Next");
+    EXPECT_FALSE(screen.clear->gameObject().activeSelf());
+    EXPECT_EQ(ui->ClearText->text(), "Level 2");
+    ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
+    EXPECT_EQ(StagePetCount(), 6);
+    EXPECT_EQ(ui->star, 0);
+}
+
+TEST_F(UIMainStageTest, ClearPanelShowsAsManyNewKindsAsItHasSlots) {
+    WriteConfig([] {
+        UiConfig c;
+        c.levels = {{60, 3, 5}};
+        return c;
+    }());
+    MakeScreen();
+    profile->SetMaxPetID(3);
+    screen.clear->SetClearUI();
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_TRUE(screen.clear->NextList[static_cast<std::size_t>(j)]->activeSelf());
+        ASSERT_EQ(screen.clear->NextAnimalList[static_cast<std::size_t>(j)]->transform().childCount(), 1);
+        EXPECT_EQ(screen.clear->NextAnimalList[static_cast<std::size_t>(j)]
+                      ->transform()
+                      .GetChild(0)
+                      ->gameObject()
+                      .name(),
+                  "Kind" + std::to_string(4 + j));
+    }
+    EXPECT_EQ(screen.clear->NameList[2]->text(), "Pig");
+    // Every kind unlocked: nothing new to show.
+    profile->SetMaxPetID(config.kinds);
+    screen.clear->SetClearUI();
+    EXPECT_FALSE(screen.clear->NewText->activeSelf());
+    for (const auto& slot : screen.clear->NextList) {
+        EXPECT_FALSE(slot->activeSelf());
+    }
+}
+
+TEST_F(UIMainStageTest, FromLevelThreeADueRatingPromptComesBeforeTheClearPanel) {
+    MakeScreen();
+    profile->SetLevel(3);
+    profile->SetLastRatingPopupShownTime(engine::DateTime::FromParts(2026, 12, 1));
+    StartStage();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (pen->State == STATE::GAME) {
+                pen->AutoMerge();
+            }
+            return screen.alert->gameObject().activeSelf();
+        },
+        3000));
+    EXPECT_EQ(pen->State, STATE::PAUSE);
+    EXPECT_FALSE(screen.clear->gameObject().activeSelf());
+    EXPECT_EQ(profile->Level(), 3);
+    Tap("Button Cancel");
+    EXPECT_TRUE(screen.clear->gameObject().activeSelf());
+    EXPECT_EQ(profile->Level(), 4);
+    EXPECT_TRUE(engine::Device::OpenedUrls().empty());
+
+    // Already asked today: the next clear goes straight on.
+    Tap("Button Next");
+    ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
+    ClearByAutoMerge();
+    EXPECT_FALSE(screen.alert->gameObject().activeSelf());
+    EXPECT_EQ(profile->Level(), 5);
+}
+
+TEST_F(UIMainStageTest, MenuButtonOfTheClearPanelGoesBackToTheMenu) {
+    MakeScreen();
+    StartStage();
+    ClearByAutoMerge();
+    Tap("Button Home");
+    EXPECT_EQ(pen->State, STATE::MENU);
+    EXPECT_FALSE(screen.clear->gameObject().activeSelf());
+    EXPECT_EQ(ui->LevelText->text(), "Level 2");
+}
+
+TEST_F(UIMainStageTest, HintsMergeAPairAndRefillByVideo) {
+    engine::Prefs::SetInt(UIMain::kPlayerHintKey, 1);
+    MakeScreen();
+    StartAds(AdOutcome::Fill);
+    StartStage();
+    EXPECT_EQ(ui->HintCountText->text(), "1");
+    EXPECT_TRUE(Active("Button Hint"));
+    EXPECT_FALSE(Active("Button Hint AD"));
+    Tap("Button Hint");
+    EXPECT_EQ(ui->currentCalCount, 1);
+    EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), 0);
+    EXPECT_FALSE(Active("Button Hint"));
+    EXPECT_TRUE(Active("Button Hint AD"));
+    Tap("Button Hint AD");
+    ASSERT_TRUE(StepUntil([&] { return ui->currentHintCount == config.adHint; }, 600));
+    EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), config.adHint);
+    EXPECT_TRUE(Active("Button Hint"));
+    EXPECT_EQ(ui->HintCountText->text(), "3");
+}
+
+TEST_F(UIMainStageTest, HintTapsAreIgnoredWhileLoadingUnderAPopupOrWhenEveryPairIsMerging) {
+    MakeScreen();
+    ui->SetMenu();
+    Step(20);
+    ui->OnClickPlay();
+    ui->OnClickHintBt();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint) << "pets still being laid out";
+    ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
+    screen.alert->gameObject().SetActive(true);
+    ui->OnClickHintBt();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint) << "a popup is open";
+    screen.alert->gameObject().SetActive(false);
+    ui->currentCalCount = ui->GetCurrentLevelAnimalCount();
+    ui->OnClickHintBt();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint) << "every pair is merging";
+    ui->currentCalCount = 0;
+    ui->OnClickHintBt();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint - 1);
+}
+
+TEST_F(UIMainStageTest, HintCountSurvivesARestart) {
+    MakeScreen();
+    StartStage();
+    Tap("Button Hint");
+    EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), config.baseHint - 1);
+    engine::World::Reset();
+    MakeScreen();
+    StartStage();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint - 1);
+}
+
+} // namespace
+} // namespace game::testing
