@@ -8,7 +8,8 @@ void LogicDataManager::Initialize() {
 
 StringBagStorage& LogicDataManager::StringBag() {
     if (!m_stringBagStorage) {
-        m_stringBagStorage = std::make_unique<StringBagStorage>(m_databasePath);
+        m_stringBagStorage = std::make_unique<StringBagStorage>(m_databasePath, false);
+        m_stringBagStorage->LoadInitialLanguage();
     }
     return *m_stringBagStorage;
 }

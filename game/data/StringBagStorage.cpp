@@ -23,7 +23,14 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 } // namespace
 
-StringBagStorage::StringBagStorage(std::string folderPath) : m_folderPath(std::move(folderPath)) {
+StringBagStorage::StringBagStorage(std::string folderPath, bool loadNow)
+    : m_folderPath(std::move(folderPath)) {
+    if (loadNow) {
+        LoadInitialLanguage();
+    }
+}
+
+void StringBagStorage::LoadInitialLanguage() {
     const std::string prefKey(kLanguagePrefKey);
     SupportLanguage language = LanguageForDevice(engine::Device::Language());
     if (engine::Prefs::HasKey(prefKey)) {

@@ -35,7 +35,11 @@ public:
 
     // Takes the language from "StringBagLanguage" when it is set, else from the device, and
     // loads it. `folderPath` ends with '/', e.g. "LogicData/".
-    explicit StringBagStorage(std::string folderPath);
+    explicit StringBagStorage(std::string folderPath, bool loadNow = true);
+    // The language choice of creation: "StringBagLanguage" when set, else the device's; loads it.
+    // An owner that hands the bag out calls this after storing it, so listeners of
+    // LanguageChanged can already reach the bag.
+    void LoadInitialLanguage();
 
     // Sets the current language and loads its file. When the file does not load, the previous
     // bag stays, nothing is stored and LanguageChanged is not raised; the error is returned.

@@ -188,5 +188,17 @@ TEST_F(StringBagStorageTest, DataManagerMakesTheBagAtStartAndHandsItOut) {
     EXPECT_EQ(bag.FolderPath(), "LogicData/");
 }
 
+TEST_F(StringBagStorageTest, AListenerOfTheFirstLoadCanAlreadyReachTheManagersBag) {
+    engine::Device::SetLanguage(engine::SystemLanguage::Japanese);
+    std::vector<std::string> seen;
+    engine::EventToken token = StringBagStorage::LanguageChanged.Subscribe([&](SupportLanguage) {
+        seen.push_back(LogicDataManager::Instance()->StringBag().GetString("name"));
+    });
+    LogicDataManager::Instance()->StringBag();
+    StringBagStorage::LanguageChanged.Unsubscribe(token);
+    EXPECT_EQ(seen, (std::vector<std::string>{"日本語"}))
+        << "one load, no second bag made from inside the first";
+}
+
 } // namespace
 } // namespace game
