@@ -3,7 +3,8 @@
 namespace game {
 
 void LogicDataManager::Initialize() {
-    m_stringBagStorage = std::make_unique<StringBagStorage>(m_databasePath);
+    m_stringBagStorage.reset();
+    StringBag();
 }
 
 StringBagStorage& LogicDataManager::StringBag() {
