@@ -1,8 +1,10 @@
 #include "game/app/GameSceneMaster.h"
 
+#include "engine/core/Log.h"
 #include "game/profile/UserManager.h"
 #include "game/sound/AudioClipBox.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/main/UIMain.h"
 
 namespace game {
 
@@ -10,6 +12,12 @@ void GameSceneMaster::Awake() {
     UserManager::Create();
     SoundManager::Instance()->PlayBGM(AudioClipBox::GetAudioClip(AudioClipType::bgm), 1.0f, 0.7f, true, false,
                                       0.0f);
+    if (!uiMain) {
+        engine::Log::Error("GameSceneMaster >>> the scene has no main screen");
+        return;
+    }
+    uiMain->SetMenu();
+    uiMain->PlayLogo();
 }
 
 } // namespace game

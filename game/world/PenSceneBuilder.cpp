@@ -110,7 +110,7 @@ PenScene PenSceneBuilder::Build() {
     auto* renderer = look->AddComponent<engine::MeshRenderer>();
     renderer->mesh = engine::MeshCache::Get("Plane");
     renderer->SetSharedMaterial(
-        std::make_shared<engine::Material>(engine::ShaderKind::Toon, Color::Hex(0x9bd77a)));
+        std::make_shared<engine::Material>(engine::ShaderKind::Toon, Color::Hex(0x8acb6e)));
 
     scene.animalParent = GameObject::Create("AnimalParent");
     scene.animalParent->SetLayer(animalLayer);

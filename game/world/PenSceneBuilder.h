@@ -15,10 +15,10 @@ public:
     // Orthographic size the scene is laid out with, for the reference screen of 750 × 1334.
     static constexpr float kCameraSize = 20.0f;
     // Tilt of the pen camera below the horizon, degrees.
-    static constexpr float kCameraPitch = 60.0f;
+    static constexpr float kCameraPitch = 42.0f;
     // Half extents of the ground, world units: room for the widest zoomed-out pen.
     static constexpr float kGroundHalfWidth = 40.0f;
-    static constexpr float kGroundHalfDepth = 60.0f;
+    static constexpr float kGroundHalfDepth = 90.0f;
 
     // Builds the pieces; the caller opens a build scope around the whole scene if it sets fields.
     static PenScene Build();

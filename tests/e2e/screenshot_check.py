@@ -85,16 +85,44 @@ def main():
     if len(counts) < 16:
         print(f"only {len(counts)} colours: the frame is blank or nearly so")
         return 1
-    # The pen camera looks at the world's origin, where the placeholder's model stands: the
-    # middle of the picture must not be the ground's (most common) colour.
+    # The menu pen: pets stand about the ground. A pet pixel is far from the ground's (most
+    # common) colour and not merely darker in every channel (that is a shadow); the pet pixels
+    # must cover a fair share of the picture in several separate places.
     ground = counts.most_common(1)[0][0]
-    cx, cy = width // 2, height // 2
-    centre = [rows[y][x] for y in range(cy - 20, cy + 20, 4) for x in range(cx - 20, cx + 20, 4)]
-    differs = sum(1 for p in centre if sum(abs(p[i] - ground[i]) for i in range(3)) > 30)
-    if differs < len(centre) // 2:
-        print(f"nothing drawn at the centre: {differs}/{len(centre)} samples differ from the ground {ground}")
+
+    def is_pet(p):
+        far = sum(abs(p[i] - ground[i]) for i in range(3)) > 80
+        shadow = all(p[i] <= ground[i] + 8 for i in range(3))
+        return far and not shadow
+
+    cell = 10
+    cells = set()
+    pet_pixels = 0
+    for y0 in range(0, height, cell):
+        for x0 in range(0, width, cell):
+            n = sum(1 for y in range(y0, min(y0 + cell, height)) for x in range(x0, min(x0 + cell, width))
+                    if is_pet(rows[y][x]))
+            pet_pixels += n
+            if n >= cell * cell // 4:
+                cells.add((x0 // cell, y0 // cell))
+    blobs, seen = 0, set()
+    for start in cells:
+        if start in seen:
+            continue
+        blobs += 1
+        stack = [start]
+        seen.add(start)
+        while stack:
+            cx, cy = stack.pop()
+            for nxt in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
+                if nxt in cells and nxt not in seen:
+                    seen.add(nxt)
+                    stack.append(nxt)
+    share = pet_pixels / float(width * height)
+    if share < 0.01 or blobs < 2:
+        print(f"no pets in the pen: {share:.1%} pet-coloured pixels in {blobs} places (ground {ground})")
         return 1
-    print(f"ok: {width}x{height}, {len(counts)} colours, ground {ground}")
+    print(f"ok: {width}x{height}, {len(counts)} colours, ground {ground}, pets {share:.1%} in {blobs} places")
     return 0
 
 

@@ -1,0 +1,34 @@
+#include "game/app/GameScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/app/GameSceneMaster.h"
+#include "game/ui/main/MainScreenBuilder.h"
+#include "game/ui/main/UIMain.h"
+#include "game/world/GoldfishComponent.h"
+#include "game/world/PenScene.h"
+#include "game/world/PenSceneBuilder.h"
+#include "game/world/PetTemplates.h"
+#include "game/world/TumbleAnimalSystem.h"
+#include "game/world/TumbleTouchSystem.h"
+
+namespace game {
+
+void GameScene::Build() {
+    PetTemplates::RegisterAll();
+    PenScene pen = PenSceneBuilder::Build();
+    GoldfishComponent::RegisterWith(*pen.registry);
+    {
+        engine::World::BuildScope scope;
+        auto* touch = engine::GameObject::Create("TumbleTouchSystem")->AddComponent<TumbleTouchSystem>();
+        touch->cam = pen.camera;
+        touch->tutorialCam = pen.tutorialCamera;
+    }
+    MainScreenBuilder::Screen screen = MainScreenBuilder::Build(*pen.camera);
+
+    engine::World::BuildScope scope;
+    auto* master = engine::GameObject::Create("GameSceneMaster")->AddComponent<GameSceneMaster>();
+    master->uiMain = screen.uiMain;
+}
+
+} // namespace game
