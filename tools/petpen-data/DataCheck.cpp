@@ -12,11 +12,15 @@
 #include "game/data/TextFormat.h"
 #include "game/data/TextKeys.h"
 #include "game/sound/AudioClipType.h"
+#include "game/ui/text/FontSlots.h"
+#include "game/ui/text/UILanguagePopup.h"
+#include "tools/petpen-data/FontCoverage.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace datatool {
 namespace {
@@ -57,6 +61,127 @@ std::string Seconds(double seconds) {
     return buffer;
 }
 
+// The code points of UTF-8 text; false (and what decoded so far) when it is not valid UTF-8.
+bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+            return false;
+        }
+        char32_t cp = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// "U+00E9 'é'" — the code point and, when it is printable, the character itself.
+std::string DescribeCharacter(char32_t cp) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+    std::string out = hex;
+    if (cp >= 0x20 && cp != 0x7F) {
+        std::string utf8;
+        if (cp < 0x80) {
+            utf8 += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (cp >> 6));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (cp >> 12));
+            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (cp >> 18));
+            utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        out += " '" + utf8 + "'";
+    }
+    return out;
+}
+
+// Font files loaded once per check run; null for one that is missing or no font (reported once).
+class FontFiles {
+public:
+    explicit FontFiles(DataCheck::Context& context) : m_context(context) {}
+
+    const FontCoverage* Get(const std::string& name) {
+        if (auto it = m_fonts.find(name); it != m_fonts.end()) {
+            return it->second.get();
+        }
+        std::unique_ptr<FontCoverage> font;
+        const auto file = engine::Resources::Resolve(name);
+        const std::string ext = file ? Lower(std::filesystem::path(*file).extension().string()) : "";
+        if (!file || (ext != ".ttf" && ext != ".otf" && ext != ".ttc")) {
+            m_context.Add(name, "font missing (make it with the font-subsets target)");
+        } else if (auto bytes = engine::Resources::LoadBytes(name); !bytes) {
+            m_context.Add(name, "font cannot be read");
+        } else if (auto coverage = FontCoverage::FromBytes(std::move(*bytes)); !coverage) {
+            m_context.Add(name, std::filesystem::path(*file).filename().string() + " is not a font");
+        } else {
+            font = std::make_unique<FontCoverage>(std::move(*coverage));
+        }
+        return (m_fonts[name] = std::move(font)).get();
+    }
+
+private:
+    DataCheck::Context& m_context;
+    std::map<std::string, std::unique_ptr<FontCoverage>> m_fonts;
+};
+
+// The font a text of key in language is drawn with: its language's, except for the names of the
+// languages, which the language popup draws each in its own font.
+std::string FontOfText(const std::string& key, game::SupportLanguage language) {
+    for (game::SupportLanguage named : game::UILanguagePopup::kLanguages) {
+        if (key == game::UILanguagePopup::NameKey(named)) {
+            return game::FontSlots::DefaultFontName(named);
+        }
+    }
+    return game::FontSlots::DefaultFontName(language);
+}
+
+// One line per key and missing character of a text drawn with fontName.
+void CheckText(DataCheck::Context& context, FontFiles& fonts, const std::string& where,
+               const std::string& key, const std::string& code, const std::string& text,
+               const std::string& fontName) {
+    std::vector<char32_t> codepoints;
+    if (!DecodeUtf8(text, codepoints)) {
+        context.Add(where, "key " + Quoted(key) + " (" + Quoted(code) + ") is not valid UTF-8");
+        return;
+    }
+    const FontCoverage* font = fonts.Get(fontName);
+    if (font == nullptr) {
+        return; // the missing font is reported once
+    }
+    std::set<char32_t> reported;
+    for (char32_t cp : codepoints) {
+        // Line breaks and other controls are laid out, never drawn.
+        if (cp < 0x20 || cp == 0x7F || font->Has(cp) || !reported.insert(cp).second) {
+            continue;
+        }
+        context.Add(where, "key " + Quoted(key) + " (" + Quoted(code) + ") has " + DescribeCharacter(cp) +
+                               ", which " + fontName + " lacks");
+    }
+}
+
 struct PetEntry {
     std::string label; // "pet kind 3 (Cat)", "the goldfish"
     const game::AnimalObject* animal;
@@ -95,6 +220,7 @@ const std::vector<DataCheck::Check>& DataCheck::Checks() {
         {"string bags and sheets agree", &DataCheck::CheckSourcesAgree},
         {"audio clips", &DataCheck::CheckAudioClips},
         {"pets", &DataCheck::CheckPets},
+        {"fonts", &DataCheck::CheckFonts},
     };
     return checks;
 }
@@ -115,6 +241,25 @@ std::string DataCheck::PetNameKey(std::string_view modelPath) {
 const std::vector<std::string>& DataCheck::SheetLanguages() {
     static const std::vector<std::string> codes{"ko", "en", "ja", "sc", "tc"};
     return codes;
+}
+
+game::SupportLanguage DataCheck::SheetLanguage(std::string_view code) {
+    if (code == "ko") {
+        return game::SupportLanguage::kKorean;
+    }
+    if (code == "en") {
+        return game::SupportLanguage::kEnglish;
+    }
+    if (code == "ja") {
+        return game::SupportLanguage::kJapanese;
+    }
+    if (code == "sc") {
+        return game::SupportLanguage::kChineseCn;
+    }
+    if (code == "tc") {
+        return game::SupportLanguage::kChineseTw;
+    }
+    return game::SupportLanguage::kInvalid;
 }
 
 const std::map<game::SupportLanguage, DataCheck::BagTexts>& DataCheck::Bags(Context& context) {
@@ -356,6 +501,27 @@ void DataCheck::CheckPets(Context& context) {
         }
         for (const std::string& model : models) {
             CheckModel(context, model, pet.label);
+        }
+    }
+}
+
+void DataCheck::CheckFonts(Context& context) {
+    FontFiles fonts(context);
+    for (const auto& [language, texts] : Bags(context)) {
+        const std::string file = game::StringBagStorage::FileName(language);
+        const std::string code = file.substr(file.rfind('_') + 1);
+        for (const auto& [key, text] : texts) {
+            CheckText(context, fonts, BagPath(language), key, code, text, FontOfText(key, language));
+        }
+    }
+    for (const auto& [code, texts] : Sheets(context)) {
+        const game::SupportLanguage language = SheetLanguage(code);
+        if (language == game::SupportLanguage::kInvalid) {
+            continue; // a column the game never shows
+        }
+        for (const auto& [key, text] : texts) {
+            CheckText(context, fonts, std::string(game::LocalizationSheet::kFolder), key, code, text,
+                      FontOfText(key, language));
         }
     }
 }

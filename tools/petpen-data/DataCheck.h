@@ -59,11 +59,18 @@ public:
     // language, and model templates that exist and parse.
     static void CheckPets(Context& context);
 
+    // Every character of every shipped text is in the font its language is drawn with (the
+    // packaged subsets under Font/; the languages' own names in the language popup use their own
+    // language's font); one line per key, language and missing character.
+    static void CheckFonts(Context& context);
+
     // Text key of a pet kind's name: "pet." and the lower-cased template name ("Models/Cat" → "pet.cat").
     static std::string PetNameKey(std::string_view modelPath);
 
     // The language codes every sheet must have ("ko", "en", "ja", "sc", "tc").
     static const std::vector<std::string>& SheetLanguages();
+    // The interface language of a sheet column code ("ja" → kJapanese); kInvalid for others.
+    static game::SupportLanguage SheetLanguage(std::string_view code);
 
 private:
     static const std::map<game::SupportLanguage, BagTexts>& Bags(Context& context);

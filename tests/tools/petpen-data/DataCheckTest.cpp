@@ -133,5 +133,65 @@ TEST_F(DataCheckFolderTest, PetsNeedTextsAndParsingModelsGoldfishIncluded) {
     EXPECT_EQ(empty.problems, std::vector<std::string>{"Config/AnimalListObject: missing"});
 }
 
+TEST_F(DataCheckFolderTest, EveryCharacterOfAShippedTextIsInItsLanguagesFont) {
+    // The shipped subsets; the texts below are fixtures.
+    for (const char* font : {"BALOO-REGULAR.ttf", "NotoSansCJKkr-Black.otf", "NotoSansCJKjp-Black.otf",
+                             "NotoSansCJKsc-Black.otf"}) {
+        fs::create_directories(root / "Font");
+        fs::copy_file(fs::path(PETPEN_ASSETS_DIR) / "Font" / font, root / "Font" / font);
+    }
+    const auto bag = [](const std::string& body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body +
+               "</dict></plist>\n";
+    };
+    // é is not in the Latin subset; 鬱 in no subset; the line break is never drawn.
+    Write("LogicData/StringBag_en.xml", bag("<key>ui.ok</key><string>Caf\xC3\xA9 ok\\n{0}</string>"
+                                            // a language's own name is drawn in its own font
+                                            "<key>ui.language.ko</key><string>\xED\x95\x9C</string>"));
+    Write("LogicData/StringBag_kr.xml", bag("<key>ui.ok</key><string>\xED\x99\x95\xEC\x9D\xB8</string>"));
+    Write("LogicData/StringBag_jp.xml", bag("<key>ui.ok</key><string>\xE9\xAC\xB1\xE9\xAC\xB1 "
+                                            "OK</string><key>ui.no</key><string>no</string>"));
+    Write("LogicData/StringBag_cn.xml", bag("<key>ui.ok</key><string>\xE7\xA1\xAE\xE5\xAE\x9A</string>"));
+    // No Traditional Chinese subset: one line for the font, none per text.
+    Write("LogicData/StringBag_tw.xml",
+          bag("<key>ui.ok</key><string>a</string><key>ui.no</key><string>b</string>"));
+    Write("Localization/Main.csv", "key,ko,en,ja,sc,tc,xx\n"
+                                   "ui.ok,\xED\x99\x95\xEC\x9D\xB8,\"Na\xC3\xAFve, \xC3\xA9\xC3\xA9\",OK,"
+                                   "\xE9\xAC\xB1,x,\xE9\xAC\xB1\n");
+    DataCheck::Context context;
+    DataCheck::CheckFonts(context);
+    EXPECT_EQ(
+        context.problems,
+        (std::vector<std::string>{
+            "LogicData/StringBag_en: key \"ui.ok\" (\"en\") has U+00E9 '\xC3\xA9', which Font/BALOO-REGULAR "
+            "lacks",
+            "LogicData/StringBag_jp: key \"ui.ok\" (\"jp\") has U+9B31 '\xE9\xAC\xB1', which "
+            "Font/NotoSansCJKjp-Black lacks",
+            "Font/NotoSansCJKtc-Black: font missing (make it with the font-subsets target)",
+            "Localization: key \"ui.ok\" (\"en\") has U+00EF '\xC3\xAF', which Font/BALOO-REGULAR lacks",
+            "Localization: key \"ui.ok\" (\"en\") has U+00E9 '\xC3\xA9', which Font/BALOO-REGULAR lacks",
+            "Localization: key \"ui.ok\" (\"sc\") has U+9B31 '\xE9\xAC\xB1', which "
+            "Font/NotoSansCJKsc-Black lacks",
+        }));
+}
+
+TEST_F(DataCheckFolderTest, AFontFileThatIsNoFontIsReportedOnce) {
+    Write("Font/BALOO-REGULAR.ttf", std::string(200, 'x'));
+    for (const char* name : {"kr", "jp", "cn", "tw"}) {
+        Write(std::string("LogicData/StringBag_") + name + ".xml",
+              "<plist version=\"1.0\"><dict></dict></plist>\n");
+    }
+    Write("Localization/Main.csv", "key,en\n");
+    Write("LogicData/StringBag_en.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+          "<key>a</key><string>x</string><key>b</key><string>y</string>"
+          "<key>c</key><string>\xC3(</string></dict></plist>\n");
+    DataCheck::Context context;
+    DataCheck::CheckFonts(context);
+    EXPECT_EQ(context.problems,
+              (std::vector<std::string>{"Font/BALOO-REGULAR: BALOO-REGULAR.ttf is not a font",
+                                        "LogicData/StringBag_en: key \"c\" (\"en\") is not valid UTF-8"}));
+}
+
 } // namespace
 } // namespace datatool
