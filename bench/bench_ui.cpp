@@ -1,4 +1,5 @@
-// Interface hit testing and draw-list collection over a main-screen-sized tree.
+// Interface hit testing and draw-list collection over a main-screen-sized tree, and telling
+// the pen's pets from the interface models.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -6,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -59,5 +62,24 @@ void BM_UIDrawList(benchmark::State& state) {
     engine::World::Reset();
 }
 BENCHMARK(BM_UIDrawList)->Arg(5)->Arg(50);
+
+// What the 3D renderer asks of every MeshRenderer each frame, over a pen of `pets` cats.
+void BM_IsInterfaceModel(benchmark::State& state) {
+    engine::World::Reset();
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::ModelBuilder::Load("Models/Cat");
+    }
+    const auto renderers = engine::World::Get().FindObjectsOfType<engine::MeshRenderer>();
+    for (auto _ : state) {
+        int count = 0;
+        for (const engine::MeshRenderer* r : renderers) {
+            count += engine::UIDrawList::IsInterfaceModel(r->gameObject()) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["renderers"] = static_cast<double>(renderers.size());
+    engine::World::Reset();
+}
+BENCHMARK(BM_IsInterfaceModel)->Arg(100)->Arg(300);
 
 } // namespace

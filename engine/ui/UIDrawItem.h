@@ -1,9 +1,12 @@
 #pragma once
 // UIDrawItem — one graphic as a renderer draws it: where on screen, in what colour, what to draw.
+// A Model item is a MeshRenderer below a rectangle of the canvas (a 3D picture on a button),
+// drawn at its place in the list so the graphics before it are behind and those after in front.
 #include <array>
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
@@ -16,13 +19,14 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Graphic;
+class MeshRenderer;
 
 struct UIDrawItem {
-    enum class Kind { Image, Text };
+    enum class Kind { Image, Text, Model };
 
     Kind kind = Kind::Image;
-    const Graphic* graphic = nullptr;   // valid until the end of the frame
-    const GameObject* object = nullptr; // the graphic's object
+    const Graphic* graphic = nullptr;   // valid until the end of the frame; null for a Model
+    const GameObject* object = nullptr; // the graphic's (or the model's) object
     // Screen pixels, origin bottom-left: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector2, 4> corners{};
     Rect screenRect;      // bounds of the corners
@@ -56,6 +60,14 @@ struct UIDrawItem {
     int bestFitMinSize = 0;
     int bestFitMaxSize = 0;
     float lineSpacing = 1.0f;
+
+    // Model: the renderer, and its object's matrix in screen pixels (x, y from the bottom-left,
+    // z towards the far side). screenRect bounds its mesh; color.a is the groups' alpha.
+    const MeshRenderer* model = nullptr; // valid until the end of the frame
+    Matrix4x4 modelMatrix;
+    // Nearest object above the model with a RectTransform: models of one anchor are depth-tested
+    // together, models of different anchors never.
+    const GameObject* anchor = nullptr;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -36,6 +37,7 @@ struct Context {
     bool hasParentRect = false; // the parent object carries a RectTransform
     Rect parentRect;
     Matrix4x4 parentMatrix = Matrix4x4::Identity();
+    const GameObject* anchor = nullptr; // nearest object above with a RectTransform, under a canvas
 };
 
 std::array<Vector3, 4> Corners(const Matrix4x4& m, const Rect& r) {
@@ -62,7 +64,7 @@ float Cross(Vector2 a, Vector2 b, Vector2 p) {
 
 class UITree::Walker {
 public:
-    explicit Walker(bool collect) : m_collect(collect) {}
+    explicit Walker(bool collect, bool models = false) : m_collect(collect), m_models(models) {}
 
     void Walk(GameObject& o, Context ctx) {
         if (!o.activeInHierarchy() || o.IsDestroying()) {
@@ -150,6 +152,26 @@ public:
                     m_batches[static_cast<std::size_t>(ctx.batch)].entries.push_back(e);
                 }
             }
+            if (m_models && ctx.anchor != nullptr && ctx.batch >= 0) {
+                for (MeshRenderer* m : o.GetComponents<MeshRenderer>()) {
+                    if (!m->enabled() || !m->mesh) {
+                        continue;
+                    }
+                    UITree::Entry e;
+                    e.model = m;
+                    e.matrix = world;
+                    e.anchor = ctx.anchor;
+                    e.sortCanvas = m_batches[static_cast<std::size_t>(ctx.batch)].canvas;
+                    e.alpha = ctx.alpha;
+                    e.blocksRaycasts = false;
+                    e.clipped = ctx.clipped;
+                    e.clip = ctx.clip;
+                    m_batches[static_cast<std::size_t>(ctx.batch)].entries.push_back(e);
+                }
+            }
+        }
+        if (rt != nullptr && ctx.batch >= 0) {
+            ctx.anchor = &o;
         }
         ctx.hasParentRect = rt != nullptr;
         ctx.parentRect = own;
@@ -178,11 +200,12 @@ public:
 
 private:
     bool m_collect;
+    bool m_models;
     std::vector<Batch> m_batches;
 };
 
-std::vector<UITree::Entry> UITree::Collect() {
-    Walker walker(true);
+std::vector<UITree::Entry> UITree::Collect(bool models) {
+    Walker walker(true, models);
     for (GameObject* root : World::Get().RootObjects()) {
         walker.Walk(*root, {});
     }

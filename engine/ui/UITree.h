@@ -1,10 +1,12 @@
 #pragma once
 // UITree — one walk over every canvas: lays out the rectangles top-down and lists the visible
 // graphics in draw order (back to front) with their combined group state, clip and sorting.
-// Shared by the raycasters, the event system and the draw list.
+// Shared by the raycasters, the event system and the draw list. Only the draw list asks for the
+// interface models too.
 #include <array>
 #include <vector>
 
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/ui/Rect.h"
@@ -12,8 +14,10 @@
 namespace engine {
 
 class Canvas;
+class GameObject;
 class Graphic;
 class GraphicRaycaster;
+class MeshRenderer;
 
 class UITree {
 public:
@@ -28,10 +32,17 @@ public:
         bool clipped = false;
         Rect clip;
         int depth = 0;
+        // A model entry: graphic is null, model its renderer, matrix its object's world matrix
+        // (screen pixels) and anchor the nearest object above with a RectTransform.
+        const MeshRenderer* model = nullptr;
+        Matrix4x4 matrix;
+        const GameObject* anchor = nullptr;
     };
 
     // Every graphic on an active object under an enabled canvas, back to front.
-    static std::vector<Entry> Collect();
+    // With `models`, the enabled MeshRenderers below a rectangle come in between, in hierarchy
+    // order.
+    static std::vector<Entry> Collect(bool models = false);
     // Whether a screen point lies on an entry (inside its quad and its clip).
     static bool Hits(const Entry& entry, Vector2 screenPoint);
     // Lays out every canvas (root transforms and rectangles); Collect does this too.

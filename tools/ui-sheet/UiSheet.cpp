@@ -4,6 +4,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/ModelBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -121,15 +123,29 @@ void UiSheet::Build() {
         m_texts.push_back({g.name, g.lang, t});
     }
 
-    // Buttons: a wide pill, a rounded one and round icon buttons.
-    Image* play = MakeButton("Play Button", canvas, {-150, -40}, {330, 120}, Color::Hex(0x7bd389),
+    // Buttons: a wide pill, a rounded one, a pet on a purchase button and round icon buttons.
+    Image* play = MakeButton("Play Button", canvas, {-205, -40}, {260, 120}, Color::Hex(0x7bd389),
                              Color::Hex(0x4fa760), "pill");
-    Text* playLabel = MakeText("Play Label", play, {0, 4}, {300, 100}, "플레이", 52, white, "ko");
+    Text* playLabel = MakeText("Play Label", play, {0, 4}, {240, 100}, "플레이", 52, white, "ko");
     m_texts.push_back({"Play Label", "ko", playLabel});
-    Image* shop = MakeButton("Shop Button", canvas, {180, -40}, {250, 120}, Color::Hex(0xffa8c5),
+    Image* shop = MakeButton("Shop Button", canvas, {55, -40}, {200, 120}, Color::Hex(0xffa8c5),
                              Color::Hex(0xe07a9e), "");
-    Text* shopLabel = MakeText("Shop Label", shop, {0, 4}, {230, 100}, "商店", 52, white, "sc");
+    Text* shopLabel = MakeText("Shop Label", shop, {0, 4}, {180, 100}, "商店", 52, white, "sc");
     m_texts.push_back({"Shop Label", "sc", shopLabel});
+    // The pen's light shades the pet as it would in the pen.
+    engine::GameObject* sun = engine::GameObject::Create("Sheet Light");
+    sun->transform().SetLocalEulerAngles({55, -30, 0});
+    sun->AddComponent<engine::Light>();
+    Image* buy = MakeButton("Pet Button", canvas, {265, -40}, {150, 140}, Color::Hex(0xbfe3ff),
+                            Color::Hex(0x7fb4e0), "round:32");
+    // The cat faces +z; turned towards the viewer, a little to the side. About 115 units tall.
+    engine::GameObject* cat = engine::ModelBuilder::Load("Models/Cat", &buy->transform());
+    cat->transform().SetLocalPosition({0, -58, 0});
+    cat->transform().SetLocalEulerAngles({-12, 155, 0});
+    cat->transform().SetLocalScale({92, 92, 92});
+    // Drawn after the cat, so in front of its feet.
+    Image* price = MakeImage("Price Tag", buy, {0, -56}, {96, 36}, Color::Hex(0xffd166), "pill");
+    MakeText("Price", price, {0, 1}, {90, 34}, "120", 28, ink, "en");
     const char* icons[] = {"star", "heart", "arrow:left", "arrow:right"};
     const std::uint32_t iconColours[] = {0xffc94d, 0xff6b8b, 0x6bb7ff, 0x6bb7ff};
     for (int i = 0; i < 4; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
-// UiSheet — builds the developer sheet: a canvas of buttons, shapes, fills, a clipped list, a
-// faded card and texts in Korean, English, Japanese and both Chinese scripts.
+// UiSheet — builds the developer sheet: a canvas of buttons (one with a 3D cat on it), shapes,
+// fills, a clipped list, a faded card and texts in Korean, English, Japanese and both Chinese
+// scripts.
 #include <string>
 #include <vector>
 

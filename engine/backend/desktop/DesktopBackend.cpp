@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/UIDrawItem.h"
 
 namespace engine {
 
@@ -81,6 +82,11 @@ bool DesktopBackend::Open() {
     auto ui = std::make_shared<UiRenderer>();
     if (ui->Init(shaderError)) {
         m_renderer->SetOverlayDrawer([ui](int width, int height) { ui->Draw(width, height); });
+        // 3D models under interface anchors (a figure on a button) go through the 3D renderer.
+        ui->SetModelDrawer(
+            [gl = m_renderer.get()](const UIDrawItem& item, int group, bool starts, int w, int h) {
+                gl->DrawInterfaceModel(*item.model, item.modelMatrix, item.color.a, group, starts, w, h);
+            });
     } else {
         Log::Error("DesktopBackend: interface shader: " + shaderError);
     }
@@ -228,6 +234,7 @@ int DesktopBackend::Run() {
     }
     const bool screenshot = !m_settings.screenshotPath.empty();
     const int frameLimit = screenshot ? std::max(m_settings.frames, 1) : m_settings.frames;
+    const bool timed = static_cast<bool>(m_settings.frameTimer);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int result = 0;
@@ -243,11 +250,15 @@ int DesktopBackend::Run() {
         float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         // Screenshots step a fixed 60th of a second so the same run gives the same picture.
-        dt = screenshot ? 1.0f / 60.0f : std::clamp(dt, 0.0f, m_settings.maxFrameTime);
+        dt = screenshot || timed ? 1.0f / 60.0f : std::clamp(dt, 0.0f, m_settings.maxFrameTime);
         World::Get().Step(dt);
         ++m_frames;
 
         m_renderer->Render(m_drawableWidth, m_drawableHeight);
+        if (timed) {
+            glFinish();
+            m_settings.frameTimer(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
+        }
         if (screenshot && m_frames >= frameLimit) {
             glFinish();
             const auto pixels = Screenshot::ReadPixels(m_drawableWidth, m_drawableHeight);
@@ -265,7 +276,7 @@ int DesktopBackend::Run() {
         const int fps = m_minimised ? 10 : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60);
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double budget = 1.0 / fps;
-        if (!screenshot && spent < budget - 0.002) {
+        if (!screenshot && !timed && spent < budget - 0.002) {
             SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0 * 0.9));
         }
     }

@@ -4,6 +4,7 @@
 // 0.1 s) → render → swap. Mouse and touch drive Input's pointer (drawable pixels, origin
 // bottom-left), Escape and the Android back key are the back key, losing focus or minimising
 // pauses the app, closing the window quits through Application::Quit (so progress is saved).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
         int frames = -1;            // stop after this many frames; -1: until quit
         std::string screenshotPath; // set: after `frames` frames (at least 1) save the last one and stop
         float maxFrameTime = 0.1f;  // seconds; longer frames (a drag of the window, a stall) are cut
+        // Set (benchmarks): frames step a fixed 60th of a second, are not paced, and each one is
+        // reported with the seconds its world step and drawing took, the GPU waited for.
+        std::function<void(double seconds)> frameTimer;
     };
 
     explicit DesktopBackend(Settings settings);

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UIDrawList.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -29,6 +30,9 @@ namespace engine {
 namespace {
 
 constexpr GLuint kPos = 0, kNormal = 1, kUv = 2, kColor = 3;
+// Interface models share the depth buffer in slices, one per group, so a later group always
+// lies in front without clearing; the buffer is cleared once every kDepthSlices groups.
+constexpr int kDepthSlices = 64;
 
 const char* kLitVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -332,7 +336,9 @@ void GlRenderer::Render(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     std::vector<MeshRenderer*> renderers = World::Get().FindObjectsOfType<MeshRenderer>();
-    std::erase_if(renderers, [](const MeshRenderer* r) { return !r->enabled() || !r->mesh; });
+    std::erase_if(renderers, [](const MeshRenderer* r) {
+        return !r->enabled() || !r->mesh || UIDrawList::IsInterfaceModel(r->gameObject());
+    });
     for (const Camera* camera : cameras) {
         RenderCamera(*camera, renderers);
     }
@@ -406,8 +412,11 @@ void GlRenderer::RenderCamera(const Camera& camera, const std::vector<MeshRender
 }
 
 void GlRenderer::DrawLit(const DrawItem& item, const Camera& camera) {
-    GpuMesh* mesh = Upload(item.renderer->mesh);
     const Material& mat = *item.material;
+    const Matrix4x4 viewProj = camera.viewProjectionMatrix();
+    const Vector3 cp = camera.transform().position();
+    const Vector3 cf = camera.transform().forward();
+    const View view{viewProj.m.data(), {cp.x, cp.y, cp.z}, {cf.x, cf.y, cf.z}, camera.orthographic};
     const bool blended = mat.IsTransparent() || mat.color.a < 1.0f;
     if (blended) {
         glEnable(GL_BLEND);
@@ -417,17 +426,22 @@ void GlRenderer::DrawLit(const DrawItem& item, const Camera& camera) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+    DrawLitMesh(*item.renderer, mat, item.renderer->transform().localToWorldMatrix(), view, 1.0f);
+}
+
+void GlRenderer::DrawLitMesh(const MeshRenderer& renderer, const Material& mat, const Matrix4x4& model,
+                             const View& view, float alpha) {
+    GpuMesh* mesh = Upload(renderer.mesh);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
 
     m_lit.Use();
-    const Matrix4x4 model = item.renderer->transform().localToWorldMatrix();
     SetMatrix(m_lit.Uniform("uModel"), model);
-    SetMatrix(m_lit.Uniform("uViewProj"), camera.viewProjectionMatrix());
+    glUniformMatrix4fv(m_lit.Uniform("uViewProj"), 1, GL_FALSE, view.viewProj);
     const auto normal = NormalMatrix(model);
     glUniformMatrix3fv(m_lit.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
-    glUniform4f(m_lit.Uniform("uColor"), mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    glUniform4f(m_lit.Uniform("uColor"), mat.color.r, mat.color.g, mat.color.b, mat.color.a * alpha);
     const int mode = mat.shader == ShaderKind::Unlit ? 1 : (mat.shader == ShaderKind::Grey ? 2 : 0);
     glUniform1i(m_lit.Uniform("uMode"), mode);
     const Light* light = Light::Main();
@@ -436,11 +450,9 @@ void GlRenderer::DrawLit(const DrawItem& item, const Camera& camera) {
     const float li = light != nullptr ? light->intensity : 1.0f;
     glUniform3f(m_lit.Uniform("uLightDir"), dir.x, dir.y, dir.z);
     glUniform3f(m_lit.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-    const Vector3 cp = camera.transform().position();
-    const Vector3 cf = camera.transform().forward();
-    glUniform3f(m_lit.Uniform("uCameraPos"), cp.x, cp.y, cp.z);
-    glUniform3f(m_lit.Uniform("uCameraForward"), cf.x, cf.y, cf.z);
-    glUniform1i(m_lit.Uniform("uOrthographic"), camera.orthographic ? 1 : 0);
+    glUniform3f(m_lit.Uniform("uCameraPos"), view.position[0], view.position[1], view.position[2]);
+    glUniform3f(m_lit.Uniform("uCameraForward"), view.forward[0], view.forward[1], view.forward[2]);
+    glUniform1i(m_lit.Uniform("uOrthographic"), view.orthographic ? 1 : 0);
     glUniform4f(m_lit.Uniform("uRim"), mat.rimColor.r, mat.rimColor.g, mat.rimColor.b, mat.rimColor.a);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, Texture(mat.texture));
@@ -450,6 +462,68 @@ void GlRenderer::DrawLit(const DrawItem& item, const Camera& camera) {
     glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++m_drawCalls;
+}
+
+void GlRenderer::DrawInterfaceModel(const MeshRenderer& renderer, const Matrix4x4& model, float alpha,
+                                    int group, bool startsGroup, int width, int height) {
+    if (width <= 0 || height <= 0 || alpha <= 0.0f || !renderer.mesh || group < 0) {
+        return;
+    }
+    if (startsGroup && group % kDepthSlices == 0) {
+        // The clear ignores the mask's scissor: the whole buffer starts over.
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (scissor == GL_TRUE) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+    }
+    // Later slices are nearer. Depth reaches far beyond the screen size, so a model scaled to
+    // pixels never meets the near or far plane.
+    const int slice = group % kDepthSlices;
+    const float sliceFar = 1.0f - static_cast<float>(slice) / kDepthSlices;
+    glDepthRangef(sliceFar - 1.0f / kDepthSlices, sliceFar);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const float depth = 8.0f * std::max(w, h);
+    // Canvas z grows away from the viewer, GL view z towards it.
+    const Matrix4x4 viewProj =
+        Matrix4x4::Ortho(0.0f, w, 0.0f, h, -depth, depth) * Matrix4x4::Scale({1.0f, 1.0f, -1.0f});
+    const View view{viewProj.m.data(), {w * 0.5f, h * 0.5f, -depth}, {0.0f, 0.0f, 1.0f}, true};
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    for (const auto& material : renderer.sharedMaterials()) {
+        if (!material || material->shader == ShaderKind::PlanarShadow) {
+            continue; // no ground to cast on in the interface
+        }
+        const Material& mat = *material;
+        const bool blended = alpha < 1.0f || mat.IsTransparent() || mat.color.a < 1.0f;
+        if (blended && alpha < 1.0f) {
+            // A faded model shows its front surface only: depth first, then colour on it.
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            DrawLitMesh(renderer, mat, model, view, 1.0f);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(alpha < 1.0f ? GL_FALSE : GL_TRUE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        DrawLitMesh(renderer, mat, model, view, alpha);
+    }
+    glDepthRangef(0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawShadow(const DrawItem& item, const Camera& camera) {

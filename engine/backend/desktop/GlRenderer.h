@@ -3,6 +3,8 @@
 // order it clears its viewport, draws the MeshRenderers on the layers it sees (Toon, Unlit and
 // Grey shading, then planar shadows, then transparent ones) and the particle effects as soft
 // billboards. An overlay drawer (the interface canvas) runs last over the whole window.
+// MeshRenderers that sit in a canvas (UIDrawList::IsInterfaceModel) are left to the interface,
+// which draws them with DrawInterfaceModel at their place among its graphics.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 namespace engine {
 
 class Camera;
+struct Matrix4x4;
 class Mesh;
 class Material;
 class MeshRenderer;
@@ -37,6 +40,15 @@ public:
     // Called after every camera with the full window viewport, depth test off, blending on.
     void SetOverlayDrawer(OverlayDrawer drawer) { m_overlay = std::move(drawer); }
 
+    // Draws an interface model over what is there: `model` maps its mesh to screen pixels
+    // (z from the near side), projected orthographically over the width x height window, lit
+    // by the scene light, colours faded by `alpha`, inside the current scissor. Models of one
+    // `group` are depth-tested against each other only; groups count up from 0 in each
+    // interface pass, each drawn in front of the ones before, and `startsGroup` marks the first
+    // model of each. Leaves depth testing off.
+    void DrawInterfaceModel(const MeshRenderer& renderer, const Matrix4x4& model, float alpha, int group,
+                            bool startsGroup, int width, int height);
+
     // Draw calls of the last frame; for benchmarks.
     int drawCalls() const { return m_drawCalls; }
 
@@ -54,7 +66,15 @@ private:
     };
 
     void RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    struct View {
+        const float* viewProj; // column-major 4x4
+        float position[3];
+        float forward[3];
+        bool orthographic;
+    };
     void DrawLit(const DrawItem& item, const Camera& camera);
+    void DrawLitMesh(const MeshRenderer& renderer, const Material& mat, const Matrix4x4& model,
+                     const View& view, float alpha);
     void DrawShadow(const DrawItem& item, const Camera& camera);
     void DrawParticles(const Camera& camera);
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);

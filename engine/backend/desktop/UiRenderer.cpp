@@ -235,32 +235,56 @@ void UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int width, int 
     m_lastLayouts.swap(m_layouts);
     m_layouts.clear();
     glViewport(0, 0, width, height);
+    BindState();
+    m_boundTexture = m_atlas.texture();
+    glBindTexture(GL_TEXTURE_2D, m_boundTexture);
+    m_clipOn = false;
+    glDisable(GL_SCISSOR_TEST);
+    int group = -1;
+    const UIDrawItem* previous = nullptr;
+    for (const UIDrawItem& item : items) {
+        SetClip(item.clipped, item.clipRect.x, item.clipRect.y, item.clipRect.width, item.clipRect.height);
+        if (item.kind == UIDrawItem::Kind::Model) {
+            // A graphic in between, or another anchor, starts a new depth group.
+            const bool starts = previous == nullptr || previous->kind != UIDrawItem::Kind::Model ||
+                                previous->anchor != item.anchor;
+            group += starts ? 1 : 0;
+            DrawModel(item, group, starts);
+        } else if (item.kind == UIDrawItem::Kind::Text) {
+            DrawText(item);
+        } else {
+            DrawImage(item, width, height);
+        }
+        previous = &item;
+    }
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void UiRenderer::BindState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     // Colour blends by alpha; the framebuffer's own alpha stays opaque (screenshots read it).
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_program.Use();
-    glUniform2f(m_program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(m_program.Uniform("uScreen"), static_cast<float>(m_width), static_cast<float>(m_height));
     glUniform1i(m_program.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    m_boundTexture = m_atlas.texture();
-    glBindTexture(GL_TEXTURE_2D, m_boundTexture);
-    m_clipOn = false;
-    glDisable(GL_SCISSOR_TEST);
-    for (const UIDrawItem& item : items) {
-        SetClip(item.clipped, item.clipRect.x, item.clipRect.y, item.clipRect.width, item.clipRect.height);
-        if (item.kind == UIDrawItem::Kind::Text) {
-            DrawText(item);
-        } else {
-            DrawImage(item, width, height);
-        }
+}
+
+void UiRenderer::DrawModel(const UIDrawItem& item, int group, bool startsGroup) {
+    if (!m_modelDrawer || item.model == nullptr) {
+        return;
     }
     Flush();
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
+    m_modelDrawer(item, group, startsGroup, m_width, m_height);
+    // The model drawer leaves its own program, buffers and blending behind.
+    BindState();
+    glBindTexture(GL_TEXTURE_2D, m_boundTexture);
 }
 
 void UiRenderer::SetClip(bool clipped, float x, float y, float w, float h) {

@@ -4,6 +4,9 @@
 // filled images cut horizontally, vertically or radially, text from a FontAtlas laid out by
 // TextLayout, alphas from canvas groups already in the item colours, RectMask2D clips as
 // scissor rectangles. Quads are batched and flushed when the texture or the clip changes.
+// Model items go to the model drawer (GlRenderer::DrawInterfaceModel) at their place in the
+// order, inside their clip; consecutive models of one anchor share a depth group.
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -22,6 +25,11 @@ struct UIDrawItem;
 
 class UiRenderer {
 public:
+    // Draws a model item into the current framebuffer; `group` and `startsGroup` as
+    // GlRenderer::DrawInterfaceModel takes them.
+    using ModelDrawer =
+        std::function<void(const UIDrawItem& item, int group, bool startsGroup, int width, int height)>;
+
     explicit UiRenderer(FontConfig fonts = {});
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -33,6 +41,9 @@ public:
     void Draw(int width, int height);
     // Draws the given items (what Draw does after collecting them).
     void DrawItems(const std::vector<UIDrawItem>& items, int width, int height);
+
+    // Without one, model items are skipped.
+    void SetModelDrawer(ModelDrawer drawer) { m_modelDrawer = std::move(drawer); }
 
     FontLibrary& fonts() { return m_fonts; }
     const FontAtlas& atlas() const { return m_atlas; }
@@ -54,6 +65,8 @@ private:
 
     void DrawImage(const UIDrawItem& item, int width, int height);
     void DrawText(const UIDrawItem& item);
+    void DrawModel(const UIDrawItem& item, int group, bool startsGroup);
+    void BindState();
     void Quad(const float (&corners)[4][2], const float (&uv)[4][2], float w, float h, const float color[4],
               const float shape[4], const float fill[4], const float fill2[4]);
     void UseTexture(GLuint texture);
@@ -61,6 +74,7 @@ private:
     void Flush();
     GLuint SpriteTexture(const std::string& name, int& w, int& h);
 
+    ModelDrawer m_modelDrawer;
     FontLibrary m_fonts;
     FontAtlas m_atlas;
     GlProgram m_program;

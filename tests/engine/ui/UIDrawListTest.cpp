@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Mask.h"
@@ -11,6 +13,24 @@
 using namespace engine;
 
 namespace {
+
+// A unit box drawn as a model, `pixels` canvas units wide.
+MeshRenderer* AddBox(const std::string& name, Transform* parent, float pixels = 1.0f) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalScale({pixels, pixels, pixels});
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    renderer->mesh = std::make_shared<const Mesh>(Mesh::Box());
+    renderer->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit, Color(0, 1, 0)));
+    return renderer;
+}
+
+std::vector<std::string> Names(const std::vector<UIDrawItem>& items) {
+    std::vector<std::string> names;
+    for (const UIDrawItem& item : items) {
+        names.push_back(item.object->name() + (item.kind == UIDrawItem::Kind::Model ? "*" : ""));
+    }
+    return names;
+}
 
 class UIDrawListTest : public ::testing::Test {
 protected:
@@ -95,6 +115,100 @@ TEST_F(UIDrawListTest, HiddenMaskGraphicStillCatchesThePointer) {
     const auto inside = EventSystem::Get().RaycastAll({750, 1334});
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_EQ(inside[0].gameObject->name(), "Window");
+}
+
+TEST_F(UIDrawListTest, ModelsUnderAnchorsTakeTheirPlaceAmongTheGraphics) {
+    Canvas* canvas = uitest::MakeCanvas("Canvas");
+    uitest::MakeImage("Back", canvas, {}, {600, 600});
+    Image* button = uitest::MakeImage("Button", canvas, {100, 200}, {200, 200});
+    MeshRenderer* pet = AddBox("Pet", &button->transform(), 60);
+    AddBox("Head", &pet->transform()); // a part of the same model
+    uitest::MakeImage("Badge", button, {80, 80}, {40, 40});
+    uitest::MakeImage("Front", canvas, {}, {100, 100});
+    Canvas* popup = uitest::MakeCanvas("Popup", "Default", 5);
+    uitest::MakeImage("Popup Back", popup, {}, {300, 300});
+    AddBox("Popup Pet", &popup->transform(), 50);
+    AddBox("World Pet", nullptr); // not in a canvas: the world cameras draw it
+
+    auto items = UIDrawList::Collect();
+    EXPECT_EQ(Names(items), (std::vector<std::string>{"Back", "Button", "Pet*", "Head*", "Badge", "Front",
+                                                      "Popup Back", "Popup Pet*"}));
+    const UIDrawItem& model = items[2];
+    EXPECT_EQ(model.model, pet);
+    EXPECT_EQ(model.graphic, nullptr);
+    EXPECT_EQ(model.anchor, &button->gameObject());
+    EXPECT_EQ(items[3].anchor, &button->gameObject());
+    EXPECT_EQ(items[7].anchor, &popup->gameObject());
+    EXPECT_EQ(items[7].sortingOrder, 5);
+    // Canvas scale 2: the model's origin sits on the button's pivot in screen pixels, its box
+    // spans 60 canvas units.
+    const Vector3 origin = model.modelMatrix.MultiplyPoint3x4({0, 0, 0});
+    EXPECT_FLOAT_EQ(origin.x, 750 + 200);
+    EXPECT_FLOAT_EQ(origin.y, 1334 + 400);
+    EXPECT_FLOAT_EQ(model.modelMatrix.MultiplyPoint3x4({0, 0, 0.5f}).z, 60);
+    EXPECT_FLOAT_EQ(model.screenRect.x, 950 - 60);
+    EXPECT_FLOAT_EQ(model.screenRect.width, 120);
+    EXPECT_FLOAT_EQ(model.color.a, 1.0f);
+
+    // Groups fade models like graphics; hidden, disabled or meshless ones are left out.
+    button->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    items = UIDrawList::Collect();
+    ASSERT_EQ(items[2].kind, UIDrawItem::Kind::Model);
+    EXPECT_FLOAT_EQ(items[2].color.a, 0.5f);
+    button->gameObject().GetComponent<CanvasGroup>()->SetAlpha(0.0f);
+    pet->gameObject().transform().GetChild(0)->gameObject().SetActive(false);
+    EXPECT_EQ(Names(UIDrawList::Collect()),
+              (std::vector<std::string>{"Back", "Front", "Popup Back", "Popup Pet*"}));
+    popup->transform().GetChild(1)->gameObject().GetComponent<MeshRenderer>()->mesh.reset();
+    EXPECT_EQ(Names(UIDrawList::Collect()), (std::vector<std::string>{"Back", "Front", "Popup Back"}));
+
+    // The pointer still meets graphics only.
+    std::vector<std::string> hit;
+    for (const auto& h : EventSystem::Get().RaycastAll({750, 1334})) {
+        hit.push_back(h.gameObject->name());
+    }
+    EXPECT_EQ(hit, (std::vector<std::string>{"Popup Back", "Front", "Back"}));
+}
+
+TEST_F(UIDrawListTest, MasksClipModelsAndDropThoseOutside) {
+    Canvas* canvas = uitest::MakeCanvas("Canvas");
+    auto* viewport = uitest::MakeRect("Viewport", canvas, {}, {200, 200});
+    viewport->gameObject().AddComponent<RectMask2D>();
+    auto* cell = uitest::MakeRect("Cell", viewport, {0, 90}, {100, 100});
+    AddBox("Half In", &cell->transform(), 80);
+    auto* far = uitest::MakeRect("Far Cell", viewport, {0, 400}, {100, 100});
+    AddBox("Out", &far->transform(), 80);
+    const auto items = UIDrawList::Collect();
+    ASSERT_EQ(Names(items), std::vector<std::string>{"Half In*"});
+    EXPECT_TRUE(items[0].clipped);
+    EXPECT_FLOAT_EQ(items[0].clipRect.yMax(), (667 + 100) * 2);
+    EXPECT_EQ(items[0].anchor, &cell->gameObject());
+}
+
+TEST_F(UIDrawListTest, InterfaceModelsAreThoseBelowARectangleOfACanvas) {
+    Canvas* canvas = uitest::MakeCanvas("Canvas");
+    auto* button = uitest::MakeRect("Button", canvas, {}, {100, 100});
+    GameObject* pet = GameObject::Create("Pet", &button->transform());
+    GameObject* part = GameObject::Create("Part", &pet->transform());
+    GameObject* loose = GameObject::Create("Loose"); // a RectTransform with no canvas above
+    loose->AddComponent<RectTransform>();
+    GameObject* looseChild = GameObject::Create("Loose Child", &loose->transform());
+    GameObject* worldPet = GameObject::Create("World Pet");
+    GameObject* worldPart = GameObject::Create("World Part", &worldPet->transform());
+    struct Case {
+        const GameObject* object;
+        bool inInterface;
+    };
+    const Case cases[] = {{pet, true},
+                          {part, true},
+                          {&button->gameObject(), true},
+                          {&canvas->gameObject(), false},
+                          {looseChild, false},
+                          {worldPart, false},
+                          {worldPet, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UIDrawList::IsInterfaceModel(*c.object), c.inInterface) << c.object->name();
+    }
 }
 
 } // namespace

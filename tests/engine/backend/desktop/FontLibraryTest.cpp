@@ -7,6 +7,7 @@
 #include "engine/backend/desktop/TextLayout.h"
 #include "engine/backend/desktop/Utf8.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -20,13 +21,22 @@ bool AnyExists(const std::vector<std::string>& paths) {
     return false;
 }
 
+// These tests are about the system fonts, so the packaged subsets (which win over them) are
+// hidden behind an empty assets folder.
 class FontLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!AnyExists(FontConfig{}.cjkBold) || !AnyExists(FontConfig{}.cjkRegular)) {
             GTEST_SKIP() << "Noto Sans CJK is not installed (fonts-noto-cjk)";
         }
+        m_emptyAssets = std::filesystem::path(::testing::TempDir()) / "petpen-no-assets";
+        std::filesystem::create_directories(m_emptyAssets);
+        Resources::SetRoot(m_emptyAssets.string());
     }
+    void TearDown() override { Resources::SetRoot(""); }
+
+private:
+    std::filesystem::path m_emptyAssets;
 };
 
 struct RegionCase {

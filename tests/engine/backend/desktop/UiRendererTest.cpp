@@ -3,12 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "engine/backend/desktop/DesktopBackend.h"
+#include "engine/backend/desktop/FontLibrary.h"
 #include "engine/backend/desktop/FontFace.h"
 #include "engine/backend/desktop/Screenshot.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawItem.h"
 
 namespace engine {
@@ -184,7 +197,14 @@ TEST_F(UiRendererTest, TextLeavesInkInsideItsRectangle) {
 }
 
 TEST_F(UiRendererTest, AtlasGrowsThenStartsOverWhenFull) {
-    const FontStack& stack = s_renderer->fonts().Stack("Font/NotoSansCJKsc-Black");
+    // The full system face, not the packaged subset, so forty consecutive Han characters exist.
+    const std::filesystem::path emptyAssets =
+        std::filesystem::path(::testing::TempDir()) / "petpen-no-assets";
+    std::filesystem::create_directories(emptyAssets);
+    Resources::SetRoot(emptyAssets.string());
+    FontLibrary systemFonts;
+    const FontStack& stack = systemFonts.Stack("Font/NotoSansCJKsc-Black");
+    Resources::SetRoot("");
     if (stack.empty()) {
         GTEST_SKIP() << "no fonts here";
     }
@@ -211,6 +231,108 @@ TEST_F(UiRendererTest, AtlasGrowsThenStartsOverWhenFull) {
     EXPECT_EQ(atlas.glyphCount(), count);
     // A glyph larger than the whole atlas is refused, not drawn out of bounds.
     EXPECT_EQ(atlas.Get(face, face.FindGlyph(U'一'), 400), nullptr);
+}
+
+// Builders for a canvas at scale 1, so canvas units are the test frame's pixels.
+RectTransform* Anchor(const char* name, Component* parent, Vector2 centre, Vector2 size) {
+    GameObject* o = GameObject::Create(name, &parent->transform());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(centre);
+    return rt;
+}
+
+Image* Panel(const char* name, Component* parent, Vector2 centre, Vector2 size, Color colour) {
+    Image* image = Anchor(name, parent, centre, size)->gameObject().AddComponent<Image>();
+    image->SetSprite("rect");
+    image->SetColor(colour);
+    return image;
+}
+
+MeshRenderer* BoxModel(const char* name, Component* parent, Vector3 position, float size, Material material) {
+    GameObject* o = GameObject::Create(name, &parent->transform());
+    o->transform().SetLocalPosition(position);
+    o->transform().SetLocalScale({size, size, size});
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    renderer->mesh = std::make_shared<const Mesh>(Mesh::Box());
+    renderer->SetSharedMaterial(std::make_shared<Material>(std::move(material)));
+    return renderer;
+}
+
+TEST_F(UiRendererTest, ModelsUnderAnchorsDrawInCanvasOrder) {
+    World::Reset();
+    Screen::Set(kSize, kSize, 96);
+    // A world camera that would see the models where the canvas puts them.
+    GameObject* eye = GameObject::Create("Eye");
+    eye->transform().SetLocalPosition({64, 64, -500});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 64;
+    camera->farClipPlane = 2000;
+    camera->backgroundColor = Color::Black();
+
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<RectTransform>();
+    auto* canvas = root->AddComponent<Canvas>();
+    Panel("Behind", canvas, {64, 64}, {kSize, kSize}, Color::Red());
+    // A green box 40 px wide at (40, 64); a magenta part of the same model behind it stays hidden.
+    RectTransform* slot = Anchor("Slot", canvas, {40, 64}, {40, 40});
+    MeshRenderer* pet = BoxModel("Pet", slot, {}, 40, Material(ShaderKind::Unlit, Color(0, 1, 0)));
+    BoxModel("Hidden Part", pet, {0, 0, 0.8f}, 0.5f, Material(ShaderKind::Unlit, Color(1, 0, 1)));
+    Panel("Over", canvas, {60, 64}, {20, 20}, Color(0, 0, 1));
+    // A mask cuts the second box at x = 108.
+    RectTransform* viewport = Anchor("Viewport", canvas, {93, 64}, {30, 40});
+    viewport->gameObject().AddComponent<RectMask2D>();
+    RectTransform* cell = Anchor("Cell", viewport, {5, 20}, {20, 20});
+    BoxModel("Clipped", cell, {}, 40, Material(ShaderKind::Unlit, Color(0, 1, 0)));
+    // Half faded, and lit by the scene light.
+    RectTransform* faded = Anchor("Faded", canvas, {40, 108}, {20, 20});
+    faded->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    BoxModel("Faded Pet", faded, {}, 30, Material(ShaderKind::Unlit, Color(0, 1, 0)));
+    RectTransform* lit = Anchor("Lit", canvas, {98, 108}, {20, 20});
+    BoxModel("Lit Pet", lit, {}, 24, Material(ShaderKind::Toon, Color::White()))
+        ->transform()
+        .SetLocalRotation(Quaternion::Euler(30, 40, 0));
+
+    const auto frame = [this] {
+        s_backend->renderer().Render(kSize, kSize);
+        glFinish();
+        m_pixels = Screenshot::ReadPixels(kSize, kSize);
+    };
+    frame();
+    struct Expect {
+        const char* what;
+        int x, y;
+        Pixel colour;
+    };
+    const Expect expects[] = {
+        {"model over the panel behind", 30, 64, {0, 255, 0}},
+        {"model's own far part hidden", 40, 64, {0, 255, 0}},
+        {"panel after the model", 55, 64, {0, 0, 255}},
+        {"outside the model", 10, 64, {255, 0, 0}},
+        {"model inside the mask", 100, 64, {0, 255, 0}},
+        {"model cut by the mask", 113, 64, {255, 0, 0}},
+        {"faded model", 40, 108, {128, 128, 0}},
+    };
+    for (const Expect& e : expects) {
+        const Pixel p = At(e.x, e.y);
+        EXPECT_NEAR(p.r, e.colour.r, 8) << e.what;
+        EXPECT_NEAR(p.g, e.colour.g, 8) << e.what;
+        EXPECT_NEAR(p.b, e.colour.b, 8) << e.what;
+    }
+    const Pixel shaded = At(98, 108);
+    EXPECT_GT(shaded.g, 60) << "a white toon box, not the red panel";
+    EXPECT_GT(shaded.b, 60);
+
+    // Without the canvas the models are gone: the world camera leaves them to the interface.
+    canvas->SetEnabled(false);
+    frame();
+    for (auto [x, y] : {std::pair{40, 64}, std::pair{64, 64}, std::pair{98, 108}}) {
+        const Pixel p = At(x, y);
+        EXPECT_EQ(p.r + p.g + p.b, 0) << x << "," << y;
+    }
+    World::Reset();
 }
 
 } // namespace
