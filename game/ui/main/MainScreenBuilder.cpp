@@ -29,6 +29,7 @@
 #include "game/ui/widgets/UIQuitGamePopup.h"
 #include "game/ui/widgets/UIStringBagText.h"
 #include "game/ui/widgets/UIToastMessage.h"
+#include "game/world/PetTemplates.h"
 
 namespace game {
 namespace {
@@ -149,11 +150,17 @@ GameObject* Modal(const std::string& name, GameObject& parent, Vector2 cardSize,
     return &Box("Card", *root, kCenter, {0.0f, 0.0f}, cardSize, kCard, true, "round:36")->gameObject();
 }
 
-// An anchor for a pet model on the interface: drawn by the interface camera, scaled to pixels.
+// An anchor for a pet model on the interface, drawn in the canvas pass: a pen-sized pet
+// (about 1.35 model units tall before the template's scale) fills `pixels`, stands on the box's
+// lower edge and turns three-quarters towards the viewer (models face +z, the viewer looks +z).
 GameObject* ModelAnchor(const std::string& name, GameObject& parent, Vector2 position, float pixels) {
-    GameObject* anchor = Node(name, parent, kCenter, position, {pixels, pixels});
+    constexpr float kPetHeightUnits = 1.35f * PetTemplates::kPetScale;
+    const Vector2 feet{position.x, position.y - pixels * 0.45f};
+    GameObject* anchor = Node(name, parent, kCenter, feet, {pixels, pixels});
     anchor->SetLayer(engine::Layers::NameToLayer("UI3D"));
-    anchor->transform().SetLocalScale({pixels * 0.5f, pixels * 0.5f, pixels * 0.5f});
+    const float scale = pixels / kPetHeightUnits;
+    anchor->transform().SetLocalScale({scale, scale, scale});
+    anchor->transform().SetLocalEulerAngles({-12.0f, 155.0f, 0.0f});
     return anchor;
 }
 
