@@ -228,7 +228,7 @@ void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
         m_savedPetsRestored = true;
         savedPets = UserManager::Instance()->PetIDs();
     }
-    StartRoutine(MenuAnimalRoutine(std::move(savedPets)));
+    StartRoutine(kMenuLayoutRoutine, MenuAnimalRoutine(std::move(savedPets)));
 }
 
 engine::Routine TumbleAnimalSystem::MenuAnimalRoutine(std::vector<int> savedPets) {
@@ -250,6 +250,10 @@ engine::Routine TumbleAnimalSystem::MenuAnimalRoutine(std::vector<int> savedPets
 }
 
 void TumbleAnimalSystem::LoadAnimals(std::function<void()> taskDone) {
+    // A stage empties the pen before its layout; a menu layout still running (Play tapped while
+    // the menu pets walk in) would put menu pets into the stage, with IDs that collide with the
+    // stage's, and call the stage's callback before its pets are there.
+    StopRoutine(kMenuLayoutRoutine);
     loadAnimalsDone = std::move(taskDone);
     StartRoutine(LoadAnimalsRoutine());
 }

@@ -39,6 +39,7 @@ class PenTutorial;
 class TumbleAnimalSystem : public ComponentSingleton<TumbleAnimalSystem> {
 public:
     static constexpr int kGoldfishID = 999;
+    static constexpr const char* kMenuLayoutRoutine = "MenuAnimalRoutine";
 
     // Raised after every SummonAnimal with the kind number.
     static inline engine::Event<int> SummonPetEvent;

@@ -194,6 +194,22 @@ TEST_F(RegistryTest, BothLayoutsShareTheLatestCallback) {
     EXPECT_EQ(PetCount(), 6);
 }
 
+TEST_F(RegistryTest, AStageLayoutStopsAMenuLayoutStillRunning) {
+    MakePen();
+    profile->SetMaxPetID(3);
+    int menu = 0;
+    int stage = 0;
+    pen->SetMenuAnimal([&] { ++menu; }); // kind 1 placed
+    Step();                              // kind 2 placed
+    pen->RemoveAllAnimals();
+    pen->LoadAnimals([&] { ++stage; });
+    Step(10);
+    EXPECT_EQ(menu, 0);
+    EXPECT_EQ(stage, 1) << "only the stage layout calls back, once";
+    EXPECT_EQ(PetCount(), 2 * pen->GetCurrentLevelAnimalCount()) << "no menu pet joins the stage";
+    EXPECT_EQ(pen->GetPets(3), nullptr) << "no one-based menu ID among the stage's zero-based ones";
+}
+
 TEST_F(RegistryTest, FirstMenuBringsTheSavedSummonedPetsBack) {
     engine::Prefs::SetString(std::string(UserManager::kPetIdsKey), ",2,5");
     MakePen();
