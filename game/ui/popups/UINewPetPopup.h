@@ -1,0 +1,43 @@
+#pragma once
+// UINewPetPopup — announces a pet kind the player owns for the first time: the kind's interface
+// model and its name. Opened through the main screen's popup queue; closed by its button or the
+// back key. Closing changes the pen's background colour and, for one configured kind, asks for a
+// store rating.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+#include "game/ui/main/MainScreenNewPetPopup.h"
+
+namespace game {
+
+class UIMain;
+
+class UINewPetPopup : public engine::Component, public MainScreenNewPetPopup {
+public:
+    // Layout references.
+    engine::Ref<engine::GameObject> parent; // anchor of the model
+    engine::Ref<engine::Text> textName;
+    engine::Ref<UIMain> uiMain;
+
+    // The kind shown (1-based) and the model copy now shown.
+    int currentId = 0;
+    engine::Ref<engine::GameObject> beforeAnimalObject;
+
+    // Fills the popup with kind id and opens it.
+    void ShowNewAnimal(int id) override;
+    void OnClickCloseButton();
+    // Removes the model copy if there is one.
+    void DestroyBeforeObject();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // MainScreenPopup.
+    bool IsOpen() const override;
+    // Shows the current kind again.
+    void Show() override { ShowNewAnimal(currentId); }
+    void OnBackKey() override { OnClickCloseButton(); }
+};
+
+} // namespace game
