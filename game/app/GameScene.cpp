@@ -5,6 +5,10 @@
 #include "game/app/GameSceneMaster.h"
 #include "game/ui/main/MainScreenBuilder.h"
 #include "game/ui/main/UIMain.h"
+#include "game/ui/options/OptionsBuilder.h"
+#include "game/ui/popups/PopupsBuilder.h"
+#include "game/ui/text/LanguagePopupBuilder.h"
+#include "game/ui/text/UILanguagePopup.h"
 #include "game/world/GoldfishComponent.h"
 #include "game/world/PenScene.h"
 #include "game/world/PenSceneBuilder.h"
@@ -25,6 +29,14 @@ void GameScene::Build() {
         touch->tutorialCam = pen.tutorialCamera;
     }
     MainScreenBuilder::Screen screen = MainScreenBuilder::Build(*pen.camera);
+    OptionsBuilder::Build(screen);
+    PopupsBuilder::Build(screen);
+    if (screen.popupSlot != nullptr) {
+        UILanguagePopup* language = LanguagePopupBuilder::Build(*screen.popupSlot);
+        screen.uiMain->languagePopup.Set(language, &language->gameObject());
+        // Closing the language popup goes back to the options popup it was opened from.
+        language->optionPopup = screen.uiMain->optionPopup;
+    }
 
     engine::World::BuildScope scope;
     auto* master = engine::GameObject::Create("GameSceneMaster")->AddComponent<GameSceneMaster>();

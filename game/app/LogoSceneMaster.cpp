@@ -10,6 +10,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/LocalNotification.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/text/FontChanger.h"
 
 namespace game {
 
@@ -43,6 +44,7 @@ engine::Routine LogoSceneMaster::StartUpRoutine() {
 
     co_await LogoAnimation();
 
+    FontChanger::SetDefaultFontFile();
     LogicDataManager::Instance()->Sheet().Read("Localization");
 
     for (;;) {

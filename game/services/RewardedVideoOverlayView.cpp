@@ -12,6 +12,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/data/LogicDataManager.h"
 #include "game/services/AdMediationController.h"
+#include "game/ui/text/FontChanger.h"
 
 namespace game {
 namespace {
@@ -49,6 +50,7 @@ engine::Image* AddImage(engine::GameObject* go, const char* sprite, Color color,
 
 engine::Text* AddText(engine::GameObject* go, int size, Color color) {
     auto* text = go->AddComponent<engine::Text>();
+    FontChanger::Bind(*text);
     text->SetFontSize(size);
     text->SetColor(color);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);

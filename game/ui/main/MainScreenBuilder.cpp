@@ -22,6 +22,7 @@
 #include "game/ui/main/UIClear.h"
 #include "game/ui/main/UIFail.h"
 #include "game/ui/main/UIMain.h"
+#include "game/ui/text/FontChanger.h"
 #include "game/ui/widgets/UIAdFeedback.h"
 #include "game/ui/widgets/UIAlertPopup.h"
 #include "game/ui/widgets/UICanvasScaler.h"
@@ -101,6 +102,7 @@ engine::Text* Label(const std::string& name, GameObject& parent, Vector2 anchor,
     text->SetBestFit(true);
     text->SetBestFitRange(fontSize / 2, fontSize);
     text->SetRaycastTarget(false);
+    FontChanger::Bind(*text);
     return text;
 }
 

@@ -18,6 +18,7 @@
 #include "game/ui/popups/UIMainUpgradeLink.h"
 #include "game/ui/popups/UINewPetPopup.h"
 #include "game/ui/popups/UIUpgradePopup.h"
+#include "game/ui/text/FontChanger.h"
 #include "game/ui/widgets/UIStringBagText.h"
 #include "game/world/PetTemplates.h"
 
@@ -75,6 +76,7 @@ engine::Text* Label(const std::string& name, GameObject& parent, Vector2 anchor,
     text->SetBestFit(true);
     text->SetBestFitRange(fontSize / 2, fontSize);
     text->SetRaycastTarget(false);
+    FontChanger::Bind(*text);
     return text;
 }
 

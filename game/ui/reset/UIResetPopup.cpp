@@ -1,0 +1,106 @@
+#include "game/ui/reset/UIResetPopup.h"
+
+#include "engine/core/Log.h"
+#include "game/data/LogicDataManager.h"
+#include "game/profile/UserManager.h"
+#include "game/ui/main/UIMain.h"
+#include "game/ui/reset/ResetRewardModels.h"
+#include "game/ui/reset/UIResetEffect.h"
+#include "game/ui/widgets/UIAlertPopup.h"
+#include "game/ui/widgets/UISound.h"
+
+namespace game {
+
+void UIResetPopup::OnEnable() {
+    UISound::Open();
+}
+
+void UIResetPopup::OnDisable() {
+    UISound::Open();
+}
+
+bool UIResetPopup::IsOpen() const {
+    return gameObject().activeSelf();
+}
+
+void UIResetPopup::Show() {
+    if (ResetRewardModels* preview = resetRewardModels.Get()) {
+        preview->ShowModel(UserManager::Instance()->ResetCount());
+    }
+    gameObject().SetActive(true);
+}
+
+void UIResetPopup::OnClickResetButton() {
+    UISound::Touch();
+    gameObject().SetActive(false);
+    UIMain* main = uiMain.Get();
+    if (main == nullptr || !main->alertPopup) {
+        engine::Log::Warning("UIResetPopup OnClickResetButton >>> no alert popup, reset not asked");
+        return;
+    }
+    // A reset cannot be undone: the player confirms it once more.
+    StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
+    engine::Ref<UIResetPopup> self(this);
+    main->alertPopup->DrawPopup(
+        bag.GetString("ui.reset.message"), true,
+        [self] {
+            if (UIResetPopup* popup = self.Get()) {
+                popup->PlayReset();
+            }
+        },
+        nullptr, bag.GetString("ui.reset.confirm"), bag.GetString("ui.cancel"));
+}
+
+void UIResetPopup::OnClickCloseButton() {
+    UISound::Touch();
+    gameObject().SetActive(false);
+}
+
+void UIResetPopup::PlayReset() {
+    if (m_resetting) {
+        return;
+    }
+    UIResetEffect* effect = resetEffect.Get();
+    if (effect == nullptr) {
+        // Without a transition the reset still happens, only uncovered.
+        m_resetting = true;
+        Covered();
+        return;
+    }
+    m_resetting = true;
+    engine::Ref<UIResetPopup> self(this);
+    effect->FadeIn([self] {
+        if (UIResetPopup* popup = self.Get()) {
+            popup->Covered();
+        }
+    });
+}
+
+void UIResetPopup::Covered() {
+    UserManager::Instance()->PlayReset();
+    UIMain* main = uiMain.Get();
+    if (main != nullptr) {
+        main->SetPurchaseButton();
+        main->SetADAnimalButton();
+        main->CheckADAnimalButton();
+        main->UpdateCameraSize();
+    }
+    engine::Ref<UIResetPopup> self(this);
+    const auto reveal = [self] {
+        UIResetPopup* popup = self.Get();
+        if (popup == nullptr) {
+            return;
+        }
+        popup->m_resetting = false;
+        if (UIMain* screen = popup->uiMain.Get()) {
+            screen->EnableResetRewardObjects(true);
+        }
+    };
+    if (UIResetEffect* effect = resetEffect.Get()) {
+        effect->FadeOut(reveal, nullptr);
+    } else {
+        reveal();
+    }
+}
+
+} // namespace game

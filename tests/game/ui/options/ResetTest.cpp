@@ -1,0 +1,162 @@
+// The reset (rebirth): the popup previews the next reward, the alert asks once more, and the
+// profile is reset behind the full-screen transition before the new reward model shows up.
+#include "OptionsTestSupport.h"
+
+#include "game/world/EffectComponent.h"
+
+namespace game::testing {
+namespace {
+
+class ResetTest : public OptionsTest {
+protected:
+    void SetUp() override {
+        OptionsTest::SetUp();
+        MakeOptionsScreen();
+        pen->resetRewardEffectTemplate = EffectTemplate("ResetRewardEffect", 1.0f);
+        ui->SetMenu();
+        ASSERT_TRUE(StepUntil([&] { return StagePetCount() == profile->MaxPetID(); }, 120));
+    }
+
+    static std::vector<bool> Shown(const ResetRewardModels& row) {
+        std::vector<bool> shown;
+        for (const auto& model : row.resetRewardModels) {
+            shown.push_back(model->activeSelf());
+        }
+        return shown;
+    }
+    static std::vector<bool> Only(int index) {
+        std::vector<bool> v(ResetBuilder::kRewardModelCount, false);
+        if (index >= 0 && index < ResetBuilder::kRewardModelCount) {
+            v[static_cast<std::size_t>(index)] = true;
+        }
+        return v;
+    }
+    static std::vector<bool> FirstN(int n) {
+        std::vector<bool> v(ResetBuilder::kRewardModelCount, false);
+        for (int i = 0; i < n && i < ResetBuilder::kRewardModelCount; ++i) {
+            v[static_cast<std::size_t>(i)] = true;
+        }
+        return v;
+    }
+    const ResetRewardModels& Preview() const { return *resetPopup->resetRewardModels; }
+};
+
+TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTheReward) {
+    profile->SetCurrentPetId(4);
+    profile->SetLastEnabledPetId(5);
+    profile->SetMaxPetID(6);
+    const int level = profile->Level();
+    ASSERT_EQ(Shown(*worldRow), FirstN(0));
+
+    Tap("Button Reset");
+    ASSERT_TRUE(resetPopup->IsOpen());
+    EXPECT_EQ(Shown(Preview()), Only(0));
+    Tap("Button Rebirth");
+    EXPECT_FALSE(resetPopup->IsOpen());
+    ASSERT_TRUE(screen.alert->gameObject().activeSelf());
+    EXPECT_EQ(profile->ResetCount(), 0) << "nothing happens before the player confirms";
+
+    Tap("Button Okay");
+    UIResetEffect& effect = *parts.reset.effect;
+    EXPECT_TRUE(effect.IsDisplayed());
+    EXPECT_EQ(profile->ResetCount(), 0) << "the profile waits until the screen is covered";
+    ASSERT_TRUE(StepUntil([&] { return profile->ResetCount() == 1; }, 120));
+    EXPECT_TRUE(effect.IsDisplayed());
+    EXPECT_EQ(Shown(*worldRow), FirstN(0)) << "the reward appears while the screen uncovers";
+    EXPECT_EQ(profile->CurrentPetId(), 1);
+    EXPECT_EQ(profile->LastEnabledPetId(), 1);
+    EXPECT_EQ(profile->MaxPetID(), config.basicAnimal);
+    EXPECT_EQ(profile->Level(), level);
+    EXPECT_EQ(engine::Prefs::GetInt(std::string(UserManager::kResetCountKey), -1), 1);
+    Step();
+    EXPECT_EQ(StagePetCount(), 0);
+    EXPECT_TRUE(pen->goldfish);
+
+    ASSERT_TRUE(StepUntil([&] { return Shown(*worldRow) == FirstN(1); }, 120));
+    EXPECT_NE(Find("ResetRewardEffect"), nullptr) << "the new model gets its effect";
+    ASSERT_TRUE(StepUntil([&] { return !effect.IsDisplayed(); }, 120));
+    EXPECT_FALSE(resetPopup->IsResetting());
+
+    // The next offer previews the second model.
+    Tap("Button Reset");
+    EXPECT_EQ(Shown(Preview()), Only(1));
+}
+
+TEST_F(ResetTest, CancellingChangesNothing) {
+    Tap("Button Reset");
+    Tap("Button Reset Close");
+    EXPECT_FALSE(resetPopup->IsOpen());
+    Tap("Button Reset");
+    Tap("Button Rebirth");
+    Tap("Button Cancel");
+    StepSeconds(3.0f);
+    EXPECT_EQ(profile->ResetCount(), 0);
+    EXPECT_FALSE(parts.reset.effect->IsDisplayed());
+    EXPECT_EQ(StagePetCount(), profile->MaxPetID());
+}
+
+TEST_F(ResetTest, RowsFollowTheResetCount) {
+    struct Case {
+        int resets;
+        std::vector<bool> world;
+        std::vector<bool> preview;
+    };
+    const int n = ResetBuilder::kRewardModelCount;
+    const Case cases[] = {
+        {0, FirstN(0), Only(0)},  {3, FirstN(3), Only(3)},      {n - 1, FirstN(n - 1), Only(n - 1)},
+        {n, FirstN(n), Only(-1)}, {n + 4, FirstN(n), Only(-1)},
+    };
+    for (const Case& c : cases) {
+        profile->SetResetCount(c.resets);
+        ui->EnableResetRewardObjects(false);
+        resetPopup->Show();
+        EXPECT_EQ(Shown(*worldRow), c.world) << c.resets;
+        EXPECT_EQ(Shown(Preview()), c.preview) << c.resets;
+        resetPopup->OnClickCloseButton();
+    }
+    EXPECT_EQ(Find("ResetRewardEffect"), nullptr) << "without the effect flag no effect plays";
+}
+
+TEST_F(ResetTest, OnlyNewlyEarnedModelsGetTheEffect) {
+    profile->SetResetCount(2);
+    ui->EnableResetRewardObjects(false);
+    profile->SetResetCount(3);
+    ui->EnableResetRewardObjects(true);
+    EXPECT_EQ(Shown(*worldRow), FirstN(3));
+    int effects = 0;
+    for (const auto& o : engine::World::Get().Objects()) {
+        effects += o->name() == "ResetRewardEffect" && !o->IsDestroying() ? 1 : 0;
+    }
+    EXPECT_EQ(effects, 1);
+}
+
+TEST_F(ResetTest, TheResetButtonIsIgnoredDuringA3DTutorialStep) {
+    PlugTutorial();
+    tutorial.running = true;
+    tutorial.threeD = true;
+    Tap("Button Reset");
+    EXPECT_FALSE(resetPopup->IsOpen());
+    tutorial.threeD = false;
+    Tap("Button Reset");
+    EXPECT_TRUE(resetPopup->IsOpen());
+}
+
+TEST_F(ResetTest, TransitionRunsEachStoredActionAtItsMark) {
+    UIResetEffect& effect = *parts.reset.effect;
+    std::vector<std::string> log;
+    effect.FadeIn([&] { log.push_back("in"); });
+    EXPECT_TRUE(effect.IsDisplayed());
+    ASSERT_TRUE(StepUntil([&] { return !log.empty(); }, 120));
+    EXPECT_TRUE(effect.IsDisplayed());
+    effect.FadeOut([&] { log.push_back("progress"); }, [&] { log.push_back("out"); });
+    ASSERT_TRUE(StepUntil([&] { return !effect.IsDisplayed(); }, 120));
+    EXPECT_EQ(log, (std::vector<std::string>{"in", "progress", "out"}));
+    // Each fade replaces the stored actions: a second out-animation runs only its own.
+    effect.FadeOut(nullptr, nullptr);
+    effect.Display(true);
+    ASSERT_TRUE(StepUntil([&] { return !effect.IsDisplayed(); }, 120));
+    EXPECT_EQ(log.size(), 3u);
+}
+
+} // namespace
+} // namespace game::testing
