@@ -1,8 +1,11 @@
 #include "game/app/GameApp.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/SortingLayer.h"
 #include "game/app/GameScene.h"
 #include "game/app/LogoSceneMaster.h"
+#include "game/data/StringBagStorage.h"
 #include "game/sound/AudioClipBox.h"
 
 namespace game {
@@ -50,9 +54,32 @@ void BuildLogoScene(const GameApp::Config& config) {
     master->adsOutcome = config.ads;
 }
 
+// --lang: the device language of this run, and the interface language as if the player had
+// picked it in the language popup (so it is kept for the next run too).
+void ApplyLanguageOverride(const std::string& code) {
+    using engine::SystemLanguage;
+    const std::pair<const char*, SystemLanguage> codes[] = {{"ko", SystemLanguage::Korean},
+                                                            {"en", SystemLanguage::English},
+                                                            {"ja", SystemLanguage::Japanese},
+                                                            {"sc", SystemLanguage::ChineseSimplified},
+                                                            {"tc", SystemLanguage::ChineseTraditional}};
+    for (const auto& [name, language] : codes) {
+        if (code == name) {
+            engine::Device::SetLanguage(language);
+            engine::Prefs::SetInt(std::string(StringBagStorage::kLanguagePrefKey),
+                                  static_cast<int>(StringBagStorage::LanguageForDevice(language)));
+            return;
+        }
+    }
+    if (!code.empty()) {
+        engine::Log::Warning("GameApp >>> unknown language \"" + code + "\"; keeping the device's");
+    }
+}
+
 } // namespace
 
 void GameApp::Start(const Config& config) {
+    ApplyLanguageOverride(config.language);
     engine::SortingLayer::SetLayers({"Default", "Tutorial"});
     engine::SceneManager::Register("Logo", [config] { BuildLogoScene(config); });
     engine::SceneManager::Register("Game", GameScene::Build);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/app/GameSceneMaster.h"
+#include "game/tutorial/TutorialBuilder.h"
 #include "game/ui/main/MainScreenBuilder.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/OptionsBuilder.h"
@@ -29,6 +30,7 @@ void GameScene::Build() {
         touch->tutorialCam = pen.tutorialCamera;
     }
     MainScreenBuilder::Screen screen = MainScreenBuilder::Build(*pen.camera);
+    TutorialBuilder::Build(pen, screen);
     OptionsBuilder::Build(screen);
     PopupsBuilder::Build(screen);
     if (screen.popupSlot != nullptr) {
