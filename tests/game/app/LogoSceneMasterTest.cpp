@@ -32,6 +32,9 @@ protected:
         master = GameObject::Create("LogoSceneMaster")->AddComponent<LogoSceneMaster>();
         master->logo = logo;
         master->audioClipBox = box;
+        // The logo and the master outlive the scene load, so they can be read after it.
+        engine::DontDestroyOnLoad(&logo->gameObject());
+        engine::DontDestroyOnLoad(&master->gameObject());
     }
     void TearDown() override {
         engine::World::Reset();
