@@ -64,8 +64,8 @@ std::string Usage() {
            "  --seed N                seed of the random source\n"
            "  --data-dir DIR          where progress is kept (default $XDG_DATA_HOME/petpen)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  pretend the local clock starts at this time\n"
-           "  --lang ko|en|ja|sc|tc   interface language for this run\n"
-           "  --autoplay              let the bot play (with --headless)\n"
+           "  --lang ko|en|ja|sc|tc   interface language (kept, as if picked in the game)\n"
+           "  --autoplay              let the bot play (runs headless)\n"
            "  --stages K              stages the bot plays (default 1)\n"
            "  --bot clear|timeout-continue|hint   how the bot plays\n"
            "  --ads fill|nofill|fail-load|fail-play|close-early   outcome of rewarded videos\n"
@@ -173,7 +173,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             if (!OneOf(o.ads, {"fill", "nofill", "fail-load", "fail-play", "close-early"})) {
-                r.error = "--ads takes fill, nofill, fail-load, fail-play or close-early, not '" + o.ads + "'";
+                r.error =
+                    "--ads takes fill, nofill, fail-load, fail-play or close-early, not '" + o.ads + "'";
                 break;
             }
         } else if (a == "--window") {

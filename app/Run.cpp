@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
+#include "app/AutoPlayBot.h"
+#include "app/RenderBench.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #ifdef PETPEN_HAS_DESKTOP
 #include "engine/audio/Audio.h"
@@ -73,12 +77,24 @@ int RunHeadless(const Options& o) {
     engine::HeadlessBackend backend(settings);
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
     game::GameApp::Start(game::GameApp::Config{o.lang, o.ads});
-    int frames = o.frames < 0 ? 0x7fffffff : o.frames;
-    backend.Run(frames);
+    int rc = 0;
+    if (o.autoplay) {
+        AutoPlayBot::Settings bot;
+        bot.stages = o.stages;
+        bot.mode = AutoPlayBot::ParseMode(o.bot).value_or(AutoPlayBot::Mode::Clear);
+        bot.maxFrames = o.frames;
+        const AutoPlayBot::Result result = AutoPlayBot(backend, bot, std::cout).Run();
+        if (!result.ok) {
+            std::fprintf(stderr, "petpen: autoplay failed: %s\n", result.reason.c_str());
+            rc = 1;
+        }
+    } else {
+        backend.Run(o.frames < 0 ? 0x7fffffff : o.frames);
+    }
     engine::Log::Info("petpen >>> headless run ended after " + std::to_string(backend.framesStepped()) +
                       " frames");
     engine::World::Reset();
-    return 0;
+    return rc;
 }
 
 #ifdef PETPEN_HAS_DESKTOP
@@ -111,6 +127,47 @@ std::optional<int> RunWindow(const Options& o) {
     engine::Audio::SetDevice(nullptr);
     return rc;
 }
+
+// Draws a pen of moving pets and prints the median and 95th-percentile frame times. Returns
+// nothing when no window can be had.
+std::optional<int> RunRenderBench(const Options& o) {
+    constexpr int kWarmUpFrames = 5; // first uploads of meshes and shaders: not what is measured
+    const int frames = o.frames > 0 ? o.frames : 300;
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    int seen = 0;
+    engine::DesktopBackend::Settings settings;
+    settings.width = o.windowWidth;
+    settings.height = o.windowHeight;
+    settings.fullscreen = o.fullscreen;
+    settings.vsync = false;
+    settings.frames = frames + kWarmUpFrames;
+    settings.screenshotPath = o.screenshot; // with --screenshot the last measured frame is kept
+    settings.frameTimer = [&](double seconds) {
+        if (++seen > kWarmUpFrames) {
+            times.push_back(seconds);
+        }
+    };
+    engine::DesktopBackend backend(settings);
+    if (!backend.Open()) {
+        std::fprintf(stderr, "petpen: cannot open a window (%s)\n", backend.error().c_str());
+        return std::nullopt;
+    }
+    engine::Device::SetHeadless(false);
+    RenderBench::BuildScene(o.pets, static_cast<float>(o.windowWidth) / static_cast<float>(o.windowHeight));
+    const int rc = backend.Run();
+    engine::World::Reset();
+    if (rc != 0) {
+        return rc;
+    }
+    if (static_cast<int>(times.size()) < frames) {
+        std::fprintf(stderr, "petpen: the window closed after %d of %d measured frames\n",
+                     static_cast<int>(times.size()), frames);
+        return 1;
+    }
+    std::cout << RenderBench::Line(o.pets, frames, RenderBench::Summarise(times)) << std::endl;
+    return 0;
+}
 #endif
 
 } // namespace
@@ -123,7 +180,18 @@ int Run(const Options& o) {
     if (!SetUpServices(o)) {
         return 1;
     }
-    if (!o.headless) {
+    if (o.benchRender) {
+#ifdef PETPEN_HAS_DESKTOP
+        if (std::optional<int> rc = RunRenderBench(o)) {
+            return *rc;
+        }
+#endif
+        // Frame times of the real renderer mean nothing without it.
+        std::fputs("petpen: --bench-render needs a window\n", stderr);
+        return kExitNoWindow;
+    }
+    // The bot plays through the headless backend's scripted pointer, so it always runs headless.
+    if (!o.headless && !o.autoplay) {
 #ifdef PETPEN_HAS_DESKTOP
         if (std::optional<int> rc = RunWindow(o)) {
             return *rc;

@@ -6,33 +6,50 @@
 
 namespace engine {
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent != nullptr ? m_parent->localToWorldMatrix() * local : local;
+void Transform::InvalidateTree() {
+    m_stale = true;
+    m_inverseStale = true;
+    for (Transform* child : m_children) {
+        child->Invalidate();
+    }
 }
 
-Vector3 Transform::position() const {
-    return m_parent != nullptr ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+void Transform::Recompute() const {
+    // The same products the uncached walk up the chain gave, one level at a time.
+    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    if (m_parent == nullptr) {
+        m_localToWorld = local;
+        m_position = m_localPosition;
+        m_rotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    } else {
+        m_parent->Refresh();
+        m_localToWorld = m_parent->m_localToWorld * local;
+        m_position = m_parent->m_localToWorld.MultiplyPoint3x4(m_localPosition);
+        m_rotation = (m_parent->m_rotation * m_localRotation).Normalized();
+        m_lossyScale = Vector3::Scale(m_localScale, m_parent->m_lossyScale);
+    }
+    m_stale = false;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    Refresh();
+    if (m_inverseStale) {
+        m_worldToLocal = m_localToWorld.Inverse();
+        m_inverseStale = false;
+    }
+    return m_worldToLocal;
 }
 
 void Transform::SetPosition(Vector3 p) {
     m_localPosition = m_parent != nullptr ? m_parent->InverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const {
-    return m_parent != nullptr ? (m_parent->rotation() * m_localRotation).Normalized() : m_localRotation;
+    Invalidate();
 }
 
 void Transform::SetRotation(Quaternion q) {
-    m_localRotation = m_parent != nullptr ? (m_parent->rotation().Inverse() * q).Normalized() : q.Normalized();
-}
-
-Vector3 Transform::lossyScale() const {
-    Vector3 s = m_localScale;
-    for (Transform* p = m_parent; p != nullptr; p = p->m_parent) {
-        s = Vector3::Scale(s, p->m_localScale);
-    }
-    return s;
+    m_localRotation =
+        m_parent != nullptr ? (m_parent->rotation().Inverse() * q).Normalized() : q.Normalized();
+    Invalidate();
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
@@ -64,6 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         m_localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    InvalidateTree(); // the chain above changed even when the local values did not
     m_owner.OnParentChanged();
 }
 

@@ -1,11 +1,24 @@
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+
+// Frame times are floats that do not add up exactly: without a little slack 60 steps of 1/60 s
+// fall short of a second and a 1 s tween takes 61 frames. Routines wait with the same slack.
+constexpr double kTimeSlack = 1e-6;
+
+// Per second of waiting, so that long tweens stay on their frame too.
+double Slack(double seconds) {
+    return kTimeSlack * std::max(1.0, seconds);
+}
+
+} // namespace
 
 TweenManager& TweenManager::Get() {
     static TweenManager manager;
@@ -91,14 +104,15 @@ void TweenManager::Advance(std::uint32_t index) {
     if (r->paused || r->bornInPass) {
         return;
     }
-    float dt = r->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
-    if (r->delayLeft > 0.0f) {
+    double dt = r->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (r->delayLeft > 0.0) {
+        const double slack = Slack(r->delayLeft);
         r->delayLeft -= dt;
-        if (r->delayLeft > 0.0f) {
+        if (r->delayLeft > slack) {
             return;
         }
-        dt = -r->delayLeft; // what is left of this frame after the wait
-        r->delayLeft = 0.0f;
+        dt = std::max(0.0, -r->delayLeft); // what is left of this frame after the wait
+        r->delayLeft = 0.0;
     }
     if (!r->started) {
         r->started = true;
@@ -109,12 +123,13 @@ void TweenManager::Advance(std::uint32_t index) {
         --m_busy;
     }
     r->elapsed += dt;
-    if (r->elapsed >= r->duration) {
+    if (r->elapsed + Slack(r->duration) >= r->duration) {
         Complete(index);
         return;
     }
     ++m_busy;
-    r->apply(EaseValue(r->ease, r->elapsed / r->duration, r->overshoot), false, r->snapping);
+    r->apply(EaseValue(r->ease, static_cast<float>(r->elapsed / r->duration), r->overshoot), false,
+             r->snapping);
     --m_busy;
 }
 

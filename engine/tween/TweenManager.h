@@ -41,8 +41,9 @@ private:
         Ref<Object> target;
         bool hasTarget = false;
         float duration = 0.0f;
-        float delayLeft = 0.0f;
-        float elapsed = 0.0f;
+        // Summed in double: float sums of 1/60 drift past the slack within a few seconds.
+        double delayLeft = 0.0;
+        double elapsed = 0.0;
         Ease ease = kDefaultEase;
         float overshoot = kDefaultOvershoot;
         bool snapping = false;

@@ -324,6 +324,9 @@ GLuint GlRenderer::Texture(const std::string& path) {
 
 void GlRenderer::Render(int width, int height) {
     m_drawCalls = 0;
+    // Looked up once a frame: finding the light scans the world, and every draw needs it.
+    m_light = Light::Main();
+    m_lightDirection = Light::MainDirection();
     if (++m_frame % 120 == 0) {
         ReleaseStaleMeshes();
     }
@@ -444,8 +447,8 @@ void GlRenderer::DrawLitMesh(const MeshRenderer& renderer, const Material& mat, 
     glUniform4f(m_lit.Uniform("uColor"), mat.color.r, mat.color.g, mat.color.b, mat.color.a * alpha);
     const int mode = mat.shader == ShaderKind::Unlit ? 1 : (mat.shader == ShaderKind::Grey ? 2 : 0);
     glUniform1i(m_lit.Uniform("uMode"), mode);
-    const Light* light = Light::Main();
-    const Vector3 dir = Light::MainDirection();
+    const Light* light = m_light;
+    const Vector3 dir = m_lightDirection;
     const Color lc = light != nullptr ? light->color : Color::White();
     const float li = light != nullptr ? light->intensity : 1.0f;
     glUniform3f(m_lit.Uniform("uLightDir"), dir.x, dir.y, dir.z);
@@ -527,7 +530,7 @@ void GlRenderer::DrawInterfaceModel(const MeshRenderer& renderer, const Matrix4x
 }
 
 void GlRenderer::DrawShadow(const DrawItem& item, const Camera& camera) {
-    const Vector3 dir = Light::MainDirection();
+    const Vector3 dir = m_lightDirection;
     if (dir.y > -0.05f) {
         return; // a light from below or level casts no shadow on the ground
     }

@@ -15,10 +15,12 @@
 #include <GLES3/gl3.h>
 
 #include "engine/backend/desktop/GlProgram.h"
+#include "engine/core/Vector3.h"
 
 namespace engine {
 
 class Camera;
+class Light;
 struct Matrix4x4;
 class Mesh;
 class Material;
@@ -91,6 +93,9 @@ private:
     std::vector<float> m_particleScratch;
     OverlayDrawer m_overlay;
     int m_drawCalls = 0;
+    // The scene light of the frame being drawn (nullptr: the default direction, white).
+    const Light* m_light = nullptr;
+    Vector3 m_lightDirection;
     std::uint64_t m_frame = 0;
 };
 

@@ -67,6 +67,36 @@ TEST_F(TweenTest, EndValueIsExactEvenWhenTheArithmeticIsNot) {
     EXPECT_EQ(go->transform().localPosition(), Vector3(0.3f, 0.1f, 0.9f));
 }
 
+TEST_F(TweenTest, CompletesInTheFrameWhereTheTimeAddsUpToTheDuration) {
+    struct Case {
+        float duration;
+        float delay;
+        float dt;
+        int frames; // the frame the tween completes in
+    };
+    const Case cases[] = {
+        {1.0f, 0.0f, 1.0f / 60.0f, 60}, {0.5f, 0.0f, 1.0f / 60.0f, 30}, {0.1f, 0.0f, 1.0f / 60.0f, 6},
+        {0.7f, 0.0f, 0.1f, 7},          {1.0f, 0.0f, 1.0f / 50.0f, 50}, {100.0f, 0.0f, 1.0f / 50.0f, 5000},
+        {0.5f, 0.5f, 1.0f / 60.0f, 60}, {0.3f, 0.2f, 0.1f, 5},          {2.0f, 0.0f, 1.0f / 30.0f, 60},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        int done = 0;
+        float value = 0.0f;
+        Tweens::DoFloat(
+            nullptr, [&] { return value; }, [&](float v) { value = v; }, 1.0f, c.duration)
+            .SetEase(Ease::Linear)
+            .SetDelay(c.delay)
+            .OnComplete([&] { ++done; });
+        Step(c.frames - 1, c.dt);
+        EXPECT_EQ(done, 0) << c.duration << " s after " << c.delay << " s at " << c.dt;
+        EXPECT_LT(value, 1.0f) << c.duration << " s after " << c.delay << " s at " << c.dt;
+        Step(1, c.dt);
+        EXPECT_EQ(done, 1) << c.duration << " s after " << c.delay << " s at " << c.dt;
+        EXPECT_EQ(value, 1.0f);
+    }
+}
+
 TEST_F(TweenTest, OnCompleteRunsOnceAfterTheFinalValue) {
     GameObject* go = GameObject::Create("mover");
     std::vector<Vector3> seen;
