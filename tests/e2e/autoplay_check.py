@@ -99,8 +99,10 @@ def hint(petpen, work):
     expect("stages cleared", summary["stages_cleared"], 1)
     expect("level", summary["level"], 2)
     base = config_int("LevelDataObject", "baseHint")
-    # Every merge the hints could pay for was a hint.
-    expect("hints left", saved(data, "playerhint"), max(base - stages[0][2], 0))
+    # Every merge the hints could pay for was a hint, except the first stage's guided merge,
+    # which the tutorial makes the player drag (the hint button waits during that step).
+    guided = 1 if saved(data, "tutorial_purchasepet") == 1 else 0
+    expect("hints left", saved(data, "playerhint"), max(base - (stages[0][2] - guided), 0))
 
 
 def timeout_continue(petpen, work):
