@@ -122,7 +122,15 @@ def main():
     if share < 0.01 or blobs < 2:
         print(f"no pets in the pen: {share:.1%} pet-coloured pixels in {blobs} places (ground {ground})")
         return 1
-    print(f"ok: {width}x{height}, {len(counts)} colours, ground {ground}, pets {share:.1%} in {blobs} places")
+    # The level caption sits in its pill at the top centre: dark ink must be there.
+    x0, x1, y0, y1 = width // 4, width * 3 // 4, height // 50, height // 10
+    ink = sum(1 for y in range(y0, y1) for x in range(x0, x1) if sum(rows[y][x][:3]) < 3 * 110)
+    ink_share = ink / float((x1 - x0) * (y1 - y0))
+    if ink_share < 0.02:
+        print(f"no level caption: {ink_share:.1%} dark pixels at the top centre")
+        return 1
+    print(f"ok: {width}x{height}, {len(counts)} colours, ground {ground}, pets {share:.1%} in {blobs} places, "
+          f"caption ink {ink_share:.1%}")
     return 0
 
 
