@@ -27,6 +27,7 @@ DesktopBackend::~DesktopBackend() {
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);
     }
+    m_rumble.reset();
     if (m_sdlStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -42,6 +43,8 @@ bool DesktopBackend::Open() {
         return false;
     }
     m_sdlStarted = true;
+    m_rumble = std::make_unique<ControllerRumble>();
+    m_rumble->Start();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -153,6 +156,9 @@ void DesktopBackend::SetPaused(bool paused) {
 }
 
 void DesktopBackend::HandleEvent(const SDL_Event& e) {
+    if (m_rumble) {
+        m_rumble->HandleEvent(e);
+    }
     switch (e.type) {
     case SDL_QUIT:
         Application::Quit();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/desktop/ControllerRumble.h"
 #include "engine/backend/desktop/GlRenderer.h"
 #include "engine/core/Vector2.h"
 
@@ -59,6 +60,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     std::unique_ptr<GlRenderer> m_renderer;
+    std::unique_ptr<ControllerRumble> m_rumble; // the vibrator, when a controller can rumble
     std::string m_error;
     std::map<long long, int> m_fingers; // SDL finger id → Input finger id (1, 2, ...; the mouse is 0)
     int m_drawableWidth = 0;
