@@ -32,6 +32,21 @@ bool ParseFloat(const std::string& text, float& out) {
     }
 }
 
+// "0.5,0.35@300": a tap at half the width and 35 % of the height from the bottom, in frame 300.
+bool ParseTap(const std::string& text, Options::Tap& tap) {
+    const auto comma = text.find(',');
+    const auto at = text.find('@');
+    long long frame = 0;
+    if (comma == std::string::npos || at == std::string::npos || at < comma ||
+        !ParseFloat(text.substr(0, comma), tap.x) ||
+        !ParseFloat(text.substr(comma + 1, at - comma - 1), tap.y) ||
+        !ParseInt(text.substr(at + 1), 1, 100000000, frame)) {
+        return false;
+    }
+    tap.frame = static_cast<int>(frame);
+    return tap.x >= 0.0f && tap.x <= 1.0f && tap.y >= 0.0f && tap.y <= 1.0f;
+}
+
 bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     long long a = 0, b = 0;
@@ -72,6 +87,7 @@ std::string Usage() {
            "  --window WxH            window size in pixels (default 450x800)\n"
            "  --fullscreen            fill the screen\n"
            "  --screenshot FILE.png   render --frames N frames, save the last one, exit\n"
+           "  --tap X,Y@F             tap at fractions X,Y of the window (from bottom-left) in frame F\n"
            "  --bench-render          print frame-time figures (with --pets N --frames F)\n"
            "  --pets N                pets in the --bench-render pen\n"
            "  --version               print the version\n"
@@ -185,6 +201,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--window takes WIDTHxHEIGHT in pixels, not '" + v + "'";
                 break;
             }
+        } else if (a == "--tap") {
+            if (!value(v)) {
+                break;
+            }
+            Options::Tap tap;
+            if (!ParseTap(v, tap)) {
+                r.error = "--tap takes X,Y@FRAME with X and Y between 0 and 1, not '" + v + "'";
+                break;
+            }
+            o.taps.push_back(tap);
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) {
                 break;

@@ -13,17 +13,22 @@ struct Options {
     int frames = -1; // -1: run until quit (headless: until the game quits or forever)
     float dt = 1.0f / 60.0f;
     std::optional<unsigned long long> seed;
-    std::string dataDir;         // empty: the default data folder
-    std::string now;             // ISO local time for the injected clock; empty: the system clock
-    std::string lang;            // ko|en|ja|sc|tc, overrides the device language
+    std::string dataDir; // empty: the default data folder
+    std::string now;     // ISO local time for the injected clock; empty: the system clock
+    std::string lang;    // ko|en|ja|sc|tc, overrides the device language
     bool autoplay = false;
     int stages = 1;
-    std::string bot = "clear";   // clear|timeout-continue|hint
-    std::string ads;             // fill|nofill|fail-load|fail-play|close-early
+    std::string bot = "clear"; // clear|timeout-continue|hint
+    std::string ads;           // fill|nofill|fail-load|fail-play|close-early
     int windowWidth = 450;
     int windowHeight = 800;
     bool fullscreen = false;
-    std::string screenshot;      // PNG path
+    std::string screenshot; // PNG path
+    struct Tap {
+        int frame = 0;
+        float x = 0, y = 0; // fractions of the window, origin bottom-left
+    };
+    std::vector<Tap> taps; // --tap X,Y@FRAME (window runs)
     bool benchRender = false;
     int pets = 100;
 };

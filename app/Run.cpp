@@ -106,6 +106,9 @@ std::optional<int> RunWindow(const Options& o) {
     settings.fullscreen = o.fullscreen;
     settings.frames = o.frames;
     settings.screenshotPath = o.screenshot;
+    for (const Options::Tap& tap : o.taps) {
+        settings.taps.push_back({tap.frame, {tap.x, tap.y}});
+    }
     engine::DesktopBackend backend(settings);
     if (!backend.Open()) {
         std::fprintf(stderr, "petpen: cannot open a window (%s)\n", backend.error().c_str());

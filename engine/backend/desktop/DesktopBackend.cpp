@@ -233,6 +233,18 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void DesktopBackend::QueueScriptedTaps(int frame) {
+    for (const Settings::Tap& tap : m_settings.taps) {
+        const Vector2 point{tap.at.x * static_cast<float>(m_drawableWidth),
+                            tap.at.y * static_cast<float>(m_drawableHeight)};
+        if (tap.frame == frame) {
+            Input::QueuePointerDown(0, point);
+        } else if (tap.frame + 1 == frame) {
+            Input::QueuePointerUp(0, point);
+        }
+    }
+}
+
 int DesktopBackend::Run() {
     if (m_window == nullptr || !m_renderer) {
         Log::Error("DesktopBackend: Run without an open window");
@@ -257,6 +269,7 @@ int DesktopBackend::Run() {
         last = now;
         // Screenshots step a fixed 60th of a second so the same run gives the same picture.
         dt = screenshot || timed ? 1.0f / 60.0f : std::clamp(dt, 0.0f, m_settings.maxFrameTime);
+        QueueScriptedTaps(m_frames + 1);
         World::Get().Step(dt);
         ++m_frames;
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/desktop/ControllerRumble.h"
 #include "engine/backend/desktop/GlRenderer.h"
@@ -32,6 +33,13 @@ public:
         // Set (benchmarks): frames step a fixed 60th of a second, are not paced, and each one is
         // reported with the seconds its world step and drawing took, the GPU waited for.
         std::function<void(double seconds)> frameTimer;
+        // Scripted taps (screenshots of later screens): at `frame`, a press at `at` (fractions of
+        // the window, origin bottom-left), released the frame after.
+        struct Tap {
+            int frame = 0;
+            Vector2 at;
+        };
+        std::vector<Tap> taps;
     };
 
     explicit DesktopBackend(Settings settings);
@@ -51,6 +59,7 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& event);
+    void QueueScriptedTaps(int frame);
     void RefreshScreen();
     void SetPaused(bool paused);
     Vector2 WindowToPixels(int x, int y) const;

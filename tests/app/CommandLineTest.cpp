@@ -1,0 +1,53 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
+    const ParseResult r =
+        ParseCommandLine({"--headless", "--frames", "240", "--seed", "7", "--lang", "ja", "--window",
+                          "300x500", "--tap", "0.5,0.354@330", "--tap", "1,0@1"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 240);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.lang, "ja");
+    EXPECT_EQ(r.options.windowWidth, 300);
+    EXPECT_EQ(r.options.windowHeight, 500);
+    ASSERT_EQ(r.options.taps.size(), 2u);
+    EXPECT_EQ(r.options.taps[0].frame, 330);
+    EXPECT_FLOAT_EQ(r.options.taps[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(r.options.taps[0].y, 0.354f);
+    EXPECT_EQ(r.options.taps[1].frame, 1);
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedWithTheirReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--no-such-flag"}, "unknown option '--no-such-flag'"},
+        {{"--frames", "ten"}, "--frames takes"},
+        {{"--frames"}, "--frames"},
+        {{"--lang", "de"}, "--lang takes"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--tap", "0.5,0.5"}, "--tap takes"},
+        {{"--tap", "1.5,0.5@3"}, "--tap takes"},
+        {{"--tap", "0.5,0.5@0"}, "--tap takes"},
+        {{"--tap", "a,b@3"}, "--tap takes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
+        const ParseResult r = ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+}
+
+} // namespace
+} // namespace app
