@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/profile/UserManager.h"
+#include "game/services/AnalyticsController.h"
 #include "game/sound/AudioClipBox.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/main/UIMain.h"
@@ -10,6 +11,8 @@ namespace game {
 
 void GameSceneMaster::Awake() {
     UserManager::Create();
+    // The ad policy's events carry the player's level.
+    AnalyticsController::Instance()->SetLevelSource([] { return UserManager::Instance()->Level(); });
     SoundManager::Instance()->PlayBGM(AudioClipBox::GetAudioClip(AudioClipType::bgm), 1.0f, 0.7f, true, false,
                                       0.0f);
     if (!uiMain) {

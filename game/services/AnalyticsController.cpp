@@ -86,6 +86,14 @@ void AnalyticsController::LogAnalyticsEvent(const std::string& name, int level) 
                                  {IAnalyticsSdk::kParameterLevel, static_cast<std::int64_t>(level)}});
 }
 
+void AnalyticsController::LogEvent(const std::string& name, const std::string& itemId, int level) {
+    if (!m_analytics) {
+        return;
+    }
+    m_analytics->LogEvent(name, {{IAnalyticsSdk::kParameterItemId, itemId},
+                                 {IAnalyticsSdk::kParameterLevel, static_cast<std::int64_t>(level)}});
+}
+
 void AnalyticsController::LogAnalyticsEvent(const std::string& name) {
     LogAnalyticsEvent(name, m_levelSource ? m_levelSource() : 0);
 }

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "game/app/ComponentSingleton.h"
+#include "game/profile/AnalyticsEventSink.h"
 #include "game/services/IAnalyticsSdk.h"
 #include "game/services/IAttributionSdk.h"
 #include "game/services/IProgressionSdk.h"
 
 namespace game {
 
-class AnalyticsController : public ComponentSingleton<AnalyticsController> {
+class AnalyticsController : public ComponentSingleton<AnalyticsController>, public AnalyticsEventSink {
 public:
     void Initialize() override;
 
@@ -30,6 +31,8 @@ public:
     void LogAnalyticsEvent(const std::string& name, int level);
     // The same with the level of the level source (0 while there is none).
     void LogAnalyticsEvent(const std::string& name);
+    // The profile's events (level, kind and reset events) arrive here.
+    void LogEvent(const std::string& name, const std::string& itemId, int level) override;
     // The player's profile tells the current level here.
     void SetLevelSource(std::function<int()> source) { m_levelSource = std::move(source); }
 

@@ -112,6 +112,25 @@ def timeout_continue(petpen, work):
     expect("level", summary["level"], 2)
     expect("saved level", saved(data, "level"), 2)
     expect("first rewarded video", saved(data, "firstrewardedvideo"), 1)
+    # The analytics file holds the reward's events, then the cleared stage's, in this order.
+    with open(os.path.join(data, "analytics.jsonl"), encoding="utf-8") as f:
+        names = [json.loads(line)["name"] for line in f if line.strip()]
+    wanted = ["ad_custom_reward", "ad_custom_all", "RV_continue", "ad_custom_first_reward", "LEVEL1"]
+    at = [names.index(w) if w in names else -1 for w in wanted]
+    if -1 in at or at != sorted(at):
+        fail(f"analytics events out of order or missing: {list(zip(wanted, at))}")
+
+    # Without a video to show the continue is not available: exit 1, and the player saw the toast.
+    data = fresh(os.path.join(work, "timeout-nofill"))
+    cmd = [petpen, "--headless", "--autoplay", "--seed", "1", "--data-dir", data, "--stages", "1", "--bot",
+           "timeout-continue", "--ads", "nofill"]
+    run = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+    expect("exit status without a video", run.returncode, 1)
+    if "autoplay failed" not in run.stderr:
+        fail("no reason on stderr: " + run.stderr[-2000:])
+    with open(os.path.join(data, "petpen.log"), encoding="utf-8") as f:
+        if "toast error.message.adnotready" not in f.read():
+            fail("the log shows no error.message.adnotready toast")
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "game/ui/widgets/UIAdFeedback.h"
 
+#include "engine/core/Log.h"
 #include "game/ui/widgets/UIIndicator.h"
 #include "game/ui/widgets/UIToastMessage.h"
 
@@ -14,6 +15,8 @@ void UIAdFeedback::HideIndicator() {
 }
 
 void UIAdFeedback::ShowToast(const std::string& key) {
+    // Logged too, so a run without a screen (or its log afterwards) shows what the player saw.
+    engine::Log::Info("ADManager >>> toast " + key);
     UIToastMessage::ShowLocalized(key);
 }
 
