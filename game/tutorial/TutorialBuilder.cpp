@@ -18,6 +18,7 @@
 #include "game/tutorial/TutorialPointer.h"
 #include "game/tutorial/UIFollowObject.h"
 #include "game/ui/main/UIMain.h"
+#include "game/ui/widgets/UILayout.h"
 #include "game/ui/widgets/UIStringBagText.h"
 #include "game/world/TumbleAnimalSystem.h"
 
@@ -41,24 +42,6 @@ constexpr Vector2 kMessageSize{640.0f, 96.0f};
 constexpr float kArrowSize = 84.0f;
 constexpr float kMarkerSize = 150.0f;
 
-GameObject* Node(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                 Vector2 size) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->SetLayer(engine::Layers::UI);
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return go;
-}
-
-GameObject* Stretch(const std::string& name, GameObject& parent) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->SetLayer(engine::Layers::UI);
-    go->AddComponent<engine::RectTransform>()->StretchToParent();
-    return go;
-}
-
 // Decoration: never takes a tap, so the lifted control under it stays pressable.
 engine::Image* Picture(GameObject& go, Color colour, const char* sprite) {
     auto* image = go.AddComponent<engine::Image>();
@@ -69,7 +52,7 @@ engine::Image* Picture(GameObject& go, Color colour, const char* sprite) {
 }
 
 engine::Image* Backdrop(const std::string& name, GameObject& parent, Color colour, const std::string& tag) {
-    GameObject* go = Stretch(name, parent);
+    GameObject* go = UILayout::Stretch(name, parent);
     go->SetTag(tag);
     auto* image = go->AddComponent<engine::Image>();
     image->SetColor(colour);
@@ -79,7 +62,7 @@ engine::Image* Backdrop(const std::string& name, GameObject& parent, Color colou
 
 engine::Text* Label(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
                     Vector2 size, int fontSize) {
-    auto* text = Node(name, parent, anchor, position, size)->AddComponent<engine::Text>();
+    auto* text = UILayout::Node(name, parent, anchor, position, size)->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetColor(kInk);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -101,13 +84,13 @@ Arrows MakeArrows(GameObject& pointer) {
     const float half = kArrowSize * 0.5f;
     const Vector2 size{kArrowSize, kArrowSize};
     Arrows arrows;
-    arrows.up = Node("Arrow Up", pointer, kCenter, {0.0f, -half}, size);
+    arrows.up = UILayout::Node("Arrow Up", pointer, kCenter, {0.0f, -half}, size);
     Picture(*arrows.up, kPointer, "arrow:up");
-    arrows.down = Node("Arrow Down", pointer, kCenter, {0.0f, half}, size);
+    arrows.down = UILayout::Node("Arrow Down", pointer, kCenter, {0.0f, half}, size);
     Picture(*arrows.down, kPointer, "arrow:down");
-    arrows.left = Node("Arrow Left", pointer, kCenter, {half, 0.0f}, size);
+    arrows.left = UILayout::Node("Arrow Left", pointer, kCenter, {half, 0.0f}, size);
     Picture(*arrows.left, kPointer, "arrow:left");
-    arrows.right = Node("Arrow Right", pointer, kCenter, {-half, 0.0f}, size);
+    arrows.right = UILayout::Node("Arrow Right", pointer, kCenter, {-half, 0.0f}, size);
     Picture(*arrows.right, kPointer, "arrow");
     return arrows;
 }
@@ -158,24 +141,25 @@ TutorialManager* TutorialBuilder::Build(const PenScene& pen, const MainScreenBui
         manager = root->AddComponent<TutorialManager>();
         manager->raycaster = raycaster;
 
-        GameObject* overlay = Stretch("Tutorial Overlay", *root);
+        GameObject* overlay = UILayout::Stretch("Tutorial Overlay", *root);
         manager->enableObject = overlay;
         manager->imageBackground = Backdrop("Background", *overlay, kDim, manager->tutorialBackgroundTag);
         manager->imageBackground3D =
             Backdrop("Background 3D", *overlay, kDim3D, manager->tutorialBackgroundTag);
-        manager->tutorialParent = Stretch("Tutorial Parent", *overlay);
+        manager->tutorialParent = UILayout::Stretch("Tutorial Parent", *overlay);
 
         // What only merge steps show sits on their background, which button steps switch off.
         GameObject& mergeLayer = manager->imageBackground3D->gameObject();
         for (int i = 1; i <= 2; ++i) {
-            GameObject* marker = Node("Marker " + std::to_string(i), mergeLayer, kCenter, {0.0f, 0.0f},
-                                      {kMarkerSize, kMarkerSize});
+            GameObject* marker = UILayout::Node("Marker " + std::to_string(i), mergeLayer, kCenter,
+                                                {0.0f, 0.0f}, {kMarkerSize, kMarkerSize});
             Picture(*marker, kMarker, "circle");
             auto* follow = marker->AddComponent<UIFollowObject>();
             (i == 1 ? manager->followObject1 : manager->followObject2) = follow;
         }
 
-        GameObject* travel = Node("Pointer 3D", mergeLayer, kCenter, {0.0f, 0.0f}, {kArrowSize, kArrowSize});
+        GameObject* travel =
+            UILayout::Node("Pointer 3D", mergeLayer, kCenter, {0.0f, 0.0f}, {kArrowSize, kArrowSize});
         auto* pointer3D = travel->AddComponent<Tutorial3DPointer>();
         pointer3D->rect = travel->GetComponent<engine::RectTransform>();
         const Arrows arrows3D = MakeArrows(*travel);
@@ -186,13 +170,13 @@ TutorialManager* TutorialBuilder::Build(const PenScene& pen, const MainScreenBui
         manager->pointer3D = pointer3D;
         travel->SetActive(false);
 
-        GameObject* box = Node("Message Box", *overlay, kCenter, {0.0f, 0.0f}, kMessageSize);
+        GameObject* box = UILayout::Node("Message Box", *overlay, kCenter, {0.0f, 0.0f}, kMessageSize);
         manager->imageMessageBox = Picture(*box, kCard, "round:28");
         manager->textMessage = Label("Text Message", *overlay, kCenter, {0.0f, 0.0f},
                                      {kMessageSize.x - 40.0f, kMessageSize.y}, 38);
         manager->textMessage->SetEnabled(false);
 
-        GameObject* merge = Node("Merge Message", mergeLayer, kTop, {0.0f, -330.0f}, kMessageSize);
+        GameObject* merge = UILayout::Node("Merge Message", mergeLayer, kTop, {0.0f, -330.0f}, kMessageSize);
         Picture(*merge, kCard, "round:28");
         engine::Text* mergeText = Label("Text Message 3D", *merge, kCenter, {0.0f, 0.0f},
                                         {kMessageSize.x - 40.0f, kMessageSize.y}, 38);
@@ -201,7 +185,8 @@ TutorialManager* TutorialBuilder::Build(const PenScene& pen, const MainScreenBui
         binding->text = mergeText;
         manager->textMessage3D = mergeText;
 
-        GameObject* hand = Node("Pointer", *overlay, kCenter, {0.0f, 0.0f}, {kArrowSize, kArrowSize});
+        GameObject* hand =
+            UILayout::Node("Pointer", *overlay, kCenter, {0.0f, 0.0f}, {kArrowSize, kArrowSize});
         auto* pointer = hand->AddComponent<TutorialPointer>();
         pointer->rect = hand->GetComponent<engine::RectTransform>();
         const Arrows arrows = MakeArrows(*hand);

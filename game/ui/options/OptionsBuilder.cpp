@@ -9,11 +9,11 @@
 #include "engine/ui/Button.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/LocalGameServices.h"
-#include "game/ui/options/PopupLayout.h"
 #include "game/ui/options/UIAchievementsPopup.h"
 #include "game/ui/options/UIOptionPopup.h"
 #include "game/ui/reset/ResetRewardModels.h"
 #include "game/ui/reset/UIResetPopup.h"
+#include "game/ui/widgets/UILayout.h"
 
 namespace game {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using L = PopupLayout;
+using L = UILayout;
 
 template <typename T> std::function<void()> Call(engine::Ref<T> target, void (T::*method)()) {
     return [target, method] {

@@ -19,6 +19,7 @@
 #include "game/ui/popups/UINewPetPopup.h"
 #include "game/ui/popups/UIUpgradePopup.h"
 #include "game/ui/text/FontChanger.h"
+#include "game/ui/widgets/UILayout.h"
 #include "game/ui/widgets/UIStringBagText.h"
 #include "game/world/PetTemplates.h"
 
@@ -47,87 +48,25 @@ constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
 
-GameObject* Node(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                 Vector2 size) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->SetLayer(engine::Layers::UI);
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return go;
-}
-
-engine::Image* Box(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                   Vector2 size, Color colour, bool blocks = false, const char* sprite = "") {
-    auto* image = Node(name, parent, anchor, position, size)->AddComponent<engine::Image>();
-    image->SetColor(colour);
-    image->SetSprite(sprite);
-    image->SetRaycastTarget(blocks);
-    return image;
-}
-
-engine::Text* Label(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                    Vector2 size, int fontSize, Color colour = kInk) {
-    auto* text = Node(name, parent, anchor, position, size)->AddComponent<engine::Text>();
-    text->SetFontSize(fontSize);
-    text->SetColor(colour);
-    text->SetAlignment(engine::TextAnchor::MiddleCenter);
-    text->SetBestFit(true);
-    text->SetBestFitRange(fontSize / 2, fontSize);
-    text->SetRaycastTarget(false);
-    FontChanger::Bind(*text);
-    return text;
-}
-
-// A label showing the string-bag text of key, following the player's language.
-engine::Text* KeyLabel(const std::string& key, GameObject& parent, Vector2 anchor, Vector2 position,
-                       Vector2 size, int fontSize, Color colour = kInk) {
-    engine::Text* text = Label("Text " + key, parent, anchor, position, size, fontSize, colour);
-    auto* binding = text->gameObject().AddComponent<UIStringBagText>();
-    binding->key = key;
-    binding->text = text;
-    return text;
-}
+using L = UILayout;
 
 // A raised button like the main screen's: a darker pressable shape with the face above it.
 // Square buttons are circles, others pills. Labels go on the returned face.
 GameObject& MakeButton(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
                        Vector2 size, Color colour, std::function<void()> onClick,
                        engine::Button** made = nullptr) {
-    const std::string sprite = std::abs(size.x - size.y) < 1.0f ? "circle" : "pill";
-    engine::Image* shadow = Box(name, parent, anchor, position, size,
-                                Color(colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.75f, colour.a), true);
-    shadow->SetSprite(sprite);
-    engine::Image* face =
-        Box("Face", shadow->gameObject(), kCenter, {0.0f, 4.0f}, {size.x, size.y - 8.0f}, colour);
-    face->SetSprite(sprite);
-    auto* button = shadow->gameObject().AddComponent<engine::Button>();
-    button->SetTargetGraphic(shadow);
-    button->SetPressedScale(0.92f);
-    button->onClick.Subscribe(std::move(onClick));
+    engine::Button* button = L::MakeButton(name, parent, anchor, position, size, colour, std::move(onClick));
     if (made != nullptr) {
         *made = button;
     }
-    return face->gameObject();
+    return L::Face(button);
 }
 
 // A small round close button in the card's top-right corner.
 void CloseCorner(const std::string& name, GameObject& card, std::function<void()> onClick) {
     GameObject& face =
         MakeButton(name, card, kTopRight, {-46.0f, -46.0f}, {76.0f, 76.0f}, kGiveUp, std::move(onClick));
-    Label("Text", face, kCenter, {0.0f, 0.0f}, {60.0f, 60.0f}, 40, Color::White())->SetText("X");
-}
-
-// A full-screen dim that swallows taps, with a card in the middle; the root starts closed.
-GameObject* Modal(const std::string& name, GameObject& parent, Vector2 cardSize, GameObject*& root) {
-    root = GameObject::Create(name, &parent.transform());
-    root->SetLayer(engine::Layers::UI);
-    root->AddComponent<engine::RectTransform>()->StretchToParent();
-    auto* dim = root->AddComponent<engine::Image>();
-    dim->SetColor(kDim);
-    dim->SetRaycastTarget(true);
-    return &Box("Card", *root, kCenter, {0.0f, 0.0f}, cardSize, kCard, true, "round:36")->gameObject();
+    L::Label("Text", face, kCenter, {0.0f, 0.0f}, {60.0f, 60.0f}, 40, Color::White())->SetText("X");
 }
 
 // An anchor for a pet picture of about `pixels` centred at `centre`: on "UI3D" so the interface
@@ -135,7 +74,8 @@ GameObject* Modal(const std::string& name, GameObject& parent, Vector2 cardSize,
 // turned to show its face in a three-quarter view a little from above.
 GameObject* ModelAnchor(const std::string& name, GameObject& parent, Vector2 centre, float pixels) {
     constexpr float kFit = 1.15f; // a pet stands about this many model units tall, ears included
-    GameObject* anchor = Node(name, parent, kCenter, {centre.x, centre.y - pixels * 0.42f}, {pixels, pixels});
+    GameObject* anchor =
+        L::Node(name, parent, kCenter, {centre.x, centre.y - pixels * 0.42f}, {pixels, pixels});
     anchor->SetLayer(engine::Layers::NameToLayer("UI3D"));
     const float scale = pixels / (PetTemplates::kPetScale * kFit);
     anchor->transform().SetLocalScale({scale, scale, scale});
@@ -161,10 +101,10 @@ void BuildCell(GameObject& root, std::shared_ptr<engine::Material> grey) {
     tile->SetColor(kRound);
     tile->SetSprite("round:28");
     tile->SetRaycastTarget(false);
-    Box("Well", root, kCenter, {0.0f, 30.0f}, {150.0f, 150.0f}, kWell, false, "circle");
+    L::Box("Well", root, kCenter, {0.0f, 30.0f}, {150.0f, 150.0f}, kWell, false, "circle");
     auto* cell = root.AddComponent<UICollectionCell>();
     cell->parent = ModelAnchor("Pet", root, {0.0f, 30.0f}, 120.0f);
-    cell->textNumber = Label("Text Number", root, kBottom, {0.0f, 44.0f}, {164.0f, 56.0f}, 34);
+    cell->textNumber = L::Label("Text Number", root, kBottom, {0.0f, 44.0f}, {164.0f, 56.0f}, 34);
     cell->materialGrayscale = std::move(grey);
 }
 
@@ -173,25 +113,25 @@ void BuildCell(GameObject& root, std::shared_ptr<engine::Material> grey) {
 UINewPetPopup* PopupsBuilder::BuildNewPetPopup(GameObject& parent, UIMain& uiMain) {
     engine::World::BuildScope scope;
     GameObject* root = nullptr;
-    GameObject* card = Modal("UINewPetPopup", parent, {600.0f, 780.0f}, root);
+    GameObject* card = L::Modal("UINewPetPopup", parent, {600.0f, 780.0f}, root);
     auto* popup = root->AddComponent<UINewPetPopup>();
     popup->uiMain = &uiMain;
 
     // A ribbon title, a glowing stage with a few stars around the new pet, its name, one button.
-    Box("Ribbon", *card, kTop, {0.0f, 0.0f}, {420.0f, 100.0f}, kPink, false, "pill");
-    KeyLabel("ui.newpet.title", *card, kTop, {0.0f, 0.0f}, {380.0f, 84.0f}, 60, Color::White());
-    Box("Glow", *card, kCenter, {0.0f, 110.0f}, {340.0f, 340.0f}, kGlow.WithAlpha(0.6f), false, "circle");
+    L::Box("Ribbon", *card, kTop, {0.0f, 0.0f}, {420.0f, 100.0f}, kPink, false, "pill");
+    L::KeyLabel("ui.newpet.title", *card, kTop, {0.0f, 0.0f}, {380.0f, 84.0f}, 60, Color::White());
+    L::Box("Glow", *card, kCenter, {0.0f, 110.0f}, {340.0f, 340.0f}, kGlow.WithAlpha(0.6f), false, "circle");
     const Vector2 stars[] = {{-170.0f, 250.0f}, {160.0f, 230.0f}, {-150.0f, -20.0f}, {170.0f, 0.0f}};
     for (std::size_t i = 0; i < std::size(stars); ++i) {
         const float size = i % 2 == 0 ? 56.0f : 40.0f;
-        Box("Star " + std::to_string(i), *card, kCenter, stars[i], {size, size}, kStar, false, "star");
+        L::Box("Star " + std::to_string(i), *card, kCenter, stars[i], {size, size}, kStar, false, "star");
     }
     popup->parent = ModelAnchor("Pet", *card, {0.0f, 100.0f}, 260.0f);
-    popup->textName = Label("Text Name", *card, kCenter, {0.0f, -120.0f}, {520.0f, 80.0f}, 60);
-    KeyLabel("ui.newpet.message", *card, kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32);
+    popup->textName = L::Label("Text Name", *card, kCenter, {0.0f, -120.0f}, {520.0f, 80.0f}, 60);
+    L::KeyLabel("ui.newpet.message", *card, kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32);
     GameObject& ok = MakeButton("Button NewPet Close", *card, kBottom, {0.0f, 90.0f}, {340.0f, 110.0f}, kPlay,
                                 Call(popup, &UINewPetPopup::OnClickCloseButton));
-    KeyLabel("ui.newpet.button", ok, kCenter, {0.0f, 0.0f}, {300.0f, 90.0f}, 52, Color::White());
+    L::KeyLabel("ui.newpet.button", ok, kCenter, {0.0f, 0.0f}, {300.0f, 90.0f}, 52, Color::White());
     root->SetActive(false);
     return popup;
 }
@@ -199,12 +139,12 @@ UINewPetPopup* PopupsBuilder::BuildNewPetPopup(GameObject& parent, UIMain& uiMai
 UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiMain) {
     engine::World::BuildScope scope;
     GameObject* root = nullptr;
-    GameObject* card = Modal("UIUpgradePopup", parent, {640.0f, 760.0f}, root);
+    GameObject* card = L::Modal("UIUpgradePopup", parent, {640.0f, 760.0f}, root);
     auto* popup = root->AddComponent<UIUpgradePopup>();
     popup->uiMain = &uiMain;
 
-    KeyLabel("ui.upgrade.title", *card, kTop, {0.0f, -70.0f}, {480.0f, 90.0f}, 60);
-    KeyLabel("ui.upgrade.message", *card, kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
+    L::KeyLabel("ui.upgrade.title", *card, kTop, {0.0f, -70.0f}, {480.0f, 90.0f}, 60);
+    L::KeyLabel("ui.upgrade.message", *card, kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
     // Now → Next, each on its own round plate.
     const struct {
         const char* key;
@@ -212,27 +152,28 @@ UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiM
         float x;
     } sides[] = {{"ui.upgrade.current", "Current Pet", -150.0f}, {"ui.upgrade.next", "Next Pet", 150.0f}};
     for (const auto& side : sides) {
-        Box(std::string("Plate ") + side.anchor, *card, kCenter, {side.x, 60.0f}, {220.0f, 220.0f}, kWell,
-            false, "circle");
-        KeyLabel(side.key, *card, kCenter, {side.x, -85.0f}, {220.0f, 50.0f}, 34);
+        L::Box(std::string("Plate ") + side.anchor, *card, kCenter, {side.x, 60.0f}, {220.0f, 220.0f}, kWell,
+               false, "circle");
+        L::KeyLabel(side.key, *card, kCenter, {side.x, -85.0f}, {220.0f, 50.0f}, 34);
     }
     popup->parentCurrentPet = ModelAnchor("Current Pet", *card, {-150.0f, 60.0f}, 180.0f);
     popup->parentNextPet = ModelAnchor("Next Pet", *card, {150.0f, 60.0f}, 180.0f);
-    Box("Arrow", *card, kCenter, {0.0f, 60.0f}, {64.0f, 64.0f}, kPlay, false, "arrow");
+    L::Box("Arrow", *card, kCenter, {0.0f, 60.0f}, {64.0f, 64.0f}, kPlay, false, "arrow");
 
     // The video button and, at the same spot, the tutorial's free one.
     engine::Button* video = nullptr;
     GameObject& videoFace =
         MakeButton("Button Upgrade Video", *card, kBottom, {0.0f, 110.0f}, {400.0f, 120.0f}, kVideo,
                    Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &video);
-    Box("Video Icon", videoFace, kCenter, {-140.0f, 0.0f}, {56.0f, 56.0f}, Color::White(), false, "circle");
-    Box("Play", videoFace, kCenter, {-137.0f, 0.0f}, {26.0f, 26.0f}, kVideo, false, "arrow");
-    KeyLabel("ui.upgrade.button", videoFace, kCenter, {30.0f, 0.0f}, {280.0f, 90.0f}, 50, Color::White());
+    L::Box("Video Icon", videoFace, kCenter, {-140.0f, 0.0f}, {56.0f, 56.0f}, Color::White(), false,
+           "circle");
+    L::Box("Play", videoFace, kCenter, {-137.0f, 0.0f}, {26.0f, 26.0f}, kVideo, false, "arrow");
+    L::KeyLabel("ui.upgrade.button", videoFace, kCenter, {30.0f, 0.0f}, {280.0f, 90.0f}, 50, Color::White());
     popup->objectDefaultButton = &video->gameObject();
     engine::Button* free = nullptr;
     GameObject& freeFace = MakeButton("Button Upgrade Free", *card, kBottom, {0.0f, 110.0f}, {400.0f, 120.0f},
                                       kPlay, Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &free);
-    KeyLabel("ui.upgrade.free", freeFace, kCenter, {0.0f, 0.0f}, {360.0f, 90.0f}, 50, Color::White());
+    L::KeyLabel("ui.upgrade.free", freeFace, kCenter, {0.0f, 0.0f}, {360.0f, 90.0f}, 50, Color::White());
     popup->objectTutorialButton = &free->gameObject();
     free->gameObject().SetActive(false);
 
@@ -244,15 +185,15 @@ UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiM
 UICollectionPopup* PopupsBuilder::BuildCollectionPopup(GameObject& parent, UIMain& uiMain) {
     engine::World::BuildScope scope;
     GameObject* root = nullptr;
-    GameObject* card = Modal("UICollectionPopup", parent, {680.0f, 760.0f}, root);
+    GameObject* card = L::Modal("UICollectionPopup", parent, {680.0f, 760.0f}, root);
     auto* popup = root->AddComponent<UICollectionPopup>();
 
-    KeyLabel("ui.collection.title", *card, kTop, {0.0f, -70.0f}, {520.0f, 90.0f}, 60);
-    KeyLabel("ui.collection.message", *card, kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
+    L::KeyLabel("ui.collection.title", *card, kTop, {0.0f, -70.0f}, {520.0f, 90.0f}, 60);
+    L::KeyLabel("ui.collection.message", *card, kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
 
     // The row: a clipped viewport that catches drags, the content that the cells widen.
     engine::Image* view =
-        Box("Collection Scroll", *card, kCenter, {0.0f, 0.0f}, {620.0f, 340.0f}, kWell, true, "round:24");
+        L::Box("Collection Scroll", *card, kCenter, {0.0f, 0.0f}, {620.0f, 340.0f}, kWell, true, "round:24");
     view->gameObject().AddComponent<engine::RectMask2D>();
     GameObject* content = GameObject::Create("Content", &view->transform());
     content->SetLayer(engine::Layers::UI);
@@ -273,7 +214,7 @@ UICollectionPopup* PopupsBuilder::BuildCollectionPopup(GameObject& parent, UIMai
 
     GameObject& ok = MakeButton("Button Collection Close", *card, kBottom, {0.0f, 90.0f}, {320.0f, 110.0f},
                                 kPlay, Call(popup, &UICollectionPopup::OnClickCloseButton));
-    KeyLabel("ui.close", ok, kCenter, {0.0f, 0.0f}, {280.0f, 90.0f}, 50, Color::White());
+    L::KeyLabel("ui.close", ok, kCenter, {0.0f, 0.0f}, {280.0f, 90.0f}, 50, Color::White());
     root->SetActive(false);
     return popup;
 }

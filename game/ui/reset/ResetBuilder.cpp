@@ -12,10 +12,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/ui/main/UIMain.h"
-#include "game/ui/options/PopupLayout.h"
 #include "game/ui/reset/ResetRewardModels.h"
 #include "game/ui/reset/UIResetEffect.h"
 #include "game/ui/reset/UIResetPopup.h"
+#include "game/ui/widgets/UILayout.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -23,7 +23,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using L = PopupLayout;
+using L = UILayout;
 
 // The row stands along the pen's far edge, centred, just below the menu's top bar.
 constexpr float kRowDepth = 20.0f;

@@ -15,6 +15,7 @@
 #include "game/ui/text/FontSlots.h"
 #include "game/ui/text/LocalizedText.h"
 #include "game/ui/text/UILanguagePopup.h"
+#include "game/ui/widgets/UILayout.h"
 
 namespace game {
 namespace {
@@ -37,19 +38,8 @@ constexpr float kButtonWidth = 460.0f;
 constexpr float kButtonHeight = 96.0f;
 constexpr float kButtonGap = 20.0f;
 
-GameObject* Node(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                 Vector2 size) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->SetLayer(engine::Layers::UI);
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return go;
-}
-
 engine::Text* Label(GameObject& parent, Vector2 size, int fontSize) {
-    auto* text = Node("Text", parent, kCenter, {0.0f, 0.0f}, size)->AddComponent<engine::Text>();
+    auto* text = UILayout::Node("Text", parent, kCenter, {0.0f, 0.0f}, size)->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetColor(kInk);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -61,7 +51,7 @@ engine::Text* Label(GameObject& parent, Vector2 size, int fontSize) {
 
 engine::Button* Button(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
                        Vector2 size, const char* sprite, Color colour, engine::Image*& background) {
-    background = Node(name, parent, anchor, position, size)->AddComponent<engine::Image>();
+    background = UILayout::Node(name, parent, anchor, position, size)->AddComponent<engine::Image>();
     background->SetSprite(sprite);
     background->SetColor(colour);
     auto* button = background->gameObject().AddComponent<engine::Button>();
@@ -88,13 +78,14 @@ UILanguagePopup* LanguagePopupBuilder::Build(GameObject& parent) {
     const int count = static_cast<int>(UILanguagePopup::kLanguages.size());
     const float listHeight = count * kButtonHeight + (count - 1) * kButtonGap;
     const Vector2 cardSize{kButtonWidth + 120.0f, listHeight + 260.0f};
-    auto* card = Node("Card", *root, kCenter, {0.0f, 0.0f}, cardSize)->AddComponent<engine::Image>();
+    auto* card =
+        UILayout::Node("Card", *root, kCenter, {0.0f, 0.0f}, cardSize)->AddComponent<engine::Image>();
     card->SetColor(kCard);
     card->SetSprite("round:36");
     card->SetRaycastTarget(true);
     GameObject& body = card->gameObject();
 
-    GameObject* titleRow = Node("Title", body, kTop, {0.0f, -80.0f}, {kButtonWidth, 80.0f});
+    GameObject* titleRow = UILayout::Node("Title", body, kTop, {0.0f, -80.0f}, {kButtonWidth, 80.0f});
     engine::Text* title = Label(*titleRow, {kButtonWidth, 80.0f}, 48);
     title->gameObject().AddComponent<LocalizedText>()->LocalizationKey = "ui.language.title";
     FontChanger::Bind(*title);
@@ -139,7 +130,7 @@ UILanguagePopup* LanguagePopupBuilder::Build(GameObject& parent) {
         }
     });
     for (float sign : {1.0f, -1.0f}) {
-        auto* bar = Node("Cross", closeFace->gameObject(), kCenter, {0.0f, 0.0f}, {44.0f, 10.0f})
+        auto* bar = UILayout::Node("Cross", closeFace->gameObject(), kCenter, {0.0f, 0.0f}, {44.0f, 10.0f})
                         ->AddComponent<engine::Image>();
         bar->SetSprite("pill");
         bar->SetColor(Color::White());

@@ -1,9 +1,10 @@
-#include "game/ui/options/PopupLayout.h"
+#include "game/ui/widgets/UILayout.h"
 
 #include <cmath>
 
 #include "engine/physics/Layers.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/text/FontChanger.h"
 #include "game/ui/widgets/UIStringBagText.h"
 
 namespace game {
@@ -12,8 +13,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-GameObject* PopupLayout::Node(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                              Vector2 size) {
+GameObject* UILayout::Node(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
+                           Vector2 size) {
     GameObject* go = GameObject::Create(name, &parent.transform());
     go->SetLayer(engine::Layers::UI);
     auto* rect = go->AddComponent<engine::RectTransform>();
@@ -23,15 +24,15 @@ GameObject* PopupLayout::Node(const std::string& name, GameObject& parent, Vecto
     return go;
 }
 
-GameObject* PopupLayout::Stretch(const std::string& name, GameObject& parent) {
+GameObject* UILayout::Stretch(const std::string& name, GameObject& parent) {
     GameObject* go = GameObject::Create(name, &parent.transform());
     go->SetLayer(engine::Layers::UI);
     go->AddComponent<engine::RectTransform>()->StretchToParent();
     return go;
 }
 
-engine::Image* PopupLayout::Box(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                                Vector2 size, Color colour, bool blocks, const std::string& sprite) {
+engine::Image* UILayout::Box(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
+                             Vector2 size, Color colour, bool blocks, const std::string& sprite) {
     auto* image = Node(name, parent, anchor, position, size)->AddComponent<engine::Image>();
     image->SetColor(colour);
     image->SetSprite(sprite);
@@ -39,8 +40,8 @@ engine::Image* PopupLayout::Box(const std::string& name, GameObject& parent, Vec
     return image;
 }
 
-engine::Text* PopupLayout::Label(const std::string& name, GameObject& parent, Vector2 anchor,
-                                 Vector2 position, Vector2 size, int fontSize, Color colour) {
+engine::Text* UILayout::Label(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
+                              Vector2 size, int fontSize, Color colour) {
     auto* text = Node(name, parent, anchor, position, size)->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetColor(colour);
@@ -48,11 +49,12 @@ engine::Text* PopupLayout::Label(const std::string& name, GameObject& parent, Ve
     text->SetBestFit(true);
     text->SetBestFitRange(fontSize / 2, fontSize);
     text->SetRaycastTarget(false);
+    FontChanger::Bind(*text);
     return text;
 }
 
-engine::Text* PopupLayout::KeyLabel(const std::string& key, GameObject& parent, Vector2 anchor,
-                                    Vector2 position, Vector2 size, int fontSize, Color colour) {
+engine::Text* UILayout::KeyLabel(const std::string& key, GameObject& parent, Vector2 anchor, Vector2 position,
+                                 Vector2 size, int fontSize, Color colour) {
     engine::Text* text = Label("Text " + key, parent, anchor, position, size, fontSize, colour);
     auto* binding = text->gameObject().AddComponent<UIStringBagText>();
     binding->key = key;
@@ -60,9 +62,9 @@ engine::Text* PopupLayout::KeyLabel(const std::string& key, GameObject& parent, 
     return text;
 }
 
-engine::Button* PopupLayout::MakeButton(const std::string& name, GameObject& parent, Vector2 anchor,
-                                        Vector2 position, Vector2 size, Color colour,
-                                        std::function<void()> onClick) {
+engine::Button* UILayout::MakeButton(const std::string& name, GameObject& parent, Vector2 anchor,
+                                     Vector2 position, Vector2 size, Color colour,
+                                     std::function<void()> onClick) {
     const std::string sprite = std::abs(size.x - size.y) < 1.0f ? "circle" : "pill";
     engine::Image* shadow = Box(name, parent, anchor, position, size,
                                 Color(colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.75f, colour.a), true);
@@ -77,16 +79,16 @@ engine::Button* PopupLayout::MakeButton(const std::string& name, GameObject& par
     return button;
 }
 
-GameObject& PopupLayout::Face(engine::Button* button) {
+GameObject& UILayout::Face(engine::Button* button) {
     return button->transform().Find("Face")->gameObject();
 }
 
-engine::Image* PopupLayout::FaceImage(engine::Button* button) {
+engine::Image* UILayout::FaceImage(engine::Button* button) {
     return Face(button).GetComponent<engine::Image>();
 }
 
-GameObject* PopupLayout::Modal(const std::string& name, GameObject& parent, Vector2 cardSize,
-                               GameObject*& root) {
+GameObject* UILayout::Modal(const std::string& name, GameObject& parent, Vector2 cardSize,
+                            GameObject*& root) {
     root = Stretch(name, parent);
     auto* dim = root->AddComponent<engine::Image>();
     dim->SetColor(kDim);
@@ -94,8 +96,8 @@ GameObject* PopupLayout::Modal(const std::string& name, GameObject& parent, Vect
     return &Box("Card", *root, kCenter, {0.0f, 0.0f}, cardSize, kCard, true, "round:36")->gameObject();
 }
 
-GameObject* PopupLayout::ModelAnchor(const std::string& name, GameObject& parent, Vector2 position,
-                                     float pixels) {
+GameObject* UILayout::ModelAnchor(const std::string& name, GameObject& parent, Vector2 position,
+                                  float pixels) {
     GameObject* anchor = Node(name, parent, kCenter, position, {pixels, pixels});
     anchor->SetLayer(engine::Layers::NameToLayer("UI3D"));
     anchor->transform().SetLocalScale({pixels * 0.5f, pixels * 0.5f, pixels * 0.5f});

@@ -1,7 +1,7 @@
 #pragma once
-// PopupLayout — the small layout vocabulary of the options and reset popups, in the look of the
-// main screen: anchored nodes, tinted boxes, labels bound to string-bag keys, raised buttons, and
-// a full-screen dim with a card.
+// UILayout — the small layout vocabulary every interface builder shares, in the look of the main
+// screen: anchored nodes, tinted boxes, labels (bound to the language's font; optionally to a
+// string-bag key), raised buttons, and a full-screen dim with a card.
 #include <functional>
 #include <string>
 
@@ -14,9 +14,9 @@
 
 namespace game {
 
-class PopupLayout {
+class UILayout {
 public:
-    PopupLayout() = delete;
+    UILayout() = delete;
 
     // Palette shared with the main screen.
     static constexpr engine::Color kInk = engine::Color::Hex(0x3b3355);
