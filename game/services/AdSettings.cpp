@@ -5,18 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/data/SettingsText.h"
 
 namespace game {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 bool ParseSeconds(std::string_view text, float& out) {
     float value = 0.f;
@@ -45,58 +37,38 @@ bool AdSettings::IsValidAdUnit(std::string_view unit) {
 
 AdSettings AdSettings::Parse(std::string_view text, std::vector<std::string>* problems) {
     AdSettings settings;
-    int lineNumber = 0;
-    auto problem = [&](const std::string& what) {
-        std::string message = "AdSettings line " + std::to_string(lineNumber) + " >>> " + what;
-        engine::Log::Warning(message);
-        if (problems != nullptr) {
-            problems->push_back(message);
-        }
-    };
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto newline = text.find('\n');
-        std::string_view line = Trim(text.substr(0, newline));
-        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            problem("no '=' in \"" + std::string(line) + "\"");
-            continue;
-        }
-        const std::string key(Trim(line.substr(0, equals)));
-        const std::string_view value = Trim(line.substr(equals + 1));
-        std::string* unit = key == "banner_unit"           ? &settings.bannerUnit
-                            : key == "interstitial_unit"   ? &settings.interstitialUnit
-                            : key == "rewarded_video_unit" ? &settings.rewardedVideoUnit
-                                                           : nullptr;
-        float* seconds = key == "load_seconds"          ? &settings.loadSeconds
-                         : key == "video_seconds"       ? &settings.videoSeconds
-                         : key == "auto_close_seconds"  ? &settings.autoCloseSeconds
-                         : key == "close_early_seconds" ? &settings.closeEarlySeconds
-                                                        : nullptr;
-        if (unit != nullptr) {
-            if (!value.empty() && !IsValidAdUnit(value)) {
-                problem(key + " is not 32 lower-case hexadecimal digits: \"" + std::string(value) + "\"");
-                continue;
-            }
-            *unit = std::string(value);
-        } else if (seconds != nullptr) {
-            if (!ParseSeconds(value, *seconds)) {
-                problem(key + " is not a number: \"" + std::string(value) + "\"");
-            }
-        } else if (key == "outcome") {
-            if (auto outcome = ParseAdOutcome(value)) {
-                settings.outcome = *outcome;
+    SettingsText::Read(
+        text, "AdSettings", problems,
+        [&](const std::string& key, const std::string& value, const SettingsText::Problem& problem) {
+            std::string* unit = key == "banner_unit"           ? &settings.bannerUnit
+                                : key == "interstitial_unit"   ? &settings.interstitialUnit
+                                : key == "rewarded_video_unit" ? &settings.rewardedVideoUnit
+                                                               : nullptr;
+            float* seconds = key == "load_seconds"          ? &settings.loadSeconds
+                             : key == "video_seconds"       ? &settings.videoSeconds
+                             : key == "auto_close_seconds"  ? &settings.autoCloseSeconds
+                             : key == "close_early_seconds" ? &settings.closeEarlySeconds
+                                                            : nullptr;
+            if (unit != nullptr) {
+                if (!value.empty() && !IsValidAdUnit(value)) {
+                    problem(key + " is not 32 lower-case hexadecimal digits: \"" + value + "\"");
+                    return;
+                }
+                *unit = value;
+            } else if (seconds != nullptr) {
+                if (!ParseSeconds(value, *seconds)) {
+                    problem(key + " is not a number: \"" + value + "\"");
+                }
+            } else if (key == "outcome") {
+                if (auto outcome = ParseAdOutcome(value)) {
+                    settings.outcome = *outcome;
+                } else {
+                    problem("unknown outcome \"" + value + "\"");
+                }
             } else {
-                problem("unknown outcome \"" + std::string(value) + "\"");
+                problem("unknown key \"" + key + "\"");
             }
-        } else {
-            problem("unknown key \"" + key + "\"");
-        }
-    }
+        });
     return settings;
 }
 

@@ -5,18 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/data/SettingsText.h"
 
 namespace game {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 const std::string& ByLanguage(SupportLanguage language, const std::string& ko, const std::string& ja,
                               const std::string& other) {
@@ -70,61 +62,41 @@ bool OptionSettings::IsValidAchievementId(std::string_view id) {
 
 OptionSettings OptionSettings::Parse(std::string_view text, std::vector<std::string>* problems) {
     OptionSettings settings;
-    int lineNumber = 0;
-    auto problem = [&](const std::string& what) {
-        std::string message = "OptionSettings line " + std::to_string(lineNumber) + " >>> " + what;
-        engine::Log::Warning(message);
-        if (problems != nullptr) {
-            problems->push_back(message);
-        }
-    };
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto newline = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, newline));
-        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            problem("no '=' in \"" + std::string(line) + "\"");
-            continue;
-        }
-        const std::string key(Trim(line.substr(0, equals)));
-        const std::string value(Trim(line.substr(equals + 1)));
-        std::string* page = key == "terms_ko"     ? &settings.termsKo
-                            : key == "terms_ja"   ? &settings.termsJa
-                            : key == "terms"      ? &settings.terms
-                            : key == "privacy_ko" ? &settings.privacyKo
-                            : key == "privacy_ja" ? &settings.privacyJa
-                            : key == "privacy"    ? &settings.privacy
-                            : key == "moregames"  ? &settings.moreGames
-                                                  : nullptr;
-        std::string* achievement = nullptr;
-        for (std::size_t i = 0; i < kAchievementLevels.size(); ++i) {
-            if (key == "achievement_level_" + std::to_string(kAchievementLevels[i])) {
-                achievement = &settings.achievementIds[i];
+    SettingsText::Read(
+        text, "OptionSettings", problems,
+        [&](const std::string& key, const std::string& value, const SettingsText::Problem& problem) {
+            std::string* page = key == "terms_ko"     ? &settings.termsKo
+                                : key == "terms_ja"   ? &settings.termsJa
+                                : key == "terms"      ? &settings.terms
+                                : key == "privacy_ko" ? &settings.privacyKo
+                                : key == "privacy_ja" ? &settings.privacyJa
+                                : key == "privacy"    ? &settings.privacy
+                                : key == "moregames"  ? &settings.moreGames
+                                                      : nullptr;
+            std::string* achievement = nullptr;
+            for (std::size_t i = 0; i < kAchievementLevels.size(); ++i) {
+                if (key == "achievement_level_" + std::to_string(kAchievementLevels[i])) {
+                    achievement = &settings.achievementIds[i];
+                }
             }
-        }
-        if (page != nullptr) {
-            if (!value.empty() && !IsHttpsUrl(value)) {
-                problem(key + " is not an https address: \"" + value + "\"");
-                continue;
+            if (page != nullptr) {
+                if (!value.empty() && !IsHttpsUrl(value)) {
+                    problem(key + " is not an https address: \"" + value + "\"");
+                    return;
+                }
+                *page = value;
+            } else if (achievement != nullptr) {
+                if (!value.empty() && !IsValidAchievementId(value)) {
+                    problem(key + " is not an 18-character identifier: \"" + value + "\"");
+                    return;
+                }
+                *achievement = value;
+            } else if (key == "version") {
+                settings.version = value;
+            } else {
+                problem("unknown key \"" + key + "\"");
             }
-            *page = value;
-        } else if (achievement != nullptr) {
-            if (!value.empty() && !IsValidAchievementId(value)) {
-                problem(key + " is not an 18-character identifier: \"" + value + "\"");
-                continue;
-            }
-            *achievement = value;
-        } else if (key == "version") {
-            settings.version = value;
-        } else {
-            problem("unknown key \"" + key + "\"");
-        }
-    }
+        });
     return settings;
 }
 
