@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "game/data/JsonText.h"
 
 namespace game {
 
@@ -14,36 +15,7 @@ std::string JsonLinesSink::DefaultPath() {
 }
 
 std::string JsonLinesSink::Quote(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                out += buffer;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    out += '"';
-    return out;
+    return JsonText::Quote(text);
 }
 
 std::string JsonLinesSink::FormatLine(std::string_view timestamp, std::string_view sdk, std::string_view name,
