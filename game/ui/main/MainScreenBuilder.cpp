@@ -41,9 +41,6 @@ using engine::GameObject;
 using engine::Vector2;
 
 // Palette: soft pastels for the pen, a warm cream for cards, a deep ink for text.
-constexpr Color kInk = Color::Hex(0x3b3355);
-constexpr Color kCard = Color::Hex(0xfff8ec);
-constexpr Color kDim = Color::Hex(0x1d1830, 0.55f);
 constexpr Color kPlay = Color::Hex(0x5cc97b);
 constexpr Color kPurchase = Color::Hex(0xffb347);
 constexpr Color kPurchaseFill = Color::Hex(0xffe08a);
@@ -57,11 +54,7 @@ constexpr Color kVideo = Color::Hex(0xa77dff);
 constexpr Color kGiveUp = Color::Hex(0xb0a8c0);
 
 // Corners and edges of the parent, as anchors.
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
 constexpr Vector2 kBottomLeft{0.0f, 0.0f};
 constexpr Vector2 kBottomRight{1.0f, 0.0f};
 
@@ -73,7 +66,7 @@ using L = UILayout;
 GameObject* PetAnchor(const std::string& name, GameObject& parent, Vector2 position, float pixels) {
     constexpr float kPetHeightUnits = 1.35f * PetTemplates::kPetScale;
     const Vector2 feet{position.x, position.y - pixels * 0.45f};
-    GameObject* anchor = L::Node(name, parent, kCenter, feet, {pixels, pixels});
+    GameObject* anchor = L::Node(name, parent, L::kCenter, feet, {pixels, pixels});
     anchor->SetLayer(engine::Layers::NameToLayer("UI3D"));
     const float scale = pixels / kPetHeightUnits;
     anchor->transform().SetLocalScale({scale, scale, scale});
@@ -111,12 +104,12 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     engine::Ref<UIMain> main(&ui);
 
     // Level caption and the progress bar toward the next kind.
-    GameObject* top = L::Node("Menu Top", safe, kTop, {0.0f, -150.0f}, {750.0f, 260.0f});
-    L::Box("Level Plate", *top, kTop, {0.0f, -50.0f}, {360.0f, 92.0f}, kRound, false, "pill");
-    ui.LevelText = L::Label("LevelText", *top, kTop, {0.0f, -50.0f}, {340.0f, 80.0f}, 52);
+    GameObject* top = L::Node("Menu Top", safe, L::kTop, {0.0f, -150.0f}, {750.0f, 260.0f});
+    L::Box("Level Plate", *top, L::kTop, {0.0f, -50.0f}, {360.0f, 92.0f}, kRound, false, "pill");
+    ui.LevelText = L::Label("LevelText", *top, L::kTop, {0.0f, -50.0f}, {340.0f, 80.0f}, 52);
 
     auto* bar =
-        L::Box("Progress Slider", *top, kTop, {0.0f, -160.0f}, {400.0f, 40.0f}, kGaugeBack, false, "pill");
+        L::Box("Progress Slider", *top, L::kTop, {0.0f, -160.0f}, {400.0f, 40.0f}, kGaugeBack, false, "pill");
     GameObject* fillArea = L::Stretch("Fill Area", bar->gameObject());
     auto* fill =
         L::Box("Fill", *fillArea, kBottomLeft, {0.0f, 0.0f}, {0.0f, 0.0f}, kGaugeFill, false, "pill");
@@ -125,10 +118,10 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     slider->SetFillRect(fill->rectTransform());
     slider->SetInteractable(false);
     ui.slider = slider;
-    ui.textProgress = L::Label("Progress Text", bar->gameObject(), kCenter, {0.0f, 0.0f}, {200.0f, 36.0f}, 28,
-                               Color::White());
+    ui.textProgress = L::Label("Progress Text", bar->gameObject(), L::kCenter, {0.0f, 0.0f}, {200.0f, 36.0f},
+                               28, Color::White());
     ui.textProgress->SetText("0%");
-    L::KeyLabel("ui.progress.nextpet", *top, kTop, {0.0f, -112.0f}, {400.0f, 36.0f}, 26);
+    L::KeyLabel("ui.progress.nextpet", *top, L::kTop, {0.0f, -112.0f}, {400.0f, 36.0f}, 26);
     ui.parentCurrentPet = PetAnchor("Current Pet", bar->gameObject(), {-250.0f, 0.0f}, 80.0f);
     ui.parentNextPet = PetAnchor("Next Pet", bar->gameObject(), {250.0f, 0.0f}, 80.0f);
     ui.MainUI.push_back(top);
@@ -136,91 +129,94 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     // Collection and reset on the left edge.
     GameObject* side = L::Node("Menu Side", safe, kTopLeft, {80.0f, -300.0f}, {120.0f, 260.0f});
     engine::Button* collection =
-        L::MakeButton("Button Collection", *side, kTop, {0.0f, -60.0f}, {110.0f, 110.0f}, kRound,
+        L::MakeButton("Button Collection", *side, L::kTop, {0.0f, -60.0f}, {110.0f, 110.0f}, kRound,
                       Call(main, &UIMain::OnClickCollectionButton));
-    L::Box("Icon", L::Face(collection), kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kBoosterActive, false,
+    L::Box("Icon", L::Face(collection), L::kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kBoosterActive, false,
            "heart");
-    L::KeyLabel("ui.collection", *side, kTop, {0.0f, -128.0f}, {150.0f, 30.0f}, 22);
-    engine::Button* reset = L::MakeButton("Button Reset", *side, kTop, {0.0f, -200.0f}, {110.0f, 110.0f},
+    L::KeyLabel("ui.collection", *side, L::kTop, {0.0f, -128.0f}, {150.0f, 30.0f}, 22);
+    engine::Button* reset = L::MakeButton("Button Reset", *side, L::kTop, {0.0f, -200.0f}, {110.0f, 110.0f},
                                           kRound, Call(main, &UIMain::OnClickResetButton));
-    L::Box("Icon", L::Face(reset), kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kGaugeFill, false, "star");
-    L::KeyLabel("ui.reset", *side, kTop, {0.0f, -268.0f}, {150.0f, 30.0f}, 22);
+    L::Box("Icon", L::Face(reset), L::kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kGaugeFill, false, "star");
+    L::KeyLabel("ui.reset", *side, L::kTop, {0.0f, -268.0f}, {150.0f, 30.0f}, 22);
     ui.MainUI.push_back(side);
 
     // The play button and the purchase row at the bottom.
-    GameObject* bottom = L::Node("Menu Bottom", safe, kBottom, {0.0f, 300.0f}, {750.0f, 560.0f});
-    engine::Button* play = L::MakeButton("PlayButton", *bottom, kCenter, {0.0f, 170.0f}, {380.0f, 130.0f},
+    GameObject* bottom = L::Node("Menu Bottom", safe, L::kBottom, {0.0f, 300.0f}, {750.0f, 560.0f});
+    engine::Button* play = L::MakeButton("PlayButton", *bottom, L::kCenter, {0.0f, 170.0f}, {380.0f, 130.0f},
                                          kPlay, Call(main, &UIMain::OnClickPlay));
-    L::KeyLabel("ui.play", L::Face(play), kCenter, {0.0f, 0.0f}, {340.0f, 100.0f}, 64, Color::White());
+    L::KeyLabel("ui.play", L::Face(play), L::kCenter, {0.0f, 0.0f}, {340.0f, 100.0f}, 64, Color::White());
 
     engine::Button* purchase =
-        L::MakeButton("Button Purchase", *bottom, kCenter, {0.0f, -110.0f}, {230.0f, 230.0f}, kPurchase,
+        L::MakeButton("Button Purchase", *bottom, L::kCenter, {0.0f, -110.0f}, {230.0f, 230.0f}, kPurchase,
                       Call(main, &UIMain::OnClickPurchaseAnimalButton));
-    auto* ring = L::Box("Image Filled", L::Face(purchase), kCenter, {0.0f, 0.0f}, {230.0f, 230.0f},
+    auto* ring = L::Box("Image Filled", L::Face(purchase), L::kCenter, {0.0f, 0.0f}, {230.0f, 230.0f},
                         kPurchaseFill, false, "circle");
     ring->SetType(engine::Image::Type::Filled);
     ring->SetFillMethod(engine::Image::FillMethod::Radial360);
     ring->SetFillOrigin(2);
     ui.imageFilledPurchaseAnimal = ring;
     ui.colorDefaultButton = kPurchaseFill;
-    L::Box("Image Face", L::Face(purchase), kCenter, {0.0f, 0.0f}, {190.0f, 190.0f}, kPurchase, false,
+    L::Box("Image Face", L::Face(purchase), L::kCenter, {0.0f, 0.0f}, {190.0f, 190.0f}, kPurchase, false,
            "circle");
     ui.parentPurchaseAnimalButton = PetAnchor("Pet", purchase->gameObject(), {0.0f, 15.0f}, 130.0f);
-    ui.textPurchaseAnimalCount = L::Label("Text Count", L::Face(purchase), kBottom, {0.0f, 36.0f},
+    ui.textPurchaseAnimalCount = L::Label("Text Count", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
                                           {180.0f, 48.0f}, 40, Color::White());
-    ui.textPurchaseAnimalFever = L::Label("Text Fever", L::Face(purchase), kBottom, {0.0f, 36.0f},
+    ui.textPurchaseAnimalFever = L::Label("Text Fever", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
                                           {180.0f, 48.0f}, 40, Color::White());
-    L::KeyLabel("ui.purchase", L::Face(purchase), kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, 30,
+    L::KeyLabel("ui.purchase", L::Face(purchase), L::kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, 30,
                 Color::White());
 
     engine::Button* speed =
-        L::MakeButton("Button Speed", *bottom, kCenter, {-245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
+        L::MakeButton("Button Speed", *bottom, L::kCenter, {-245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
                       Call(main, &UIMain::OnClickSpeedButton));
     ui.imageSpeedBackground = L::FaceImage(speed);
     ui.colorFeverSlider = kBoosterActive;
-    L::KeyLabel("ui.speed", L::Face(speed), kCenter, {0.0f, 18.0f}, {130.0f, 70.0f}, 56, Color::White());
-    ui.textSpeedInfinite = L::KeyLabel("ui.speed.infinite", L::Face(speed), kBottom, {0.0f, 30.0f},
+    L::KeyLabel("ui.speed", L::Face(speed), L::kCenter, {0.0f, 18.0f}, {130.0f, 70.0f}, 56, Color::White());
+    ui.textSpeedInfinite = L::KeyLabel("ui.speed.infinite", L::Face(speed), L::kBottom, {0.0f, 30.0f},
                                        {130.0f, 36.0f}, 28, Color::White());
-    ui.textSpeedDuration = L::Label("Text Duration", L::Face(speed), kBottom, {0.0f, 30.0f}, {130.0f, 36.0f},
-                                    28, Color::White());
-    ui.imageSpeedADIcon = L::Box("Image AD Icon", L::Face(speed), kTopRight, {-10.0f, -10.0f}, {44.0f, 44.0f},
-                                 kVideo, false, "circle");
+    ui.textSpeedDuration = L::Label("Text Duration", L::Face(speed), L::kBottom, {0.0f, 30.0f},
+                                    {130.0f, 36.0f}, 28, Color::White());
+    ui.imageSpeedADIcon = L::Box("Image AD Icon", L::Face(speed), L::kTopRight, {-10.0f, -10.0f},
+                                 {44.0f, 44.0f}, kVideo, false, "circle");
 
     engine::Button* autoButton =
-        L::MakeButton("Button Auto", *bottom, kCenter, {245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
+        L::MakeButton("Button Auto", *bottom, L::kCenter, {245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
                       Call(main, &UIMain::OnClickAutoButton));
-    L::KeyLabel("ui.auto", L::Face(autoButton), kCenter, {0.0f, 0.0f}, {130.0f, 70.0f}, 40, Color::White());
+    L::KeyLabel("ui.auto", L::Face(autoButton), L::kCenter, {0.0f, 0.0f}, {130.0f, 70.0f}, 40,
+                Color::White());
 
     engine::Button* upgrade =
-        L::MakeButton("Button Upgrade", *bottom, kCenter, {270.0f, 60.0f}, {120.0f, 120.0f}, kRound,
+        L::MakeButton("Button Upgrade", *bottom, L::kCenter, {270.0f, 60.0f}, {120.0f, 120.0f}, kRound,
                       Call(main, &UIMain::OnClickUpgradeButton));
-    L::Box("Icon", L::Face(upgrade), kCenter, {0.0f, 12.0f}, {50.0f, 50.0f}, kPlay, false, "arrow:up");
-    L::KeyLabel("ui.upgrade", L::Face(upgrade), kBottom, {0.0f, 22.0f}, {116.0f, 32.0f}, 24);
+    L::Box("Icon", L::Face(upgrade), L::kCenter, {0.0f, 12.0f}, {50.0f, 50.0f}, kPlay, false, "arrow:up");
+    L::KeyLabel("ui.upgrade", L::Face(upgrade), L::kBottom, {0.0f, 22.0f}, {116.0f, 32.0f}, 24);
 
-    engine::Button* adAnimal = L::MakeButton("Button AD Animal", *bottom, kCenter, {-270.0f, 60.0f},
+    engine::Button* adAnimal = L::MakeButton("Button AD Animal", *bottom, L::kCenter, {-270.0f, 60.0f},
                                              {120.0f, 120.0f}, kVideo, [] {});
     ui.objectADAnimalButton = &adAnimal->gameObject();
     ui.parentADAnimalButton = PetAnchor("Pet", adAnimal->gameObject(), {0.0f, 10.0f}, 80.0f);
-    L::KeyLabel("ui.adpets", L::Face(adAnimal), kBottom, {0.0f, 20.0f}, {116.0f, 30.0f}, 22, Color::White());
+    L::KeyLabel("ui.adpets", L::Face(adAnimal), L::kBottom, {0.0f, 20.0f}, {116.0f, 30.0f}, 22,
+                Color::White());
     ui.MainUI.push_back(bottom);
 }
 
 void BuildStage(UIMain& ui, GameObject& safe) {
     engine::Ref<UIMain> main(&ui);
-    GameObject* top = L::Node("Stage Top", safe, kTop, {0.0f, -150.0f}, {750.0f, 260.0f});
-    L::Box("Time Plate", *top, kTop, {0.0f, -50.0f}, {300.0f, 96.0f}, kRound, false, "pill");
-    ui.TimeClock = L::Box("TimeClock", *top, kTop, {-100.0f, -50.0f}, {64.0f, 64.0f}, kInk, false, "circle");
+    GameObject* top = L::Node("Stage Top", safe, L::kTop, {0.0f, -150.0f}, {750.0f, 260.0f});
+    L::Box("Time Plate", *top, L::kTop, {0.0f, -50.0f}, {300.0f, 96.0f}, kRound, false, "pill");
+    ui.TimeClock =
+        L::Box("TimeClock", *top, L::kTop, {-100.0f, -50.0f}, {64.0f, 64.0f}, L::kInk, false, "circle");
     GameObject& clock = ui.TimeClock->gameObject();
-    L::Box("Dial", clock, kCenter, {0.0f, 0.0f}, {46.0f, 46.0f}, Color::White(), false, "circle");
-    L::Box("Hand Minute", clock, kCenter, {0.0f, 8.0f}, {6.0f, 20.0f}, kInk, false, "pill");
-    L::Box("Hand Hour", clock, kCenter, {6.0f, 0.0f}, {16.0f, 6.0f}, kInk, false, "pill");
-    ui.TimeText = L::Label("TimeText", *top, kTop, {30.0f, -50.0f}, {190.0f, 84.0f}, 64);
-    ui.TimeTextColor = {kInk, kWarning};
-    ui.ClearText = L::Label("ClearText", *top, kTop, {0.0f, -128.0f}, {400.0f, 44.0f}, 36);
+    L::Box("Dial", clock, L::kCenter, {0.0f, 0.0f}, {46.0f, 46.0f}, Color::White(), false, "circle");
+    L::Box("Hand Minute", clock, L::kCenter, {0.0f, 8.0f}, {6.0f, 20.0f}, L::kInk, false, "pill");
+    L::Box("Hand Hour", clock, L::kCenter, {6.0f, 0.0f}, {16.0f, 6.0f}, L::kInk, false, "pill");
+    ui.TimeText = L::Label("TimeText", *top, L::kTop, {30.0f, -50.0f}, {190.0f, 84.0f}, 64);
+    ui.TimeTextColor = {L::kInk, kWarning};
+    ui.ClearText = L::Label("ClearText", *top, L::kTop, {0.0f, -128.0f}, {400.0f, 44.0f}, 36);
 
-    L::Box("ClearGauge Back", *top, kTop, {0.0f, -186.0f}, {520.0f, 34.0f}, kGaugeBack, false, "pill");
+    L::Box("ClearGauge Back", *top, L::kTop, {0.0f, -186.0f}, {520.0f, 34.0f}, kGaugeBack, false, "pill");
     auto* gauge =
-        L::Box("ClearGauge", *top, kTop, {0.0f, -186.0f}, {520.0f, 34.0f}, kGaugeFill, false, "pill");
+        L::Box("ClearGauge", *top, L::kTop, {0.0f, -186.0f}, {520.0f, 34.0f}, kGaugeFill, false, "pill");
     gauge->SetType(engine::Image::Type::Filled);
     gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);
     gauge->SetFillAmount(0.0f);
@@ -231,17 +227,17 @@ void BuildStage(UIMain& ui, GameObject& safe) {
     ui.GameUI.push_back(top);
 
     GameObject* hints = L::Node("Stage Hints", safe, kBottomRight, {-110.0f, 140.0f}, {180.0f, 180.0f});
-    engine::Button* hint = L::MakeButton("Button Hint", *hints, kCenter, {0.0f, 0.0f}, {160.0f, 160.0f},
+    engine::Button* hint = L::MakeButton("Button Hint", *hints, L::kCenter, {0.0f, 0.0f}, {160.0f, 160.0f},
                                          kPlay, Call(main, &UIMain::OnClickHintBt));
-    L::KeyLabel("ui.hint", L::Face(hint), kCenter, {0.0f, 8.0f}, {140.0f, 60.0f}, 44, Color::White());
-    L::Box("Badge", L::Face(hint), kTopRight, {-14.0f, -14.0f}, {56.0f, 56.0f}, kWarning, false, "circle");
-    ui.HintCountText = L::Label("HintCountText", L::Face(hint), kTopRight, {-14.0f, -14.0f}, {56.0f, 56.0f},
-                                34, Color::White());
+    L::KeyLabel("ui.hint", L::Face(hint), L::kCenter, {0.0f, 8.0f}, {140.0f, 60.0f}, 44, Color::White());
+    L::Box("Badge", L::Face(hint), L::kTopRight, {-14.0f, -14.0f}, {56.0f, 56.0f}, kWarning, false, "circle");
+    ui.HintCountText = L::Label("HintCountText", L::Face(hint), L::kTopRight, {-14.0f, -14.0f},
+                                {56.0f, 56.0f}, 34, Color::White());
     ui.HintBt = &hint->gameObject();
-    engine::Button* hintAD = L::MakeButton("Button Hint AD", *hints, kCenter, {0.0f, 0.0f}, {160.0f, 160.0f},
-                                           kVideo, Call(main, &UIMain::OnClickHintBtAD));
-    L::KeyLabel("ui.hint", L::Face(hintAD), kCenter, {0.0f, 14.0f}, {140.0f, 56.0f}, 40, Color::White());
-    L::KeyLabel("ui.free", L::Face(hintAD), kBottom, {0.0f, 30.0f}, {140.0f, 34.0f}, 26, Color::White());
+    engine::Button* hintAD = L::MakeButton("Button Hint AD", *hints, L::kCenter, {0.0f, 0.0f},
+                                           {160.0f, 160.0f}, kVideo, Call(main, &UIMain::OnClickHintBtAD));
+    L::KeyLabel("ui.hint", L::Face(hintAD), L::kCenter, {0.0f, 14.0f}, {140.0f, 56.0f}, 40, Color::White());
+    L::KeyLabel("ui.free", L::Face(hintAD), L::kBottom, {0.0f, 30.0f}, {140.0f, 34.0f}, 26, Color::White());
     ui.HintBtAD = &hintAD->gameObject();
     ui.GameUI.push_back(hints);
 }
@@ -252,25 +248,25 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
     auto* clear = root->AddComponent<UIClear>();
     clear->uiMain = &ui;
     engine::Ref<UIClear> panel(clear);
-    L::KeyLabel("ui.clear.title", *card, kTop, {0.0f, -80.0f}, {560.0f, 100.0f}, 72);
+    L::KeyLabel("ui.clear.title", *card, L::kTop, {0.0f, -80.0f}, {560.0f, 100.0f}, 72);
     clear->NewText =
-        &L::KeyLabel("ui.clear.newpets", *card, kTop, {0.0f, -190.0f}, {560.0f, 50.0f}, 36)->gameObject();
+        &L::KeyLabel("ui.clear.newpets", *card, L::kTop, {0.0f, -190.0f}, {560.0f, 50.0f}, 36)->gameObject();
     constexpr int kSlots = 3;
     for (int j = 0; j < kSlots; ++j) {
         const float x = (static_cast<float>(j) - 1.0f) * 190.0f;
-        GameObject* slot = &L::Box("Slot " + std::to_string(j), *card, kCenter, {x, 40.0f}, {170.0f, 220.0f},
-                                   kRound, false, "round:24")
+        GameObject* slot = &L::Box("Slot " + std::to_string(j), *card, L::kCenter, {x, 40.0f},
+                                   {170.0f, 220.0f}, kRound, false, "round:24")
                                 ->gameObject();
         clear->NextList.push_back(slot);
         clear->NextAnimalList.push_back(PetAnchor("Pet", *slot, {0.0f, 25.0f}, 130.0f));
-        clear->NameList.push_back(L::Label("Name", *slot, kBottom, {0.0f, 30.0f}, {160.0f, 44.0f}, 30));
+        clear->NameList.push_back(L::Label("Name", *slot, L::kBottom, {0.0f, 30.0f}, {160.0f, 44.0f}, 30));
     }
-    engine::Button* next = L::MakeButton("Button Next", *card, kBottom, {0.0f, 200.0f}, {420.0f, 120.0f},
+    engine::Button* next = L::MakeButton("Button Next", *card, L::kBottom, {0.0f, 200.0f}, {420.0f, 120.0f},
                                          kPlay, Call(panel, &UIClear::OnClickNextBt));
-    L::KeyLabel("ui.next", L::Face(next), kCenter, {0.0f, 0.0f}, {380.0f, 100.0f}, 56, Color::White());
-    engine::Button* home = L::MakeButton("Button Home", *card, kBottom, {0.0f, 75.0f}, {300.0f, 90.0f},
+    L::KeyLabel("ui.next", L::Face(next), L::kCenter, {0.0f, 0.0f}, {380.0f, 100.0f}, 56, Color::White());
+    engine::Button* home = L::MakeButton("Button Home", *card, L::kBottom, {0.0f, 75.0f}, {300.0f, 90.0f},
                                          kGiveUp, Call(panel, &UIClear::OnClickMenuBt));
-    L::KeyLabel("ui.home", L::Face(home), kCenter, {0.0f, 0.0f}, {280.0f, 80.0f}, 40, Color::White());
+    L::KeyLabel("ui.home", L::Face(home), L::kCenter, {0.0f, 0.0f}, {280.0f, 80.0f}, 40, Color::White());
     root->SetActive(false);
     return clear;
 }
@@ -281,17 +277,17 @@ UIFail* BuildFail(UIMain& ui, GameObject& safe) {
     auto* fail = root->AddComponent<UIFail>();
     fail->uiMain = &ui;
     engine::Ref<UIFail> panel(fail);
-    L::KeyLabel("ui.fail.title", *card, kTop, {0.0f, -80.0f}, {560.0f, 100.0f}, 72);
-    L::KeyLabel("ui.fail.message", *card, kTop, {0.0f, -190.0f}, {560.0f, 80.0f}, 34);
-    engine::Button* cont = L::MakeButton("Button Continue", *card, kCenter, {0.0f, -40.0f}, {440.0f, 140.0f},
-                                         kVideo, Call(panel, &UIFail::OnClickContinueBt));
-    L::KeyLabel("ui.continue", L::Face(cont), kCenter, {0.0f, 18.0f}, {400.0f, 70.0f}, 52, Color::White());
-    fail->ContinueTimeText = L::Label("ContinueTimeText", L::Face(cont), kBottom, {0.0f, 30.0f},
+    L::KeyLabel("ui.fail.title", *card, L::kTop, {0.0f, -80.0f}, {560.0f, 100.0f}, 72);
+    L::KeyLabel("ui.fail.message", *card, L::kTop, {0.0f, -190.0f}, {560.0f, 80.0f}, 34);
+    engine::Button* cont = L::MakeButton("Button Continue", *card, L::kCenter, {0.0f, -40.0f},
+                                         {440.0f, 140.0f}, kVideo, Call(panel, &UIFail::OnClickContinueBt));
+    L::KeyLabel("ui.continue", L::Face(cont), L::kCenter, {0.0f, 18.0f}, {400.0f, 70.0f}, 52, Color::White());
+    fail->ContinueTimeText = L::Label("ContinueTimeText", L::Face(cont), L::kBottom, {0.0f, 30.0f},
                                       {200.0f, 40.0f}, 32, Color::White());
     fail->ContinueADBt = &cont->gameObject();
-    engine::Button* no = L::MakeButton("Button GiveUp", *card, kBottom, {0.0f, 80.0f}, {300.0f, 90.0f},
+    engine::Button* no = L::MakeButton("Button GiveUp", *card, L::kBottom, {0.0f, 80.0f}, {300.0f, 90.0f},
                                        kGiveUp, Call(panel, &UIFail::OnClickNoBt));
-    L::KeyLabel("ui.giveup", L::Face(no), kCenter, {0.0f, 0.0f}, {280.0f, 80.0f}, 40, Color::White());
+    L::KeyLabel("ui.giveup", L::Face(no), L::kCenter, {0.0f, 0.0f}, {280.0f, 80.0f}, 40, Color::White());
     fail->NoBt = &no->gameObject();
     root->SetActive(false);
     return fail;
@@ -302,15 +298,16 @@ UIAlertPopup* BuildAlert(GameObject& safe) {
     GameObject* card = L::Modal("UIAlertPopup", safe, {620.0f, 460.0f}, root);
     auto* alert = root->AddComponent<UIAlertPopup>();
     engine::Ref<UIAlertPopup> popup(alert);
-    alert->textMessage = L::Label("Text Message", *card, kTop, {0.0f, -150.0f}, {560.0f, 240.0f}, 38);
-    engine::Button* ok = L::MakeButton("Button Okay", *card, kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f},
+    alert->textMessage = L::Label("Text Message", *card, L::kTop, {0.0f, -150.0f}, {560.0f, 240.0f}, 38);
+    engine::Button* ok = L::MakeButton("Button Okay", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f},
                                        kPlay, Call(popup, &UIAlertPopup::OnClickOkayButton));
     alert->textOkayButton =
-        L::Label("Text", L::Face(ok), kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
-    engine::Button* cancel = L::MakeButton("Button Cancel", *card, kBottom, {140.0f, 80.0f}, {250.0f, 100.0f},
-                                           kGiveUp, Call(popup, &UIAlertPopup::OnClickCancelButton));
+        L::Label("Text", L::Face(ok), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
+    engine::Button* cancel =
+        L::MakeButton("Button Cancel", *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f}, kGiveUp,
+                      Call(popup, &UIAlertPopup::OnClickCancelButton));
     alert->textCancelButton =
-        L::Label("Text", L::Face(cancel), kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
+        L::Label("Text", L::Face(cancel), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
     alert->cancelButton = &cancel->gameObject();
     root->SetActive(false);
     return alert;
@@ -322,14 +319,15 @@ UIQuitGamePopup* BuildQuit(UIMain& ui, GameObject& safe) {
     auto* quit = root->AddComponent<UIQuitGamePopup>();
     quit->uiMain = &ui;
     engine::Ref<UIQuitGamePopup> popup(quit);
-    L::KeyLabel("ui.quit.title", *card, kTop, {0.0f, -70.0f}, {560.0f, 80.0f}, 56);
-    L::KeyLabel("ui.quit.message", *card, kTop, {0.0f, -180.0f}, {560.0f, 120.0f}, 36);
-    engine::Button* ok = L::MakeButton("Button Quit", *card, kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f},
+    L::KeyLabel("ui.quit.title", *card, L::kTop, {0.0f, -70.0f}, {560.0f, 80.0f}, 56);
+    L::KeyLabel("ui.quit.message", *card, L::kTop, {0.0f, -180.0f}, {560.0f, 120.0f}, 36);
+    engine::Button* ok = L::MakeButton("Button Quit", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f},
                                        kGiveUp, Call(popup, &UIQuitGamePopup::OnClickQuitGameButton));
-    L::KeyLabel("ui.quit.ok", L::Face(ok), kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
-    engine::Button* keep = L::MakeButton("Button Close", *card, kBottom, {140.0f, 80.0f}, {250.0f, 100.0f},
+    L::KeyLabel("ui.quit.ok", L::Face(ok), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
+    engine::Button* keep = L::MakeButton("Button Close", *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f},
                                          kPlay, Call(popup, &UIQuitGamePopup::OnClickCloseButton));
-    L::KeyLabel("ui.quit.cancel", L::Face(keep), kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
+    L::KeyLabel("ui.quit.cancel", L::Face(keep), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38,
+                Color::White());
     root->SetActive(false);
     return quit;
 }
@@ -337,13 +335,13 @@ UIQuitGamePopup* BuildQuit(UIMain& ui, GameObject& safe) {
 void BuildLogo(UIMain& ui, GameObject& canvas) {
     GameObject* logo = L::Stretch("Logo", canvas);
     auto* background = logo->AddComponent<engine::Image>();
-    background->SetColor(kCard);
+    background->SetColor(L::kCard);
     background->SetRaycastTarget(true);
     ui.imageLogoBackground = background;
     auto* mark =
-        L::Box("Image Logo", *logo, kCenter, {0.0f, 0.0f}, {360.0f, 360.0f}, kPurchase, false, "round:64");
+        L::Box("Image Logo", *logo, L::kCenter, {0.0f, 0.0f}, {360.0f, 360.0f}, kPurchase, false, "round:64");
     ui.imageLogo = mark;
-    L::Label("Text Logo", mark->gameObject(), kCenter, {0.0f, 0.0f}, {340.0f, 140.0f}, 96, Color::White())
+    L::Label("Text Logo", mark->gameObject(), L::kCenter, {0.0f, 0.0f}, {340.0f, 140.0f}, 96, Color::White())
         ->SetText("PetPen");
     ui.objectLogo = logo;
     logo->SetActive(false);
@@ -351,9 +349,9 @@ void BuildLogo(UIMain& ui, GameObject& canvas) {
 
 void BuildDebugHierarchy(UIMain& ui, GameObject& safe) {
     engine::Ref<UIMain> main(&ui);
-    engine::Image* panel =
-        L::Box("Runtime Hierarchy", safe, kCenter, {0.0f, 0.0f}, {700.0f, 900.0f}, kDim, true, "round:24");
-    L::Label("Text", panel->gameObject(), kCenter, {0.0f, 0.0f}, {660.0f, 860.0f}, 28, Color::White())
+    engine::Image* panel = L::Box("Runtime Hierarchy", safe, L::kCenter, {0.0f, 0.0f}, {700.0f, 900.0f},
+                                  L::kDim, true, "round:24");
+    L::Label("Text", panel->gameObject(), L::kCenter, {0.0f, 0.0f}, {660.0f, 860.0f}, 28, Color::White())
         ->SetText("Runtime hierarchy");
     ui.objectRuntimeHierarchy = &panel->gameObject();
     panel->gameObject().SetActive(false);
@@ -366,12 +364,12 @@ UIToastMessage* BuildToast() {
     GameObject* root = RootCanvas("Toast Canvas", 50, false);
     engine::World::BuildScope scope;
     auto* toast = root->AddComponent<UIToastMessage>();
-    GameObject* parent = L::Node("TextParent", *root, kCenter, {0.0f, 0.0f}, {620.0f, 96.0f});
+    GameObject* parent = L::Node("TextParent", *root, L::kCenter, {0.0f, 0.0f}, {620.0f, 96.0f});
     parent->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
-    L::Box("Background", *parent, kCenter, {0.0f, 0.0f}, {620.0f, 96.0f}, kDim, false, "pill");
+    L::Box("Background", *parent, L::kCenter, {0.0f, 0.0f}, {620.0f, 96.0f}, L::kDim, false, "pill");
     toast->textParent = parent;
     toast->textMessage =
-        L::Label("Text", *parent, kCenter, {0.0f, 0.0f}, {590.0f, 84.0f}, 36, Color::White());
+        L::Label("Text", *parent, L::kCenter, {0.0f, 0.0f}, {590.0f, 84.0f}, 36, Color::White());
 
     // Pops in, rises a little and fades out; runs on unscaled time so it also shows while paused.
     engine::AnimationClip clip(UIToastMessage::kStateName, 1.8f, false);
@@ -405,7 +403,7 @@ UIIndicator* BuildIndicator() {
     auto* dim = background->AddComponent<engine::Image>();
     dim->SetColor(Color::Black().WithAlpha(UIIndicator::kBackgroundAlpha));
     dim->SetRaycastTarget(true);
-    L::Box("Image", *background, kCenter, {0.0f, 0.0f}, {120.0f, 120.0f}, Color::White(), false, "circle");
+    L::Box("Image", *background, L::kCenter, {0.0f, 0.0f}, {120.0f, 120.0f}, Color::White(), false, "circle");
     return indicator;
 }
 
@@ -433,11 +431,11 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera) 
         BuildStage(*ui, *host);
         // Options sit in the corner in both layouts.
         engine::Button* options =
-            L::MakeButton("Button Options", *host, kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
+            L::MakeButton("Button Options", *host, L::kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
                           Call(engine::Ref<UIMain>(ui), &UIMain::OnClickOptionButton));
         for (int i = -1; i <= 1; ++i) {
-            L::Box("Dot", L::Face(options), kCenter, {static_cast<float>(i) * 22.0f, 0.0f}, {16.0f, 16.0f},
-                   kInk, false, "circle");
+            L::Box("Dot", L::Face(options), L::kCenter, {static_cast<float>(i) * 22.0f, 0.0f}, {16.0f, 16.0f},
+                   L::kInk, false, "circle");
         }
         screen.popupSlot = L::Stretch("Popups", *host);
         screen.clear = BuildClear(*ui, *host);

@@ -31,9 +31,6 @@ using engine::GameObject;
 using engine::Vector2;
 
 // The main screen's palette: warm cream cards, deep ink text, soft pastel accents.
-constexpr Color kInk = Color::Hex(0x3b3355);
-constexpr Color kCard = Color::Hex(0xfff8ec);
-constexpr Color kDim = Color::Hex(0x1d1830, 0.55f);
 constexpr Color kPlay = Color::Hex(0x5cc97b);
 constexpr Color kRound = Color::Hex(0xffffff, 0.85f);
 constexpr Color kGlow = Color::Hex(0xffe08a);
@@ -42,11 +39,6 @@ constexpr Color kPink = Color::Hex(0xff7eb6);
 constexpr Color kVideo = Color::Hex(0xa77dff);
 constexpr Color kGiveUp = Color::Hex(0xb0a8c0);
 constexpr Color kWell = Color::Hex(0xf3e6cf);
-
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
 
 using L = UILayout;
 
@@ -65,8 +57,8 @@ GameObject& MakeButton(const std::string& name, GameObject& parent, Vector2 anch
 // A small round close button in the card's top-right corner.
 void CloseCorner(const std::string& name, GameObject& card, std::function<void()> onClick) {
     GameObject& face =
-        MakeButton(name, card, kTopRight, {-46.0f, -46.0f}, {76.0f, 76.0f}, kGiveUp, std::move(onClick));
-    L::Label("Text", face, kCenter, {0.0f, 0.0f}, {60.0f, 60.0f}, 40, Color::White())->SetText("X");
+        MakeButton(name, card, L::kTopRight, {-46.0f, -46.0f}, {76.0f, 76.0f}, kGiveUp, std::move(onClick));
+    L::Label("Text", face, L::kCenter, {0.0f, 0.0f}, {60.0f, 60.0f}, 40, Color::White())->SetText("X");
 }
 
 // An anchor for a pet picture of about `pixels` centred at `centre`: on "UI3D" so the interface
@@ -75,7 +67,7 @@ void CloseCorner(const std::string& name, GameObject& card, std::function<void()
 GameObject* ModelAnchor(const std::string& name, GameObject& parent, Vector2 centre, float pixels) {
     constexpr float kFit = 1.15f; // a pet stands about this many model units tall, ears included
     GameObject* anchor =
-        L::Node(name, parent, kCenter, {centre.x, centre.y - pixels * 0.42f}, {pixels, pixels});
+        L::Node(name, parent, L::kCenter, {centre.x, centre.y - pixels * 0.42f}, {pixels, pixels});
     anchor->SetLayer(engine::Layers::NameToLayer("UI3D"));
     const float scale = pixels / (PetTemplates::kPetScale * kFit);
     anchor->transform().SetLocalScale({scale, scale, scale});
@@ -101,10 +93,10 @@ void BuildCell(GameObject& root, std::shared_ptr<engine::Material> grey) {
     tile->SetColor(kRound);
     tile->SetSprite("round:28");
     tile->SetRaycastTarget(false);
-    L::Box("Well", root, kCenter, {0.0f, 30.0f}, {150.0f, 150.0f}, kWell, false, "circle");
+    L::Box("Well", root, L::kCenter, {0.0f, 30.0f}, {150.0f, 150.0f}, kWell, false, "circle");
     auto* cell = root.AddComponent<UICollectionCell>();
     cell->parent = ModelAnchor("Pet", root, {0.0f, 30.0f}, 120.0f);
-    cell->textNumber = L::Label("Text Number", root, kBottom, {0.0f, 44.0f}, {164.0f, 56.0f}, 34);
+    cell->textNumber = L::Label("Text Number", root, L::kBottom, {0.0f, 44.0f}, {164.0f, 56.0f}, 34);
     cell->materialGrayscale = std::move(grey);
 }
 
@@ -118,20 +110,21 @@ UINewPetPopup* PopupsBuilder::BuildNewPetPopup(GameObject& parent, UIMain& uiMai
     popup->uiMain = &uiMain;
 
     // A ribbon title, a glowing stage with a few stars around the new pet, its name, one button.
-    L::Box("Ribbon", *card, kTop, {0.0f, 0.0f}, {420.0f, 100.0f}, kPink, false, "pill");
-    L::KeyLabel("ui.newpet.title", *card, kTop, {0.0f, 0.0f}, {380.0f, 84.0f}, 60, Color::White());
-    L::Box("Glow", *card, kCenter, {0.0f, 110.0f}, {340.0f, 340.0f}, kGlow.WithAlpha(0.6f), false, "circle");
+    L::Box("Ribbon", *card, L::kTop, {0.0f, 0.0f}, {420.0f, 100.0f}, kPink, false, "pill");
+    L::KeyLabel("ui.newpet.title", *card, L::kTop, {0.0f, 0.0f}, {380.0f, 84.0f}, 60, Color::White());
+    L::Box("Glow", *card, L::kCenter, {0.0f, 110.0f}, {340.0f, 340.0f}, kGlow.WithAlpha(0.6f), false,
+           "circle");
     const Vector2 stars[] = {{-170.0f, 250.0f}, {160.0f, 230.0f}, {-150.0f, -20.0f}, {170.0f, 0.0f}};
     for (std::size_t i = 0; i < std::size(stars); ++i) {
         const float size = i % 2 == 0 ? 56.0f : 40.0f;
-        L::Box("Star " + std::to_string(i), *card, kCenter, stars[i], {size, size}, kStar, false, "star");
+        L::Box("Star " + std::to_string(i), *card, L::kCenter, stars[i], {size, size}, kStar, false, "star");
     }
     popup->parent = ModelAnchor("Pet", *card, {0.0f, 100.0f}, 260.0f);
-    popup->textName = L::Label("Text Name", *card, kCenter, {0.0f, -120.0f}, {520.0f, 80.0f}, 60);
-    L::KeyLabel("ui.newpet.message", *card, kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32);
-    GameObject& ok = MakeButton("Button NewPet Close", *card, kBottom, {0.0f, 90.0f}, {340.0f, 110.0f}, kPlay,
-                                Call(popup, &UINewPetPopup::OnClickCloseButton));
-    L::KeyLabel("ui.newpet.button", ok, kCenter, {0.0f, 0.0f}, {300.0f, 90.0f}, 52, Color::White());
+    popup->textName = L::Label("Text Name", *card, L::kCenter, {0.0f, -120.0f}, {520.0f, 80.0f}, 60);
+    L::KeyLabel("ui.newpet.message", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32);
+    GameObject& ok = MakeButton("Button NewPet Close", *card, L::kBottom, {0.0f, 90.0f}, {340.0f, 110.0f},
+                                kPlay, Call(popup, &UINewPetPopup::OnClickCloseButton));
+    L::KeyLabel("ui.newpet.button", ok, L::kCenter, {0.0f, 0.0f}, {300.0f, 90.0f}, 52, Color::White());
     root->SetActive(false);
     return popup;
 }
@@ -143,8 +136,8 @@ UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiM
     auto* popup = root->AddComponent<UIUpgradePopup>();
     popup->uiMain = &uiMain;
 
-    L::KeyLabel("ui.upgrade.title", *card, kTop, {0.0f, -70.0f}, {480.0f, 90.0f}, 60);
-    L::KeyLabel("ui.upgrade.message", *card, kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
+    L::KeyLabel("ui.upgrade.title", *card, L::kTop, {0.0f, -70.0f}, {480.0f, 90.0f}, 60);
+    L::KeyLabel("ui.upgrade.message", *card, L::kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
     // Now → Next, each on its own round plate.
     const struct {
         const char* key;
@@ -152,28 +145,30 @@ UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiM
         float x;
     } sides[] = {{"ui.upgrade.current", "Current Pet", -150.0f}, {"ui.upgrade.next", "Next Pet", 150.0f}};
     for (const auto& side : sides) {
-        L::Box(std::string("Plate ") + side.anchor, *card, kCenter, {side.x, 60.0f}, {220.0f, 220.0f}, kWell,
-               false, "circle");
-        L::KeyLabel(side.key, *card, kCenter, {side.x, -85.0f}, {220.0f, 50.0f}, 34);
+        L::Box(std::string("Plate ") + side.anchor, *card, L::kCenter, {side.x, 60.0f}, {220.0f, 220.0f},
+               kWell, false, "circle");
+        L::KeyLabel(side.key, *card, L::kCenter, {side.x, -85.0f}, {220.0f, 50.0f}, 34);
     }
     popup->parentCurrentPet = ModelAnchor("Current Pet", *card, {-150.0f, 60.0f}, 180.0f);
     popup->parentNextPet = ModelAnchor("Next Pet", *card, {150.0f, 60.0f}, 180.0f);
-    L::Box("Arrow", *card, kCenter, {0.0f, 60.0f}, {64.0f, 64.0f}, kPlay, false, "arrow");
+    L::Box("Arrow", *card, L::kCenter, {0.0f, 60.0f}, {64.0f, 64.0f}, kPlay, false, "arrow");
 
     // The video button and, at the same spot, the tutorial's free one.
     engine::Button* video = nullptr;
     GameObject& videoFace =
-        MakeButton("Button Upgrade Video", *card, kBottom, {0.0f, 110.0f}, {400.0f, 120.0f}, kVideo,
+        MakeButton("Button Upgrade Video", *card, L::kBottom, {0.0f, 110.0f}, {400.0f, 120.0f}, kVideo,
                    Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &video);
-    L::Box("Video Icon", videoFace, kCenter, {-140.0f, 0.0f}, {56.0f, 56.0f}, Color::White(), false,
+    L::Box("Video Icon", videoFace, L::kCenter, {-140.0f, 0.0f}, {56.0f, 56.0f}, Color::White(), false,
            "circle");
-    L::Box("Play", videoFace, kCenter, {-137.0f, 0.0f}, {26.0f, 26.0f}, kVideo, false, "arrow");
-    L::KeyLabel("ui.upgrade.button", videoFace, kCenter, {30.0f, 0.0f}, {280.0f, 90.0f}, 50, Color::White());
+    L::Box("Play", videoFace, L::kCenter, {-137.0f, 0.0f}, {26.0f, 26.0f}, kVideo, false, "arrow");
+    L::KeyLabel("ui.upgrade.button", videoFace, L::kCenter, {30.0f, 0.0f}, {280.0f, 90.0f}, 50,
+                Color::White());
     popup->objectDefaultButton = &video->gameObject();
     engine::Button* free = nullptr;
-    GameObject& freeFace = MakeButton("Button Upgrade Free", *card, kBottom, {0.0f, 110.0f}, {400.0f, 120.0f},
-                                      kPlay, Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &free);
-    L::KeyLabel("ui.upgrade.free", freeFace, kCenter, {0.0f, 0.0f}, {360.0f, 90.0f}, 50, Color::White());
+    GameObject& freeFace =
+        MakeButton("Button Upgrade Free", *card, L::kBottom, {0.0f, 110.0f}, {400.0f, 120.0f}, kPlay,
+                   Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &free);
+    L::KeyLabel("ui.upgrade.free", freeFace, L::kCenter, {0.0f, 0.0f}, {360.0f, 90.0f}, 50, Color::White());
     popup->objectTutorialButton = &free->gameObject();
     free->gameObject().SetActive(false);
 
@@ -188,12 +183,12 @@ UICollectionPopup* PopupsBuilder::BuildCollectionPopup(GameObject& parent, UIMai
     GameObject* card = L::Modal("UICollectionPopup", parent, {680.0f, 760.0f}, root);
     auto* popup = root->AddComponent<UICollectionPopup>();
 
-    L::KeyLabel("ui.collection.title", *card, kTop, {0.0f, -70.0f}, {520.0f, 90.0f}, 60);
-    L::KeyLabel("ui.collection.message", *card, kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
+    L::KeyLabel("ui.collection.title", *card, L::kTop, {0.0f, -70.0f}, {520.0f, 90.0f}, 60);
+    L::KeyLabel("ui.collection.message", *card, L::kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
 
     // The row: a clipped viewport that catches drags, the content that the cells widen.
-    engine::Image* view =
-        L::Box("Collection Scroll", *card, kCenter, {0.0f, 0.0f}, {620.0f, 340.0f}, kWell, true, "round:24");
+    engine::Image* view = L::Box("Collection Scroll", *card, L::kCenter, {0.0f, 0.0f}, {620.0f, 340.0f},
+                                 kWell, true, "round:24");
     view->gameObject().AddComponent<engine::RectMask2D>();
     GameObject* content = GameObject::Create("Content", &view->transform());
     content->SetLayer(engine::Layers::UI);
@@ -212,9 +207,9 @@ UICollectionPopup* PopupsBuilder::BuildCollectionPopup(GameObject& parent, UIMai
     std::shared_ptr<engine::Material> grey = uiMain.materialGrayscale;
     popup->cellTemplate = engine::Prefab("Cell", [grey](GameObject& cell) { BuildCell(cell, grey); });
 
-    GameObject& ok = MakeButton("Button Collection Close", *card, kBottom, {0.0f, 90.0f}, {320.0f, 110.0f},
+    GameObject& ok = MakeButton("Button Collection Close", *card, L::kBottom, {0.0f, 90.0f}, {320.0f, 110.0f},
                                 kPlay, Call(popup, &UICollectionPopup::OnClickCloseButton));
-    L::KeyLabel("ui.close", ok, kCenter, {0.0f, 0.0f}, {280.0f, 90.0f}, 50, Color::White());
+    L::KeyLabel("ui.close", ok, L::kCenter, {0.0f, 0.0f}, {280.0f, 90.0f}, 50, Color::White());
     root->SetActive(false);
     return popup;
 }

@@ -24,24 +24,19 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kInk = Color::Hex(0x3b3355);
-constexpr Color kCard = Color::Hex(0xfff8ec);
-constexpr Color kDim = Color::Hex(0x1d1830, 0.55f);
 constexpr Color kChosen = Color::Hex(0xffb347);
 constexpr Color kOther = Color::Hex(0xe7e0f0);
 constexpr Color kClose = Color::Hex(0xff7eb6);
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
 
 constexpr float kButtonWidth = 460.0f;
 constexpr float kButtonHeight = 96.0f;
 constexpr float kButtonGap = 20.0f;
 
 engine::Text* Label(GameObject& parent, Vector2 size, int fontSize) {
-    auto* text = UILayout::Node("Text", parent, kCenter, {0.0f, 0.0f}, size)->AddComponent<engine::Text>();
+    auto* text =
+        UILayout::Node("Text", parent, UILayout::kCenter, {0.0f, 0.0f}, size)->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
-    text->SetColor(kInk);
+    text->SetColor(UILayout::kInk);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
     text->SetBestFit(true);
     text->SetBestFitRange(fontSize / 2, fontSize);
@@ -72,20 +67,21 @@ UILanguagePopup* LanguagePopupBuilder::Build(GameObject& parent) {
     root->AddComponent<engine::RectTransform>()->StretchToParent();
     root->SetActive(false); // built closed: no open sound while it is made
     auto* dim = root->AddComponent<engine::Image>();
-    dim->SetColor(kDim);
+    dim->SetColor(UILayout::kDim);
     dim->SetRaycastTarget(true);
 
     const int count = static_cast<int>(UILanguagePopup::kLanguages.size());
     const float listHeight = count * kButtonHeight + (count - 1) * kButtonGap;
     const Vector2 cardSize{kButtonWidth + 120.0f, listHeight + 260.0f};
-    auto* card =
-        UILayout::Node("Card", *root, kCenter, {0.0f, 0.0f}, cardSize)->AddComponent<engine::Image>();
-    card->SetColor(kCard);
+    auto* card = UILayout::Node("Card", *root, UILayout::kCenter, {0.0f, 0.0f}, cardSize)
+                     ->AddComponent<engine::Image>();
+    card->SetColor(UILayout::kCard);
     card->SetSprite("round:36");
     card->SetRaycastTarget(true);
     GameObject& body = card->gameObject();
 
-    GameObject* titleRow = UILayout::Node("Title", body, kTop, {0.0f, -80.0f}, {kButtonWidth, 80.0f});
+    GameObject* titleRow =
+        UILayout::Node("Title", body, UILayout::kTop, {0.0f, -80.0f}, {kButtonWidth, 80.0f});
     engine::Text* title = Label(*titleRow, {kButtonWidth, 80.0f}, 48);
     title->gameObject().AddComponent<LocalizedText>()->LocalizationKey = "ui.language.title";
     FontChanger::Bind(*title);
@@ -99,7 +95,7 @@ UILanguagePopup* LanguagePopupBuilder::Build(GameObject& parent) {
     for (SupportLanguage language : UILanguagePopup::kLanguages) {
         const std::string code = UILanguagePopup::LanguageCode(language);
         engine::Image* background = nullptr;
-        engine::Button* button = Button(ButtonName(code), body, kTop, {0.0f, y},
+        engine::Button* button = Button(ButtonName(code), body, UILayout::kTop, {0.0f, y},
                                         {kButtonWidth, kButtonHeight}, "pill", kOther, background);
         button->onClick.Subscribe([target, language] {
             if (UILanguagePopup* p = target.Get()) {
@@ -122,16 +118,17 @@ UILanguagePopup* LanguagePopupBuilder::Build(GameObject& parent) {
     }
 
     engine::Image* closeFace = nullptr;
-    engine::Button* close = Button(kCloseButtonName, body, kTopRight, {-20.0f, -20.0f}, {84.0f, 84.0f},
-                                   "circle", kClose, closeFace);
+    engine::Button* close = Button(kCloseButtonName, body, UILayout::kTopRight, {-20.0f, -20.0f},
+                                   {84.0f, 84.0f}, "circle", kClose, closeFace);
     close->onClick.Subscribe([target] {
         if (UILanguagePopup* p = target.Get()) {
             p->OnClickCloseButton();
         }
     });
     for (float sign : {1.0f, -1.0f}) {
-        auto* bar = UILayout::Node("Cross", closeFace->gameObject(), kCenter, {0.0f, 0.0f}, {44.0f, 10.0f})
-                        ->AddComponent<engine::Image>();
+        auto* bar =
+            UILayout::Node("Cross", closeFace->gameObject(), UILayout::kCenter, {0.0f, 0.0f}, {44.0f, 10.0f})
+                ->AddComponent<engine::Image>();
         bar->SetSprite("pill");
         bar->SetColor(Color::White());
         bar->SetRaycastTarget(false);

@@ -30,6 +30,7 @@ public:
 
     static constexpr engine::Vector2 kCenter{0.5f, 0.5f};
     static constexpr engine::Vector2 kTop{0.5f, 1.0f};
+    static constexpr engine::Vector2 kTopRight{1.0f, 1.0f};
     static constexpr engine::Vector2 kBottom{0.5f, 0.0f};
 
     // A rectangle anchored at one point of its parent.
