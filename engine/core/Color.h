@@ -20,12 +20,13 @@ struct Color {
     static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1}; }
     // From 0xRRGGBB.
     static constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
-        return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-                static_cast<float>(rgb & 0xff) / 255.0f, alpha};
+        return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
+                static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
+                alpha};
     }
     static constexpr Color Bytes(int r, int g, int b, int a = 255) {
-        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-                static_cast<float>(a) / 255.0f};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f};
     }
 
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }

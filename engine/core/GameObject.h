@@ -135,7 +135,9 @@ private:
     bool m_destroying = false;
 };
 
-template <typename T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <typename T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 
 // Destroys at the end of this frame (or after `delay` seconds of scaled time).
 void Destroy(GameObject* object, float delay = 0.0f);

@@ -50,7 +50,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(s.mutex);
         if (level >= s.consoleLevel) {
-            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                         message.data());
         }
         if (s.file != nullptr) {
             std::time_t now = std::time(nullptr);
@@ -109,9 +110,13 @@ void Log::RemoveListener(int token) {
 LogCapture::LogCapture()
     : m_token(Log::AddListener([this](LogLevel, const std::string& line) { m_lines.push_back(line); })) {}
 
-LogCapture::~LogCapture() { Log::RemoveListener(m_token); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(m_token);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

@@ -44,6 +44,8 @@ bool Object::IsLive(std::uint32_t slot, std::uint32_t generation) {
     return slot < t.generations.size() && t.generations[slot] == generation;
 }
 
-std::size_t Object::LiveCount() { return Table().live; }
+std::size_t Object::LiveCount() {
+    return Table().live;
+}
 
 } // namespace engine

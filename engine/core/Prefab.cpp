@@ -36,7 +36,9 @@ GameObject* Prefab::Instantiate(Vector3 position, Quaternion rotation, Transform
     return go;
 }
 
-void Prefab::Register(const std::string& path, Prefab prefab) { Registry()[path] = std::move(prefab); }
+void Prefab::Register(const std::string& path, Prefab prefab) {
+    Registry()[path] = std::move(prefab);
+}
 
 const Prefab* Prefab::Find(const std::string& path) {
     auto it = Registry().find(path);

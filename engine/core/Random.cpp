@@ -36,8 +36,12 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(m >> 32u));
 }
 
-float Random::value() { return static_cast<float>(NextUInt() >> 8u) / static_cast<float>((1u << 24u) - 1u); }
+float Random::value() {
+    return static_cast<float>(NextUInt() >> 8u) / static_cast<float>((1u << 24u) - 1u);
+}
 
-float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * value(); }
+float Random::Range(float min, float maxInclusive) {
+    return min + (maxInclusive - min) * value();
+}
 
 } // namespace engine

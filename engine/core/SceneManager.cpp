@@ -22,9 +22,13 @@ SceneState& State() {
 
 } // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { State().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    State().builders[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return State().builders.count(name) != 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return State().builders.count(name) != 0;
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
     SceneState& s = State();
@@ -59,9 +63,13 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     return true;
 }
 
-const std::string& SceneManager::ActiveSceneName() { return State().active; }
+const std::string& SceneManager::ActiveSceneName() {
+    return State().active;
+}
 
-int SceneManager::LoadCount() { return State().loads; }
+int SceneManager::LoadCount() {
+    return State().loads;
+}
 
 void SceneManager::Reset() {
     SceneState& s = State();

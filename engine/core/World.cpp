@@ -66,7 +66,9 @@ void World::AddSystem(FrameSystem* system) {
     }
 }
 
-void World::RemoveSystem(FrameSystem* system) { std::erase(m_systems, system); }
+void World::RemoveSystem(FrameSystem* system) {
+    std::erase(m_systems, system);
+}
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
@@ -104,7 +106,9 @@ void World::DontDestroyOnLoad(GameObject* object) {
     }
 }
 
-World::BuildScope::BuildScope() { ++Get().m_buildDepth; }
+World::BuildScope::BuildScope() {
+    ++Get().m_buildDepth;
+}
 
 World::BuildScope::~BuildScope() {
     World& w = Get();
@@ -293,10 +297,13 @@ void World::DeleteObject(GameObject* o) {
         std::erase(p->m_children, &o->transform());
         o->transform().m_parent = nullptr;
     }
-    std::erase_if(m_objects, [&doomed](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) != 0; });
+    std::erase_if(m_objects,
+                  [&doomed](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) != 0; });
 }
 
-void World::DeleteNow(GameObject* o) { DeleteObject(o); }
+void World::DeleteNow(GameObject* o) {
+    DeleteObject(o);
+}
 
 void World::StartRoutine(Component* owner, const std::string& name, Routine routine) {
     if (!routine.Valid()) {

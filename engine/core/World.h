@@ -132,6 +132,8 @@ private:
     bool m_runningRoutines = false;
 };
 
-inline void DontDestroyOnLoad(GameObject* object) { World::Get().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject* object) {
+    World::Get().DontDestroyOnLoad(object);
+}
 
 } // namespace engine

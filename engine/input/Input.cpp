@@ -4,20 +4,30 @@
 
 namespace engine {
 
-void Input::QueuePointerDown(int fingerId, Vector2 position) { s_queue.push_back({RawEvent::Down, fingerId, position}); }
+void Input::QueuePointerDown(int fingerId, Vector2 position) {
+    s_queue.push_back({RawEvent::Down, fingerId, position});
+}
 
-void Input::QueuePointerMove(int fingerId, Vector2 position) { s_queue.push_back({RawEvent::Move, fingerId, position}); }
+void Input::QueuePointerMove(int fingerId, Vector2 position) {
+    s_queue.push_back({RawEvent::Move, fingerId, position});
+}
 
-void Input::QueuePointerUp(int fingerId, Vector2 position) { s_queue.push_back({RawEvent::Up, fingerId, position}); }
+void Input::QueuePointerUp(int fingerId, Vector2 position) {
+    s_queue.push_back({RawEvent::Up, fingerId, position});
+}
 
-void Input::QueueBackKey() { s_queue.push_back({RawEvent::Back, 0, {}}); }
+void Input::QueueBackKey() {
+    s_queue.push_back({RawEvent::Back, 0, {}});
+}
 
 void Input::BeginFrame() {
     s_down = false;
     s_up = false;
     s_backDown = false;
     // Fingers that ended last frame are gone; the rest start as stationary.
-    std::erase_if(s_active, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s_active, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : s_active) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -29,7 +39,8 @@ void Input::BeginFrame() {
             s_backDown = true;
             continue;
         }
-        auto it = std::find_if(s_active.begin(), s_active.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        auto it = std::find_if(s_active.begin(), s_active.end(),
+                               [&](const Touch& t) { return t.fingerId == e.fingerId; });
         switch (e.kind) {
         case RawEvent::Down:
             if (it == s_active.end()) {

@@ -79,9 +79,13 @@ void Application::Quit() {
     s.quitRequested = true;
 }
 
-bool Application::IsQuitRequested() { return State().quitRequested; }
+bool Application::IsQuitRequested() {
+    return State().quitRequested;
+}
 
-void Application::ClearQuit() { State().quitRequested = false; }
+void Application::ClearQuit() {
+    State().quitRequested = false;
+}
 
 void Application::Pause(bool paused) {
     AppState& s = State();
@@ -92,6 +96,8 @@ void Application::Pause(bool paused) {
     Paused.Raise(paused);
 }
 
-bool Application::IsPaused() { return State().paused; }
+bool Application::IsPaused() {
+    return State().paused;
+}
 
 } // namespace engine

@@ -68,7 +68,9 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
 
 } // namespace
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -79,16 +81,17 @@ int DateTime::DaysInMonth(int year, int month) {
 }
 
 bool DateTime::IsValid(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60 && millisecond >= 0 &&
-           millisecond < 1000;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+           second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
 }
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             int millisecond) {
     if (!IsValid(year, month, day, hour, minute, second, millisecond)) {
         char text[96];
-        std::snprintf(text, sizeof text, "DateTime: invalid date %d-%d-%d %d:%d:%d.%d clamped into range", year, month,
-                      day, hour, minute, second, millisecond);
+        std::snprintf(text, sizeof text, "DateTime: invalid date %d-%d-%d %d:%d:%d.%d clamped into range",
+                      year, month, day, hour, minute, second, millisecond);
         Log::Error(text);
         year = std::clamp(year, 1, 9999);
         month = std::clamp(month, 1, 12);
@@ -99,13 +102,20 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
         millisecond = std::clamp(millisecond, 0, 999);
     }
     const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    return DateTime(days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour + minute * TimeSpan::kTicksPerMinute +
-                    second * TimeSpan::kTicksPerSecond + millisecond * TimeSpan::kTicksPerMillisecond);
+    return DateTime(days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
+                    minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond +
+                    millisecond * TimeSpan::kTicksPerMillisecond);
 }
 
-int DateTime::Year() const { return CivilFromDays(m_ticks / TimeSpan::kTicksPerDay).year; }
-int DateTime::Month() const { return CivilFromDays(m_ticks / TimeSpan::kTicksPerDay).month; }
-int DateTime::Day() const { return CivilFromDays(m_ticks / TimeSpan::kTicksPerDay).day; }
+int DateTime::Year() const {
+    return CivilFromDays(m_ticks / TimeSpan::kTicksPerDay).year;
+}
+int DateTime::Month() const {
+    return CivilFromDays(m_ticks / TimeSpan::kTicksPerDay).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(m_ticks / TimeSpan::kTicksPerDay).day;
+}
 
 int DateTime::DayOfYear() const {
     const std::int64_t days = m_ticks / TimeSpan::kTicksPerDay;
@@ -120,8 +130,8 @@ engine::DayOfWeek DateTime::DayOfWeek() const {
 std::string DateTime::ToIsoString() const {
     const Civil c = CivilFromDays(m_ticks / TimeSpan::kTicksPerDay);
     char text[40];
-    int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, Hour(), Minute(),
-                          Second());
+    int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, Hour(),
+                          Minute(), Second());
     const std::int64_t fraction = m_ticks % TimeSpan::kTicksPerSecond;
     if (fraction != 0) {
         std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ".%07lld",

@@ -39,8 +39,8 @@ public:
     constexpr std::int64_t Ticks() const { return m_ticks; }
 
     int Year() const;
-    int Month() const; // 1..12
-    int Day() const;   // 1..31
+    int Month() const;     // 1..12
+    int Day() const;       // 1..31
     int DayOfYear() const; // 1..366
     int Hour() const { return static_cast<int>(m_ticks / TimeSpan::kTicksPerHour % 24); }
     int Minute() const { return static_cast<int>(m_ticks / TimeSpan::kTicksPerMinute % 60); }
@@ -54,7 +54,9 @@ public:
     DateTime Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
     DateTime AddTicks(std::int64_t ticks) const { return FromTicks(TimeSpan::SaturatingAdd(m_ticks, ticks)); }
     // Fractions are rounded to the nearest tick.
-    DateTime AddMilliseconds(double milliseconds) const { return Add(TimeSpan::FromMilliseconds(milliseconds)); }
+    DateTime AddMilliseconds(double milliseconds) const {
+        return Add(TimeSpan::FromMilliseconds(milliseconds));
+    }
     DateTime AddSeconds(double seconds) const { return Add(TimeSpan::FromSeconds(seconds)); }
     DateTime AddMinutes(double minutes) const { return Add(TimeSpan::FromMinutes(minutes)); }
     DateTime AddHours(double hours) const { return Add(TimeSpan::FromHours(hours)); }

@@ -15,7 +15,8 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// "zh_Hant_TW.UTF-8@x" → {"zh", "Hant", "TW"}: the part before the codeset and modifier, split at '_' and '-'.
+// "zh_Hant_TW.UTF-8@x" → {"zh", "Hant", "TW"}: the part before the codeset and modifier, split at '_' and
+// '-'.
 std::vector<std::string> Subtags(std::string_view locale) {
     const std::size_t end = locale.find_first_of(".@");
     locale = locale.substr(0, end);
@@ -63,9 +64,9 @@ SystemLanguage ParseSystemLanguage(std::string_view locale) {
         SystemLanguage language;
     };
     static constexpr Entry kLanguages[] = {
-        {"en", SystemLanguage::English},    {"ko", SystemLanguage::Korean},     {"ja", SystemLanguage::Japanese},
-        {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},     {"es", SystemLanguage::Spanish},
-        {"it", SystemLanguage::Italian},    {"pt", SystemLanguage::Portuguese}, {"ru", SystemLanguage::Russian},
+        {"en", SystemLanguage::English}, {"ko", SystemLanguage::Korean},     {"ja", SystemLanguage::Japanese},
+        {"fr", SystemLanguage::French},  {"de", SystemLanguage::German},     {"es", SystemLanguage::Spanish},
+        {"it", SystemLanguage::Italian}, {"pt", SystemLanguage::Portuguese}, {"ru", SystemLanguage::Russian},
     };
     for (const Entry& entry : kLanguages) {
         if (language == entry.code) {

@@ -19,14 +19,28 @@ TimeSpan TimeSpan::FromUnits(double value, std::int64_t unitTicks) {
     return TimeSpan(static_cast<std::int64_t>(ticks));
 }
 
-TimeSpan TimeSpan::FromMilliseconds(double milliseconds) { return FromUnits(milliseconds, kTicksPerMillisecond); }
-TimeSpan TimeSpan::FromSeconds(double seconds) { return FromUnits(seconds, kTicksPerSecond); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return FromUnits(minutes, kTicksPerMinute); }
-TimeSpan TimeSpan::FromHours(double hours) { return FromUnits(hours, kTicksPerHour); }
-TimeSpan TimeSpan::FromDays(double days) { return FromUnits(days, kTicksPerDay); }
+TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
+    return FromUnits(milliseconds, kTicksPerMillisecond);
+}
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+    return FromUnits(seconds, kTicksPerSecond);
+}
+TimeSpan TimeSpan::FromMinutes(double minutes) {
+    return FromUnits(minutes, kTicksPerMinute);
+}
+TimeSpan TimeSpan::FromHours(double hours) {
+    return FromUnits(hours, kTicksPerHour);
+}
+TimeSpan TimeSpan::FromDays(double days) {
+    return FromUnits(days, kTicksPerDay);
+}
 
-TimeSpan TimeSpan::operator*(double factor) const { return FromUnits(static_cast<double>(m_ticks) * factor, 1); }
+TimeSpan TimeSpan::operator*(double factor) const {
+    return FromUnits(static_cast<double>(m_ticks) * factor, 1);
+}
 
-TimeSpan TimeSpan::operator/(double divisor) const { return FromUnits(static_cast<double>(m_ticks) / divisor, 1); }
+TimeSpan TimeSpan::operator/(double divisor) const {
+    return FromUnits(static_cast<double>(m_ticks) / divisor, 1);
+}
 
 } // namespace engine

@@ -44,7 +44,9 @@ public:
     constexpr int Milliseconds() const { return static_cast<int>(m_ticks / kTicksPerMillisecond % 1000); }
 
     constexpr TimeSpan operator-() const { return TimeSpan(m_ticks == INT64_MIN ? INT64_MAX : -m_ticks); }
-    constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(SaturatingAdd(m_ticks, other.m_ticks)); }
+    constexpr TimeSpan operator+(TimeSpan other) const {
+        return TimeSpan(SaturatingAdd(m_ticks, other.m_ticks));
+    }
     constexpr TimeSpan operator-(TimeSpan other) const { return *this + -other; }
     constexpr TimeSpan& operator+=(TimeSpan other) { return *this = *this + other; }
     constexpr TimeSpan& operator-=(TimeSpan other) { return *this = *this - other; }

@@ -37,24 +37,40 @@ bool Prefs::OpenDefault(const std::string& dataDir) {
     return persistent;
 }
 
-std::int32_t Prefs::GetInt(const std::string& key, std::int32_t def) { return Store().GetInt(key).value_or(def); }
+std::int32_t Prefs::GetInt(const std::string& key, std::int32_t def) {
+    return Store().GetInt(key).value_or(def);
+}
 
-float Prefs::GetFloat(const std::string& key, float def) { return Store().GetFloat(key).value_or(def); }
+float Prefs::GetFloat(const std::string& key, float def) {
+    return Store().GetFloat(key).value_or(def);
+}
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) {
     return Store().GetString(key).value_or(def);
 }
 
-void Prefs::SetInt(const std::string& key, std::int32_t value) { Store().SetInt(key, value); }
+void Prefs::SetInt(const std::string& key, std::int32_t value) {
+    Store().SetInt(key, value);
+}
 
-void Prefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) {
+    Store().SetFloat(key, value);
+}
 
-void Prefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Store().SetString(key, value);
+}
 
-bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
+bool Prefs::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
 
-void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void Prefs::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
 
-void Prefs::DeleteAll() { Store().DeleteAll(); }
+void Prefs::DeleteAll() {
+    Store().DeleteAll();
+}
 
 } // namespace engine

@@ -88,7 +88,9 @@ SqlitePrefsStore::SqlitePrefsStore(std::string path, Settings settings)
     Open();
 }
 
-SqlitePrefsStore::~SqlitePrefsStore() { CloseDb(); }
+SqlitePrefsStore::~SqlitePrefsStore() {
+    CloseDb();
+}
 
 void SqlitePrefsStore::CloseDb() {
     for (sqlite3_stmt** stmt : {&m_begin, &m_commit, &m_rollback, &m_upsert, &m_delete, &m_deleteAll}) {
@@ -118,7 +120,8 @@ void SqlitePrefsStore::Open() {
             CloseDb();
             if (!MoveAside(reason)) {
                 // Cannot rename it (read-only folder?): leave the file exactly as it is.
-                FallBackToMemory("it is not a valid preference store (" + reason + ") and cannot be moved aside");
+                FallBackToMemory("it is not a valid preference store (" + reason +
+                                 ") and cannot be moved aside");
                 return;
             }
             continue;
@@ -178,16 +181,18 @@ SqlitePrefsStore::Check SqlitePrefsStore::Inspect(std::string& reason) const {
         int pk;
     };
     static constexpr Column kColumns[] = {{"key", "TEXT", 0, 1}, {"kind", "TEXT", 1, 0}, {"value", "", 1, 0}};
-    rc = sqlite3_prepare_v2(m_db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &stmt,
-                            nullptr);
+    rc = sqlite3_prepare_v2(m_db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1,
+                            &stmt, nullptr);
     std::size_t index = 0;
     bool same = rc == SQLITE_OK;
     while (same && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         const char* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         same = index < std::size(kColumns) && name != nullptr && type != nullptr &&
-               sqlite3_stricmp(name, kColumns[index].name) == 0 && sqlite3_stricmp(type, kColumns[index].type) == 0 &&
-               sqlite3_column_int(stmt, 2) == kColumns[index].notNull && sqlite3_column_int(stmt, 3) == kColumns[index].pk;
+               sqlite3_stricmp(name, kColumns[index].name) == 0 &&
+               sqlite3_stricmp(type, kColumns[index].type) == 0 &&
+               sqlite3_column_int(stmt, 2) == kColumns[index].notNull &&
+               sqlite3_column_int(stmt, 3) == kColumns[index].pk;
         ++index;
     }
     sqlite3_finalize(stmt);
@@ -226,7 +231,9 @@ bool SqlitePrefsStore::Configure() {
     return sqlite3_exec(m_db, sync, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool SqlitePrefsStore::CreateSchema() { return sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool SqlitePrefsStore::CreateSchema() {
+    return sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 bool SqlitePrefsStore::Prepare() {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -264,7 +271,8 @@ void SqlitePrefsStore::Load(sqlite3* db) {
         const int type = sqlite3_column_type(stmt, 2);
         if (kind == "int" && type == SQLITE_INTEGER) {
             const sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
-            if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+            if (value >= std::numeric_limits<std::int32_t>::min() &&
+                value <= std::numeric_limits<std::int32_t>::max()) {
                 m_values.Put(key, static_cast<std::int32_t>(value));
                 continue;
             }
@@ -331,14 +339,15 @@ bool SqlitePrefsStore::MoveAside(const std::string& reason) {
         }
     }
     m_movedAsideTo = target;
-    Log::Warning("Prefs: " + m_path + " is not a valid preference store (" + reason + "); moved it to " + target +
-                 " and started a fresh store");
+    Log::Warning("Prefs: " + m_path + " is not a valid preference store (" + reason + "); moved it to " +
+                 target + " and started a fresh store");
     return true;
 }
 
 void SqlitePrefsStore::FallBackToMemory(const std::string& reason) {
     CloseDb();
-    Log::Error("Prefs: cannot write " + m_path + " (" + reason + "); preferences are kept in memory for this run");
+    Log::Error("Prefs: cannot write " + m_path + " (" + reason +
+               "); preferences are kept in memory for this run");
     LoadReadOnly();
 }
 

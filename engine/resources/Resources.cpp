@@ -87,12 +87,14 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
             files.push_back(it->path());
         }
     }
-    std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return a.filename().string() < b.filename().string();
+    });
     return files;
 }
 
-template <typename Container> std::optional<Container> ReadFile(const std::string& path, const std::string& file) {
+template <typename Container>
+std::optional<Container> ReadFile(const std::string& path, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Warning("Resources: cannot open resource \"" + path + "\" (" + file + ")");

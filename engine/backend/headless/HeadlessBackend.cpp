@@ -40,11 +40,17 @@ bool HeadlessBackend::RunUntil(const std::function<bool()>& done, int maxFrames)
     return done();
 }
 
-void HeadlessBackend::Press(Vector2 point, int finger) { Input::QueuePointerDown(finger, point); }
+void HeadlessBackend::Press(Vector2 point, int finger) {
+    Input::QueuePointerDown(finger, point);
+}
 
-void HeadlessBackend::Move(Vector2 point, int finger) { Input::QueuePointerMove(finger, point); }
+void HeadlessBackend::Move(Vector2 point, int finger) {
+    Input::QueuePointerMove(finger, point);
+}
 
-void HeadlessBackend::Release(Vector2 point, int finger) { Input::QueuePointerUp(finger, point); }
+void HeadlessBackend::Release(Vector2 point, int finger) {
+    Input::QueuePointerUp(finger, point);
+}
 
 void HeadlessBackend::Drag(Vector2 from, Vector2 to, int frames) {
     Press(from);
@@ -65,7 +71,9 @@ void HeadlessBackend::Tap(Vector2 point) {
     Step();
 }
 
-void HeadlessBackend::BackKey() { Input::QueueBackKey(); }
+void HeadlessBackend::BackKey() {
+    Input::QueueBackKey();
+}
 
 void HeadlessBackend::SetAppPaused(bool paused) {
     Application::Pause(paused);

@@ -27,8 +27,8 @@ protected:
 };
 
 TEST_P(PrefsStoreTest, IntsRoundTrip) {
-    const std::int32_t values[] = {0, 1, -1, 42, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max()};
+    const std::int32_t values[] = {
+        0, 1, -1, 42, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
     for (std::int32_t value : values) {
         store->SetInt("int", value);
         EXPECT_EQ(store->GetInt("int"), value);
@@ -55,8 +55,13 @@ TEST_P(PrefsStoreTest, FloatsRoundTripBitForBit) {
 }
 
 TEST_P(PrefsStoreTest, StringsRoundTrip) {
-    const std::string values[] = {"", "True", "638500000000000000", "한국어 日本語 繁體", std::string("a\0b", 3),
-                                  "quote ' and \" and ;--", std::string(100000, 'x')};
+    const std::string values[] = {"",
+                                  "True",
+                                  "638500000000000000",
+                                  "한국어 日本語 繁體",
+                                  std::string("a\0b", 3),
+                                  "quote ' and \" and ;--",
+                                  std::string(100000, 'x')};
     for (const std::string& value : values) {
         store->SetString("string", value);
         EXPECT_EQ(store->GetString("string"), value);
@@ -118,11 +123,12 @@ TEST_P(PrefsStoreTest, NanIsRefusedAndKeepsThePreviousValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PrefsStoreTest,
-    ::testing::Values(StoreKind{"Memory", [](const std::string&) { return std::make_unique<engine::MemoryPrefsStore>(); }},
-                      StoreKind{"Sqlite",
-                                [](const std::string& dir) {
-                                    return std::make_unique<engine::SqlitePrefsStore>(dir + "/prefs.sqlite3");
-                                }}),
+    ::testing::Values(
+        StoreKind{"Memory", [](const std::string&) { return std::make_unique<engine::MemoryPrefsStore>(); }},
+        StoreKind{"Sqlite",
+                  [](const std::string& dir) {
+                      return std::make_unique<engine::SqlitePrefsStore>(dir + "/prefs.sqlite3");
+                  }}),
     [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,7 +29,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return (std::filesystem::path(m_path) / name).string(); }
+    std::string File(const std::string& name) const {
+        return (std::filesystem::path(m_path) / name).string();
+    }
 
 private:
     std::string m_path;

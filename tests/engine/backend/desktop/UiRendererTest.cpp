@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/backend/desktop/DesktopBackend.h"
-#include "engine/backend/desktop/FontLibrary.h"
 #include "engine/backend/desktop/FontFace.h"
+#include "engine/backend/desktop/FontLibrary.h"
 #include "engine/backend/desktop/Screenshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
