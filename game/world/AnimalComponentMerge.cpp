@@ -9,11 +9,11 @@
 #include "engine/tween/Tweens.h"
 #include "game/data/AnimalListObject.h"
 #include "game/sound/AudioClipType.h"
+#include "game/sound/SoundEffect.h"
 #include "game/sound/Vibration.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/CommonLogic.h"
 #include "game/world/PenMainScreen.h"
-#include "game/world/PenSound.h"
 #include "game/world/PenTutorial.h"
 #include "game/world/TumbleAnimalSystem.h"
 
@@ -141,7 +141,7 @@ void AnimalComponent::CompleteMerge(AnimalComponent& partner) {
         screen->AddStar();
     }
     pen->CheckClear();
-    PenSound::PlaySFX(AudioClipType::merge);
+    SoundEffect::Play(AudioClipType::merge);
 }
 
 } // namespace game

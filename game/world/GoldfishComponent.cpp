@@ -8,9 +8,9 @@
 #include "game/data/ConstValueObject.h"
 #include "game/profile/UserManager.h"
 #include "game/sound/AudioClipType.h"
+#include "game/sound/SoundEffect.h"
 #include "game/world/CommonLogic.h"
 #include "game/world/PenMainScreen.h"
-#include "game/world/PenSound.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -159,7 +159,7 @@ engine::Routine GoldfishComponent::SpawnRoutine() {
             pen->SummonAnimal(UserManager::Instance()->CurrentPetId(), {at.x, 0.0f, at.z}, true)) {
         pen->ShowSpecialSummonEffect(pet->transform());
     }
-    PenSound::PlaySFX(AudioClipType::spawn);
+    SoundEffect::Play(AudioClipType::spawn);
     PlayAIRoutine(kRestartAfterSpawn);
     co_await engine::WaitSeconds{kSpecialLookAfterSpawn};
     if (renderer) {

@@ -11,6 +11,7 @@
 #include "game/data/LevelDataObject.h"
 #include "game/profile/UserManager.h"
 #include "game/sound/AudioClipType.h"
+#include "game/sound/SoundEffect.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/CameraSizeController.h"
 #include "game/world/CommonLogic.h"
@@ -18,7 +19,6 @@
 #include "game/world/InstantiationHelper.h"
 #include "game/world/PenClearPanel.h"
 #include "game/world/PenMainScreen.h"
-#include "game/world/PenSound.h"
 #include "game/world/PenTutorial.h"
 
 namespace game {
@@ -233,12 +233,12 @@ void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
 
 engine::Routine TumbleAnimalSystem::MenuAnimalRoutine(std::vector<int> savedPets) {
     for (int k = 1; k <= UserManager::Instance()->MaxPetID(); ++k) {
-        PenSound::PlaySFX(AudioClipType::spawn);
+        SoundEffect::Play(AudioClipType::spawn);
         PlaceKind(k, GetRandomPosition(UserManager::Instance()->MaxPetID()), k);
         co_await engine::NextFrame{};
     }
     for (int id : savedPets) {
-        PenSound::PlaySFX(AudioClipType::spawn);
+        SoundEffect::Play(AudioClipType::spawn);
         if (AnimalComponent* pet = PlaceKind(id, GetRandomPosition(), id)) {
             pet->isSummoned = true;
         }
@@ -264,7 +264,7 @@ engine::Routine TumbleAnimalSystem::LoadAnimalsRoutine() {
     const int count = GetCurrentLevelAnimalCount();
     for (int pass = 0; pass < 2; ++pass) {
         for (int index = 0; index < count; ++index) {
-            PenSound::PlaySFX(AudioClipType::spawn);
+            SoundEffect::Play(AudioClipType::spawn);
             const int entry = min + index;
             PlaceKind(entry + 1, GetRandomPosition(count), entry);
             co_await engine::NextFrame{};

@@ -6,8 +6,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/sound/AudioClipType.h"
+#include "game/sound/SoundEffect.h"
 #include "game/world/PenMainScreen.h"
-#include "game/world/PenSound.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -128,7 +128,7 @@ void TumbleTouchSystem::OnTouchUp(Data touch) {
                 const engine::Vector3 p = Get3DPosition();
                 pet->transform().SetPosition({p.x, 0.0f, p.z});
                 if (pet->CheckMerge()) {
-                    PenSound::PlaySFX(AudioClipType::touch);
+                    SoundEffect::Play(AudioClipType::touch);
                 } else {
                     pet->PlayAIRoutine(0.0f);
                 }
@@ -138,7 +138,7 @@ void TumbleTouchSystem::OnTouchUp(Data touch) {
                         screen->AddPurchasePetGuage(kSpinPurchaseGauge);
                     }
                 }
-                PenSound::PlaySFX(AudioClipType::touchpet);
+                SoundEffect::Play(AudioClipType::touchpet);
             }
         }
     }

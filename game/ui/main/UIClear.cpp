@@ -8,8 +8,8 @@
 #include "game/data/AnimalListObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
+#include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIMain.h"
-#include "game/ui/widgets/UISound.h"
 #include "game/world/InstantiationHelper.h"
 #include "game/world/TumbleAnimalSystem.h"
 
@@ -25,7 +25,7 @@ std::string Lower(std::string text) {
 } // namespace
 
 void UIClear::SetClearUI() {
-    UISound::Play(AudioClipType::newpet);
+    SoundEffect::Play(AudioClipType::newpet);
     gameObject().SetActive(true);
     const AnimalListObject& list = AnimalListObject::Instance();
     const int kinds = list.KindCount();
@@ -65,7 +65,7 @@ void UIClear::SetClearUI() {
 }
 
 void UIClear::OnClickMenuBt() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     GameClear();
 }
 
@@ -74,7 +74,7 @@ void UIClear::GameClear() {
 }
 
 void UIClear::OnClickNextBt() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
     uiMain->OnClickPlay();
 }

@@ -5,8 +5,8 @@
 #include "engine/core/Time.h"
 #include "game/data/LevelDataObject.h"
 #include "game/services/ADManager.h"
+#include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIMain.h"
-#include "game/ui/widgets/UISound.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -41,13 +41,13 @@ void UIFail::SetFailUI(bool isContinue) {
 }
 
 void UIFail::OnClickNoBt() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     TumbleAnimalSystem::Instance()->RemoveAllAnimals();
     uiMain->SetMenu();
 }
 
 void UIFail::OnClickContinueBt() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     engine::Ref<UIFail> self(this);
     ADManager::Instance()->ShowRewardedVideo(
         "continue",

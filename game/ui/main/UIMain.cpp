@@ -14,11 +14,11 @@
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
 #include "game/services/LocalNotification.h"
+#include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIClear.h"
 #include "game/ui/main/UIFail.h"
 #include "game/ui/widgets/UIAlertPopup.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
-#include "game/ui/widgets/UISound.h"
 #include "game/world/CameraSizeController.h"
 #include "game/world/CommonLogic.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -322,7 +322,7 @@ void UIMain::OnClickOptionButton() {
         pen->State = STATE::PAUSE;
         engine::Time::SetTimeScale(0.0f);
     }
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     engine::Ref<UIMain> self(this);
     ShowPopup(
         [self] {
@@ -337,7 +337,7 @@ void UIMain::OnClickCollectionButton() {
     if (Is3DTutorial()) {
         return;
     }
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     engine::Ref<UIMain> self(this);
     ShowPopup(
         [self] {
@@ -393,14 +393,14 @@ void UIMain::OnClickResetButton() {
     if (Is3DTutorial()) {
         return;
     }
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
 }
 
 void UIMain::OnClickUpgradeButton() {
     if (Is3DTutorial()) {
         return;
     }
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     if (UIMainTutorial* tutorial = Tutorial(); tutorial != nullptr && tutorial->IsTutorial()) {
         tutorial->UpgradeButtonClicked();
     }

@@ -9,9 +9,9 @@
 #include "game/data/ConstValueObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
+#include "game/sound/SoundEffect.h"
 #include "game/sound/Vibration.h"
 #include "game/ui/main/UIMain.h"
-#include "game/ui/widgets/UISound.h"
 #include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/InstantiationHelper.h"
@@ -73,7 +73,7 @@ void UIMain::OnClickPurchaseAnimalButton() {
     if (Is3DTutorial()) {
         return;
     }
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     TryPurchaseAnimal();
     if (IsTutorial()) {
         Tutorial()->PurchasePetButtonClicked();
@@ -109,7 +109,7 @@ void UIMain::AddCurrentPet() {
         pen->ShowSummonEffect(pet->transform());
     }
     Vibration::PlayVibrate(kPurchaseVibrateMilliseconds);
-    UISound::Play(AudioClipType::spawn);
+    SoundEffect::Play(AudioClipType::spawn);
 }
 
 engine::Routine UIMain::AddCurrentPetRoutine() {

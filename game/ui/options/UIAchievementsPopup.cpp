@@ -4,16 +4,16 @@
 #include <string>
 
 #include "game/data/LogicDataManager.h"
-#include "game/ui/widgets/UISound.h"
+#include "game/sound/SoundEffect.h"
 
 namespace game {
 
 void UIAchievementsPopup::OnEnable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 void UIAchievementsPopup::OnDisable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 bool UIAchievementsPopup::IsOpen() const {
@@ -38,7 +38,7 @@ void UIAchievementsPopup::Show(const std::vector<LocalGameServices::Achievement>
 }
 
 void UIAchievementsPopup::OnClickCloseButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
 }
 

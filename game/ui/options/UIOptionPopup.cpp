@@ -11,10 +11,10 @@
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
 #include "game/services/LocalNotification.h"
+#include "game/sound/SoundEffect.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/UIAchievementsPopup.h"
-#include "game/ui/widgets/UISound.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -29,11 +29,11 @@ void UIOptionPopup::SetPush(bool on) {
 
 void UIOptionPopup::OnEnable() {
     Refresh();
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 void UIOptionPopup::OnDisable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 bool UIOptionPopup::IsOpen() const {
@@ -96,7 +96,7 @@ void UIOptionPopup::SetToggle(engine::Image* image, bool on) const {
 }
 
 void UIOptionPopup::OnClickSound() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     SoundManager* sound = SoundManager::Instance();
     // One switch for all three channels: whatever their states, they follow the music.
     const bool mute = !sound->BGMMute();
@@ -107,14 +107,14 @@ void UIOptionPopup::OnClickSound() {
 }
 
 void UIOptionPopup::OnClickVibration() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     SoundManager* sound = SoundManager::Instance();
     sound->SetVibrate(!sound->Vibrate());
     SetToggle(imageVibration.Get(), sound->Vibrate());
 }
 
 void UIOptionPopup::OnClickPush() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     const bool on = !Push();
     SetPush(on);
     // Reminders already scheduled must not arrive once the player turned them off.
@@ -125,7 +125,7 @@ void UIOptionPopup::OnClickPush() {
 }
 
 void UIOptionPopup::OnClickLanguage() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     UIMain* main = uiMain.Get();
     if (main == nullptr || !main->languagePopup) {
         engine::Log::Warning("UIOptionPopup OnClickLanguage >>> no language popup");
@@ -145,29 +145,29 @@ void UIOptionPopup::Open(const std::string& url, const char* what) {
 }
 
 void UIOptionPopup::OnClickTerms() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     Open(settings.TermsUrl(LogicDataManager::Instance()->StringBag().CurrentLanguage()), "terms");
 }
 
 void UIOptionPopup::OnClickPrivacy() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     Open(settings.PrivacyUrl(LogicDataManager::Instance()->StringBag().CurrentLanguage()), "privacy");
 }
 
 void UIOptionPopup::OnClickMoregames() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     Open(settings.moreGames, "publisher");
 }
 
 void UIOptionPopup::OnClickGamecenter() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
     if (gameServicePanel) {
         gameServicePanel->SetActive(true);
     }
 }
 
 void UIOptionPopup::OnClickCloseGamecenter() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     if (gameServicePanel) {
         gameServicePanel->SetActive(false);
     }
@@ -221,7 +221,7 @@ void UIOptionPopup::ReportAchievements() {
 }
 
 void UIOptionPopup::OnClickCloseButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     if (pen->State == STATE::PAUSE) {

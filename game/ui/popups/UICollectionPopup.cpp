@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/AnimalListObject.h"
 #include "game/profile/UserManager.h"
+#include "game/sound/SoundEffect.h"
 #include "game/ui/popups/PopupPetModel.h"
-#include "game/ui/widgets/UISound.h"
 
 namespace game {
 
@@ -72,17 +72,17 @@ engine::Routine UICollectionPopup::SortList() {
 }
 
 void UICollectionPopup::OnClickCloseButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
 }
 
 void UICollectionPopup::OnEnable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 void UICollectionPopup::OnDisable() {
     if (!gameObject().IsDestroying()) {
-        UISound::Open();
+        SoundEffect::Play(AudioClipType::open);
     }
 }
 

@@ -5,9 +5,9 @@
 #include "game/data/ConstValueObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/sound/AudioClipType.h"
+#include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/popups/PopupPetModel.h"
-#include "game/ui/widgets/UISound.h"
 #include "game/world/AnimalComponent.h"
 
 namespace game {
@@ -35,7 +35,7 @@ void UINewPetPopup::ShowNewAnimal(int id) {
 }
 
 void UINewPetPopup::OnClickCloseButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     DestroyBeforeObject();
     gameObject().SetActive(false);
     if (currentId == ConstValueObject::Instance().ratingPopupEnabledPetID) {
@@ -53,7 +53,7 @@ void UINewPetPopup::DestroyBeforeObject() {
 }
 
 void UINewPetPopup::OnEnable() {
-    UISound::Play(AudioClipType::newpet);
+    SoundEffect::Play(AudioClipType::newpet);
 }
 
 void UINewPetPopup::OnDisable() {
@@ -61,7 +61,7 @@ void UINewPetPopup::OnDisable() {
     if (gameObject().IsDestroying()) {
         return;
     }
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
     if (UIMain* screen = uiMain.Get()) {
         screen->RefreshBackgroundColor(true);
     }

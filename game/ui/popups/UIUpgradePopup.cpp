@@ -4,9 +4,9 @@
 #include "game/data/AnimalListObject.h"
 #include "game/profile/UserManager.h"
 #include "game/services/ADManager.h"
+#include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/popups/PopupPetModel.h"
-#include "game/ui/widgets/UISound.h"
 #include "game/world/AnimalComponent.h"
 
 namespace game {
@@ -49,7 +49,7 @@ void UIUpgradePopup::SetTutorialMode(bool isTutorial) {
 }
 
 void UIUpgradePopup::OnClickUpgradeButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     if (IsTutorial()) {
         Upgrade();
         if (UpgradePopupTutorial* tutorial = m_tutorial.Get()) {
@@ -82,12 +82,12 @@ void UIUpgradePopup::Upgrade() {
 }
 
 void UIUpgradePopup::OnClickCloseButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
 }
 
 void UIUpgradePopup::OnEnable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
     if (IsTutorial()) {
         StopRoutine(kOpenAnimationDoneRoutine);
         StartRoutine(kOpenAnimationDoneRoutine, OpenAnimationDoneRoutine());
@@ -97,7 +97,7 @@ void UIUpgradePopup::OnEnable() {
 void UIUpgradePopup::OnDisable() {
     StopRoutine(kOpenAnimationDoneRoutine);
     if (!gameObject().IsDestroying()) {
-        UISound::Open();
+        SoundEffect::Play(AudioClipType::open);
     }
 }
 

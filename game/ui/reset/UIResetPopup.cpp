@@ -3,20 +3,20 @@
 #include "engine/core/Log.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
+#include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/reset/ResetRewardModels.h"
 #include "game/ui/reset/UIResetEffect.h"
 #include "game/ui/widgets/UIAlertPopup.h"
-#include "game/ui/widgets/UISound.h"
 
 namespace game {
 
 void UIResetPopup::OnEnable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 void UIResetPopup::OnDisable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 bool UIResetPopup::IsOpen() const {
@@ -31,7 +31,7 @@ void UIResetPopup::Show() {
 }
 
 void UIResetPopup::OnClickResetButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
     UIMain* main = uiMain.Get();
     if (main == nullptr || !main->alertPopup) {
@@ -52,7 +52,7 @@ void UIResetPopup::OnClickResetButton() {
 }
 
 void UIResetPopup::OnClickCloseButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
 }
 

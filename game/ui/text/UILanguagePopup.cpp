@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/LogicDataManager.h"
-#include "game/ui/widgets/UISound.h"
+#include "game/sound/SoundEffect.h"
 
 namespace game {
 
@@ -28,12 +28,12 @@ void UILanguagePopup::Start() {
 }
 
 void UILanguagePopup::OnEnable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
     UpdateBackgrounds();
 }
 
 void UILanguagePopup::OnDisable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 bool UILanguagePopup::IsOpen() const {
@@ -45,7 +45,7 @@ void UILanguagePopup::Show() {
 }
 
 void UILanguagePopup::ChangeLanguage(SupportLanguage language) {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
     if (language == bag.CurrentLanguage()) {
         return;
@@ -55,7 +55,7 @@ void UILanguagePopup::ChangeLanguage(SupportLanguage language) {
 }
 
 void UILanguagePopup::OnClickCloseButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     if (MainScreenPopup* options = optionPopup.Get()) {
         options->Show();
     }

@@ -1,16 +1,16 @@
 #include "game/ui/widgets/UIAlertPopup.h"
 
 #include "game/data/LogicDataManager.h"
-#include "game/ui/widgets/UISound.h"
+#include "game/sound/SoundEffect.h"
 
 namespace game {
 
 void UIAlertPopup::OnEnable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 void UIAlertPopup::OnDisable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 void UIAlertPopup::DrawPopup(const std::string& message, bool useTwoButton, std::function<void()> action1,
@@ -35,7 +35,7 @@ void UIAlertPopup::OnClickCancelButton() {
 }
 
 void UIAlertPopup::Press(const std::function<void()>& action) {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     // A copy: the action may draw the next alert, which replaces the stored ones.
     const std::function<void()> run = action;
     gameObject().SetActive(false);

@@ -3,21 +3,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "game/profile/UserManager.h"
+#include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIMain.h"
-#include "game/ui/widgets/UISound.h"
 
 namespace game {
 
 void UIQuitGamePopup::OnEnable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 void UIQuitGamePopup::OnDisable() {
-    UISound::Open();
+    SoundEffect::Play(AudioClipType::open);
 }
 
 void UIQuitGamePopup::OnClickQuitGameButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     UserManager::Instance()->SetLastPlayTime();
     if (UIMain* screen = uiMain.Get()) {
         screen->RegistDailyRewardPush();
@@ -26,7 +26,7 @@ void UIQuitGamePopup::OnClickQuitGameButton() {
 }
 
 void UIQuitGamePopup::OnClickCloseButton() {
-    UISound::Touch();
+    SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
 }
 

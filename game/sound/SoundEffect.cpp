@@ -1,11 +1,14 @@
-#include "game/ui/widgets/UISound.h"
+#include "game/sound/SoundEffect.h"
 
 #include "game/sound/AudioClipBox.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
 
-void UISound::Play(AudioClipType type) {
+void SoundEffect::Play(AudioClipType type) {
+    if (!SoundManager::HasInstance()) {
+        return;
+    }
     SoundManager::Instance()->PlaySFX(AudioClipBox::GetAudioClip(type));
 }
 
