@@ -18,8 +18,8 @@
 #include "game/tutorial/TutorialPointer.h"
 #include "game/tutorial/UIFollowObject.h"
 #include "game/ui/main/UIMain.h"
+#include "game/ui/text/LocalizedText.h"
 #include "game/ui/widgets/UILayout.h"
-#include "game/ui/widgets/UIStringBagText.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -180,8 +180,8 @@ TutorialManager* TutorialBuilder::Build(const PenScene& pen, const MainScreenBui
         Picture(*merge, kCard, "round:28");
         engine::Text* mergeText = Label("Text Message 3D", *merge, kCenter, {0.0f, 0.0f},
                                         {kMessageSize.x - 40.0f, kMessageSize.y}, 38);
-        auto* binding = mergeText->gameObject().AddComponent<UIStringBagText>();
-        binding->key = "message.tutorial.merge";
+        auto* binding = mergeText->gameObject().AddComponent<LocalizedText>();
+        binding->LocalizationKey = "message.tutorial.merge";
         binding->text = mergeText;
         manager->textMessage3D = mergeText;
 

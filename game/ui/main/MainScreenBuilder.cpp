@@ -29,7 +29,6 @@
 #include "game/ui/widgets/UIIndicator.h"
 #include "game/ui/widgets/UILayout.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
-#include "game/ui/widgets/UIStringBagText.h"
 #include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/PetTemplates.h"
 

@@ -20,7 +20,6 @@
 #include "game/ui/popups/UIUpgradePopup.h"
 #include "game/ui/text/FontChanger.h"
 #include "game/ui/widgets/UILayout.h"
-#include "game/ui/widgets/UIStringBagText.h"
 #include "game/world/PetTemplates.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/text/FontChanger.h"
-#include "game/ui/widgets/UIStringBagText.h"
+#include "game/ui/text/LocalizedText.h"
 
 namespace game {
 
@@ -56,8 +56,8 @@ engine::Text* UILayout::Label(const std::string& name, GameObject& parent, Vecto
 engine::Text* UILayout::KeyLabel(const std::string& key, GameObject& parent, Vector2 anchor, Vector2 position,
                                  Vector2 size, int fontSize, Color colour) {
     engine::Text* text = Label("Text " + key, parent, anchor, position, size, fontSize, colour);
-    auto* binding = text->gameObject().AddComponent<UIStringBagText>();
-    binding->key = key;
+    auto* binding = text->gameObject().AddComponent<LocalizedText>();
+    binding->LocalizationKey = key;
     binding->text = text;
     return text;
 }
