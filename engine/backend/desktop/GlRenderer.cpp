@@ -1,5 +1,7 @@
 #include "engine/backend/desktop/GlRenderer.h"
 
+#include "engine/backend/desktop/ImageFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,17 +16,6 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIDrawList.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -302,17 +293,14 @@ GLuint GlRenderer::Texture(const std::string& path) {
     }
     GLuint texture = m_white;
     if (auto bytes = Resources::LoadBytes(path)) {
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* pixels =
-            stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels, 4);
-        if (pixels != nullptr) {
+        if (const std::optional<ImageFile::Pixels> image = ImageFile::Decode(*bytes)) {
             glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image->rgba.data());
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            stbi_image_free(pixels);
         } else {
             Log::Warning("GlRenderer: '" + path + "' is not a PNG or JPEG image; drawn untextured");
         }

@@ -1,5 +1,7 @@
 #include "engine/backend/desktop/UiRenderer.h"
 
+#include "engine/backend/desktop/ImageFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,16 +13,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIDrawItem.h"
 #include "engine/ui/UIDrawList.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -359,21 +351,23 @@ GLuint UiRenderer::SpriteTexture(const std::string& name, int& w, int& h) {
         if (!name.empty() && name.find(':') == std::string::npos) {
             const std::optional<std::string> file = Resources::Resolve("Sprites/" + name);
             if (file && std::filesystem::path(*file).extension() == ".png") {
-                int channels = 0;
-                stbi_uc* pixels = stbi_load(file->c_str(), &sprite.width, &sprite.height, &channels, 4);
-                if (pixels != nullptr) {
+                const auto bytes = Resources::LoadBytes("Sprites/" + name);
+                const std::optional<ImageFile::Pixels> image =
+                    bytes ? ImageFile::Decode(*bytes) : std::optional<ImageFile::Pixels>();
+                if (image) {
+                    sprite.width = image->width;
+                    sprite.height = image->height;
                     glGenTextures(1, &sprite.texture);
                     glBindTexture(GL_TEXTURE_2D, sprite.texture);
                     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                     // Rows go bottom-up in GL; the quad's UVs flip instead of the pixels.
                     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sprite.width, sprite.height, 0, GL_RGBA,
-                                 GL_UNSIGNED_BYTE, pixels);
+                                 GL_UNSIGNED_BYTE, image->rgba.data());
                     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
                     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
                     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
                     glBindTexture(GL_TEXTURE_2D, m_boundTexture);
-                    stbi_image_free(pixels);
                 } else {
                     Log::Warning("UiRenderer: sprite '" + *file +
                                  "' is not a readable PNG; drawn as a shape");

@@ -1,0 +1,23 @@
+#pragma once
+// ImageFile — decodes PNG and JPEG images to 8-bit RGBA rows (top row first), for textures and
+// interface sprites. The one place the image decoder is compiled.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class ImageFile {
+public:
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba; // width × height × 4 bytes
+    };
+
+    ImageFile() = delete;
+    // Nothing when the bytes are not a PNG or JPEG image.
+    static std::optional<Pixels> Decode(const std::vector<std::uint8_t>& bytes);
+};
+
+} // namespace engine
