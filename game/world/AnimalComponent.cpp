@@ -51,6 +51,14 @@ void AnimalComponent::PickUp() {
     SetAnimationTrigger(kRun);
 }
 
+engine::Routine AnimalComponent::WalkTo(engine::Vector3 target, float duration) {
+    transform().LookAt(target);
+    SetAnimationTrigger(kWalk);
+    engine::Tweens::DoMove(transform(), target, duration);
+    co_await engine::WaitSeconds{duration};
+    engine::Tweens::KillTweensOf(transform());
+}
+
 engine::Routine AnimalComponent::AIRoutine(float delay) {
     isControllable = true;
     co_await engine::WaitSeconds{delay};
@@ -62,11 +70,7 @@ engine::Routine AnimalComponent::AIRoutine(float delay) {
         if (CommonLogic::CheckChance(40)) {
             const engine::Vector3 target = TumbleAnimalSystem::Instance()->GetRandomPositionCount();
             const float duration = engine::Vector3::Distance(transform().position(), target) * 1.5f;
-            transform().LookAt(target);
-            SetAnimationTrigger(kWalk);
-            engine::Tweens::DoMove(transform(), target, duration);
-            co_await engine::WaitSeconds{duration};
-            engine::Tweens::KillTweensOf(transform());
+            co_await WalkTo(target, duration);
         }
         if (CommonLogic::CheckChance(20)) {
             SetAnimationTrigger(kIdleB);

@@ -98,6 +98,9 @@ public:
 
 protected:
     engine::Routine AIRoutine(float delay);
+    // One walk of the behaviour routines: face the target, play "Walk", move there in duration
+    // seconds and stop the move once they have passed.
+    engine::Routine WalkTo(engine::Vector3 target, float duration);
 
 private:
     void CompleteMerge(AnimalComponent& partner);

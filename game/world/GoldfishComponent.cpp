@@ -104,11 +104,7 @@ engine::Routine GoldfishComponent::GoldfishRoutine(float delay) {
             const engine::Vector3 target = TumbleAnimalSystem::Instance()->GetRandomPosition();
             // One unit per second.
             const float duration = engine::Vector3::Distance(transform().position(), target);
-            transform().LookAt(target);
-            SetAnimationTrigger(kWalk);
-            engine::Tweens::DoMove(transform(), target, duration);
-            co_await engine::WaitSeconds{duration};
-            engine::Tweens::KillTweensOf(transform());
+            co_await WalkTo(target, duration);
         }
         if (CommonLogic::CheckChance(20)) {
             SetAnimationTrigger(kClicked);
