@@ -22,21 +22,23 @@
 namespace engine {
 namespace {
 
-constexpr GLuint kPos = 0, kNormal = 1, kUv = 2, kColor = 3, kPart = 4, kBase = 5;
+constexpr GLuint kPos = 0, kNormal = 1, kUv = 2, kColor = 3, kPart = 4;
 // Interface models share the depth buffer in slices, one per group, so a later group always
 // lies in front without clearing; the buffer is cleared once every kDepthSlices groups.
 constexpr int kDepthSlices = 64;
 // The part texture: each part is kTexelsPerPart RGBA floats in a row of kPartsPerRow parts.
-//   0-3 model matrix columns, 4-6 normal matrix columns, 7 colour, 8 rim,
-//   9 (shading mode, drawn lit, casts its shadow, shadow plane height).
-constexpr int kTexelsPerPart = 10;
+//   0-2 model matrix rows; 3-5 normal matrix rows, their w: drawn lit, casts its shadow, shadow
+//   plane height; 6 colour; 7 rim; 8 shading mode. The vertex shader reads 0-5, the fragment
+//   shader 6-8 (far fewer fragments than vertices when pets are small).
+constexpr int kTexelsPerPart = 9;
 constexpr int kPartsPerRow = 100;
 constexpr int kFloatsPerPart = kTexelsPerPart * 4;
+constexpr int kTintTexel = 6;
 
 #define PETPEN_PART_FETCH                                                                                    \
     "uniform highp sampler2D uParts;\n"                                                                      \
-    "vec4 Part(int part, int k) {\n"                                                                         \
-    "    return texelFetch(uParts, ivec2((part % 100) * 10 + k, part / 100), 0);\n"                          \
+    "vec4 Part(highp int part, int k) {\n"                                                                   \
+    "    return texelFetch(uParts, ivec2((part % 100) * 9 + k, part / 100), 0);\n"                           \
     "}\n"
 
 const char* kLitVs = "#version 300 es\n"
@@ -44,50 +46,44 @@ const char* kLitVs = "#version 300 es\n"
                      "layout(location = 1) in vec3 aNormal;\n"
                      "layout(location = 2) in vec2 aUv;\n"
                      "layout(location = 3) in vec4 aColor;\n"
-                     "layout(location = 4) in float aPart;\n"
-                     "layout(location = 5) in float aBase;\n" PETPEN_PART_FETCH R"(
+                     "layout(location = 4) in float aPart;\n" PETPEN_PART_FETCH R"(
+uniform int uBase;
+uniform int uStride;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
-flat out vec4 vTint;
-flat out vec4 vRim;
-flat out float vMode;
+flat out highp int vPart;
 void main() {
-    int part = int(aBase + 0.5) + int(aPart + 0.5);
-    vec4 flags = Part(part, 9);
-    vTint = Part(part, 7);
-    vRim = Part(part, 8);
-    vMode = flags.x;
+    int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
+    vec4 n0 = Part(part, 3);
+    vPart = part;
     vUv = aUv;
     vColor = aColor;
-    if (flags.y < 0.5) {
+    if (n0.w < 0.5) {
         // Not drawn in this pass: every corner outside the view, so nothing is rasterised.
         vNormal = vec3(0.0, 1.0, 0.0);
         vWorld = vec3(0.0);
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
-    mat4 model = mat4(Part(part, 0), Part(part, 1), Part(part, 2), Part(part, 3));
-    mat3 normalMatrix = mat3(Part(part, 4).xyz, Part(part, 5).xyz, Part(part, 6).xyz);
-    vec4 world = model * vec4(aPos, 1.0);
+    vec4 p = vec4(aPos, 1.0);
+    vec4 world = vec4(dot(Part(part, 0), p), dot(Part(part, 1), p), dot(Part(part, 2), p), 1.0);
     vWorld = world.xyz;
-    vNormal = normalMatrix * aNormal;
+    vNormal = vec3(dot(n0.xyz, aNormal), dot(Part(part, 4).xyz, aNormal), dot(Part(part, 5).xyz, aNormal));
     gl_Position = uViewProj * world;
 }
 )";
 
 // Toon: a soft two-tone step of the diffuse term, lifted by a sky/ground ambient, plus a rim.
-const char* kLitFs = R"(#version 300 es
-precision mediump float;
+const char* kLitFs = "#version 300 es\n"
+                     "precision mediump float;\n" PETPEN_PART_FETCH R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
-flat in vec4 vTint;
-flat in vec4 vRim;
-flat in float vMode; // 0 toon, 1 unlit, 2 grey
+flat in highp int vPart;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
@@ -96,7 +92,9 @@ uniform int uOrthographic;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    int mode = int(vMode + 0.5);
+    vec4 vTint = Part(vPart, 6);
+    vec4 vRim = Part(vPart, 7);
+    int mode = int(Part(vPart, 8).x + 0.5); // 0 toon, 1 unlit, 2 grey
     vec4 base = vTint * vColor * texture(uTexture, vUv);
     if (mode == 1) {
         fragColor = base;
@@ -121,24 +119,25 @@ void main() {
 // Flattens the model onto its part's plane along the light; points already below stay on it.
 const char* kShadowVs = "#version 300 es\n"
                         "layout(location = 0) in vec3 aPos;\n"
-                        "layout(location = 4) in float aPart;\n"
-                        "layout(location = 5) in float aBase;\n" PETPEN_PART_FETCH R"(
+                        "layout(location = 4) in float aPart;\n" PETPEN_PART_FETCH R"(
+uniform int uBase;
+uniform int uStride;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 void main() {
-    int part = int(aBase + 0.5) + int(aPart + 0.5);
-    vec4 flags = Part(part, 9);
-    if (flags.z < 0.5) {
+    int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
+    float casts = Part(part, 4).w;
+    if (casts < 0.5) {
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
-    mat4 model = mat4(Part(part, 0), Part(part, 1), Part(part, 2), Part(part, 3));
-    float plane = flags.w;
-    vec4 world = model * vec4(aPos, 1.0);
+    float plane = Part(part, 5).w;
+    vec4 p = vec4(aPos, 1.0);
+    vec3 world = vec3(dot(Part(part, 0), p), dot(Part(part, 1), p), dot(Part(part, 2), p));
     float height = max(world.y - plane, 0.0);
-    vec3 p = world.xyz + uLightDir * (height / max(-uLightDir.y, 0.1));
-    p.y = plane;
-    gl_Position = uViewProj * vec4(p, 1.0);
+    vec3 q = world + uLightDir * (height / max(-uLightDir.y, 0.1));
+    q.y = plane;
+    gl_Position = uViewProj * vec4(q, 1.0);
 }
 )";
 
@@ -201,19 +200,23 @@ float ShadingMode(ShaderKind kind) {
     return kind == ShaderKind::Unlit ? 1.0f : (kind == ShaderKind::Grey ? 2.0f : 0.0f);
 }
 
-// A part's place and shading in the part texture.
+// A part's place in the part texture (drawn nowhere until its flags are set).
 void WritePart(float* out, const Matrix4x4& model) {
-    std::copy(model.m.begin(), model.m.end(), out);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out[r * 4 + c] = model.At(r, c);
+        }
+    }
     // Inverse-transpose of the upper 3x3, so normals stay perpendicular under non-uniform scale.
     const Matrix4x4 it = model.Inverse().Transpose();
-    for (int c = 0; c < 3; ++c) {
-        float* texel = out + 16 + c * 4;
-        for (int r = 0; r < 3; ++r) {
-            texel[r] = it.At(r, c);
+    for (int r = 0; r < 3; ++r) {
+        float* texel = out + (3 + r) * 4;
+        for (int c = 0; c < 3; ++c) {
+            texel[c] = it.At(r, c);
         }
         texel[3] = 0.0f;
     }
-    std::fill(out + 28, out + kFloatsPerPart, 0.0f);
+    std::fill(out + 24, out + kFloatsPerPart, 0.0f);
 }
 
 } // namespace
@@ -235,9 +238,6 @@ GlRenderer::~GlRenderer() {
     if (m_partTexture != 0) {
         glDeleteTextures(1, &m_partTexture);
     }
-    if (m_instanceVbo != 0) {
-        glDeleteBuffers(1, &m_instanceVbo);
-    }
     if (m_particleVao != 0) {
         glDeleteVertexArrays(1, &m_particleVao);
         glDeleteBuffers(1, &m_particleVbo);
@@ -249,10 +249,12 @@ bool GlRenderer::Init(std::string& error) {
         !m_particles.Build(kParticleVs, kParticleFs, error)) {
         return false;
     }
-    m_litU = {m_lit.Uniform("uViewProj"),  m_lit.Uniform("uLightDir"),      m_lit.Uniform("uLightColor"),
-              m_lit.Uniform("uCameraPos"), m_lit.Uniform("uCameraForward"), m_lit.Uniform("uOrthographic"),
-              m_lit.Uniform("uTexture"),   m_lit.Uniform("uParts")};
-    m_shadowU = {m_shadow.Uniform("uViewProj"), m_shadow.Uniform("uLightDir"),
+    m_litU = {m_lit.Uniform("uBase"),          m_lit.Uniform("uStride"),       m_lit.Uniform("uViewProj"),
+              m_lit.Uniform("uLightDir"),      m_lit.Uniform("uLightColor"),   m_lit.Uniform("uCameraPos"),
+              m_lit.Uniform("uCameraForward"), m_lit.Uniform("uOrthographic"), m_lit.Uniform("uTexture"),
+              m_lit.Uniform("uParts")};
+    m_shadowU = {m_shadow.Uniform("uBase"),        m_shadow.Uniform("uStride"),
+                 m_shadow.Uniform("uViewProj"),    m_shadow.Uniform("uLightDir"),
                  m_shadow.Uniform("uShadowColor"), m_shadow.Uniform("uParts")};
     m_lit.Use();
     glUniform1i(m_litU.texture, 0);
@@ -275,7 +277,6 @@ bool GlRenderer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenBuffers(1, &m_instanceVbo);
 
     glGenVertexArrays(1, &m_particleVao);
     glGenBuffers(1, &m_particleVbo);
@@ -356,9 +357,6 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
         glEnableVertexAttribArray(kPart);
         glVertexAttribPointer(kPart, 1, GL_FLOAT, GL_FALSE, stride, at(colours ? 12 : 8));
     }
-    // Each instance's first part row; the pointer is set per draw.
-    glEnableVertexAttribArray(kBase);
-    glVertexAttribDivisor(kBase, 1);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
@@ -514,7 +512,6 @@ void GlRenderer::RenderCamera(const Camera& camera, const std::vector<MeshRender
     view.forward = camera.transform().forward();
     view.orthographic = camera.orthographic;
     BuildDraws(view, false);
-    UploadParts();
 
     m_gl.DepthTest(true);
     glDepthFunc(GL_LEQUAL);
@@ -535,10 +532,7 @@ void GlRenderer::RenderCamera(const Camera& camera, const std::vector<MeshRender
 
 void GlRenderer::BuildDraws(const View& view, bool interface) {
     m_draws.clear();
-    // Every pass starts its parts on a fresh row, so its upload never touches rows already drawn.
-    m_partCursor = (m_partCursor + kPartsPerRow - 1) / kPartsPerRow * kPartsPerRow;
-    m_partRowStart = m_partCursor / kPartsPerRow;
-    m_partData.clear();
+    m_blockData.clear();
     for (std::size_t i = 0; i < m_slotCount; ++i) {
         AddSlotDraws(m_slots[i], view, interface);
     }
@@ -635,12 +629,9 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
                          : slot.parts[0]->transform().position());
     const float depth = Vector3::Dot(anchor - view.position, view.forward);
     for (std::size_t b = 0; b < blocks; ++b) {
-        const int base = m_partCursor;
-        m_partCursor += static_cast<int>(n);
-        const std::size_t offset =
-            static_cast<std::size_t>(base - m_partRowStart * kPartsPerRow) * kFloatsPerPart;
-        m_partData.resize(offset + n * kFloatsPerPart, 0.0f);
-        float* block = m_partData.data() + offset;
+        const std::size_t base = m_blockData.size() / kFloatsPerPart;
+        m_blockData.resize(m_blockData.size() + n * kFloatsPerPart, 0.0f);
+        float* block = m_blockData.data() + base * kFloatsPerPart;
         for (std::size_t i = 0; i < n; ++i) {
             if (slot.parts[i] != nullptr) {
                 WritePart(block + i * kFloatsPerPart, matrices[i]);
@@ -670,22 +661,23 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
                 if (e.group != b) {
                     continue;
                 }
-                float* texel = block + e.part * kFloatsPerPart + 28;
+                float* part = block + e.part * kFloatsPerPart;
                 const Color c = e.material->color;
                 const Color rim = e.material->rimColor;
-                const float values[12] = {c.r,
-                                          c.g,
-                                          c.b,
-                                          c.a * slot.alpha,
-                                          rim.r,
-                                          rim.g,
-                                          rim.b,
-                                          rim.a,
-                                          ShadingMode(e.material->shader),
-                                          1.0f,
-                                          texel[10],
-                                          texel[11]};
-                std::copy(std::begin(values), std::end(values), texel);
+                part[3 * 4 + 3] = 1.0f; // drawn lit
+                const float look[12] = {c.r,
+                                        c.g,
+                                        c.b,
+                                        c.a * slot.alpha,
+                                        rim.r,
+                                        rim.g,
+                                        rim.b,
+                                        rim.a,
+                                        ShadingMode(e.material->shader),
+                                        0.0f,
+                                        0.0f,
+                                        0.0f};
+                std::copy(std::begin(look), std::end(look), part + kTintTexel * 4);
             }
             Draw d;
             d.mesh = mesh;
@@ -696,16 +688,17 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             d.texture = litKeys[b].texture;
             d.faded = interface && slot.alpha < 1.0f;
             d.depth = depth;
-            d.base = base;
+            d.block = base;
+            d.parts = n;
             d.order = m_draws.size();
             m_draws.push_back(d);
         }
         if (b < shadowGroups) {
             for (const Entry& e : shadows) {
                 if (e.group == b) {
-                    float* flags = block + e.part * kFloatsPerPart + 36;
-                    flags[2] = 1.0f;
-                    flags[3] = e.material->planeHeight();
+                    float* part = block + e.part * kFloatsPerPart;
+                    part[4 * 4 + 3] = 1.0f; // casts its shadow
+                    part[5 * 4 + 3] = e.material->planeHeight();
                 }
             }
             Draw d;
@@ -715,7 +708,8 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             d.shadow = true;
             d.shadowColor = shadowKeys[b]->shadowColor;
             d.depth = depth;
-            d.base = base;
+            d.block = base;
+            d.parts = n;
             d.order = m_draws.size();
             m_draws.push_back(d);
         }
@@ -774,7 +768,7 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
         });
     }
     m_batched.clear();
-    m_instanceBases.clear();
+    m_instanceBlocks.clear();
     for (const Draw& d : m_draws) {
         if (!interface && m_instancing && !m_batched.empty()) {
             Draw& last = m_batched.back();
@@ -783,19 +777,31 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
                 d.firstIndex == last.firstIndex && d.indexCount == last.indexCount &&
                 d.shadowColor == last.shadowColor) {
                 ++last.instances;
-                m_instanceBases.push_back(static_cast<float>(d.base));
+                m_instanceBlocks.push_back(d.block);
                 continue;
             }
         }
         m_batched.push_back(d);
-        m_batched.back().firstInstance = m_instanceBases.size();
+        m_batched.back().firstInstance = m_instanceBlocks.size();
         m_batched.back().instances = 1;
-        m_instanceBases.push_back(static_cast<float>(d.base));
+        m_instanceBlocks.push_back(d.block);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceBases.size() * sizeof(float)),
-                 m_instanceBases.data(), GL_STREAM_DRAW);
-    m_gl.BindTexture(1, m_partTexture);
+    // The instances of a draw lie one after the other in the part texture, so the shader finds
+    // its rows from the instance number alone. Each pass starts on a fresh row, so its upload
+    // never touches rows a queued draw still reads.
+    m_partCursor = (m_partCursor + kPartsPerRow - 1) / kPartsPerRow * kPartsPerRow;
+    m_partRowStart = m_partCursor / kPartsPerRow;
+    m_partData.clear();
+    for (Draw& d : m_batched) {
+        d.base = m_partCursor;
+        const std::size_t floats = d.parts * kFloatsPerPart;
+        for (std::size_t k = 0; k < d.instances; ++k) {
+            const float* from = m_blockData.data() + m_instanceBlocks[d.firstInstance + k] * kFloatsPerPart;
+            m_partData.insert(m_partData.end(), from, from + floats);
+        }
+        m_partCursor += static_cast<int>(d.parts * d.instances);
+    }
+    UploadParts();
     bool litSet = false, shadowSet = false;
     Color shadowColor(-1.0f, -1.0f, -1.0f, -1.0f);
     for (const Draw& d : m_batched) {
@@ -856,10 +862,10 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
 }
 
 void GlRenderer::IssueDraw(const Draw& d) {
+    const bool shadow = d.shadow;
+    glUniform1i(shadow ? m_shadowU.base : m_litU.base, d.base);
+    glUniform1i(shadow ? m_shadowU.stride : m_litU.stride, static_cast<GLint>(d.parts));
     m_gl.BindVertexArray(d.mesh->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    glVertexAttribPointer(kBase, 1, GL_FLOAT, GL_FALSE, sizeof(float),
-                          reinterpret_cast<const void*>(d.firstInstance * sizeof(float)));
     glDrawElementsInstanced(
         GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::size_t>(d.firstIndex) * sizeof(std::uint32_t)),
@@ -938,7 +944,6 @@ void GlRenderer::DrawInterfaceModels(const std::vector<const UIDrawItem*>& items
     view.forward = {0.0f, 0.0f, 1.0f};
     view.orthographic = true;
     BuildDraws(view, true);
-    UploadParts();
 
     m_gl.DepthTest(true);
     glDepthFunc(GL_LEQUAL);

@@ -96,11 +96,13 @@ private:
         bool frontCcw = false;
         GLuint texture = 0;
         Color shadowColor;
-        float depth = 0.0f; // distance along the view, for back-to-front order
-        int base = 0;       // first part row of its block in the part texture
+        float depth = 0.0f;    // distance along the view, for back-to-front order
+        std::size_t block = 0; // first part of its block in the pass's block data
+        std::size_t parts = 0; // parts of one instance
         std::size_t order = 0;
-        // Filled when batching: the run of instance bases this draw uses.
+        // Filled when batching: its instances' blocks, and the part where they start in the texture.
         std::size_t firstInstance = 0, instances = 1;
+        int base = 0;
     };
     struct View {
         Matrix4x4 viewProj;
@@ -109,11 +111,11 @@ private:
         bool orthographic = false;
     };
     struct LitUniforms {
-        GLint viewProj = -1, lightDir = -1, lightColor = -1, cameraPos = -1, cameraForward = -1,
-              orthographic = -1, texture = -1, parts = -1;
+        GLint base = -1, stride = -1, viewProj = -1, lightDir = -1, lightColor = -1, cameraPos = -1,
+              cameraForward = -1, orthographic = -1, texture = -1, parts = -1;
     };
     struct ShadowUniforms {
-        GLint viewProj = -1, lightDir = -1, shadowColor = -1, parts = -1;
+        GLint base = -1, stride = -1, viewProj = -1, lightDir = -1, shadowColor = -1, parts = -1;
     };
 
     void RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
@@ -141,7 +143,6 @@ private:
     GLuint m_particleVao = 0, m_particleVbo = 0;
     GLuint m_partTexture = 0;
     int m_partRows = 0; // height of the part texture
-    GLuint m_instanceVbo = 0;
     std::vector<float> m_particleScratch;
     OverlayDrawer m_overlay;
     RenderStats m_stats, m_lastStats;
@@ -152,12 +153,13 @@ private:
     std::vector<Slot> m_slots;
     std::size_t m_slotCount = 0;
     std::unordered_map<const MergedModel*, std::size_t> m_slotOf;
-    std::vector<float> m_partData; // rows of the part texture from m_partRowStart
+    std::vector<float> m_blockData; // each slot's part blocks, in the order they were made
+    std::vector<float> m_partData;  // rows of the part texture from m_partRowStart
     int m_partRowStart = 0;
     int m_partCursor = 0; // next free part of the texture this frame
     std::vector<Draw> m_draws;
     std::vector<Draw> m_batched;
-    std::vector<float> m_instanceBases;
+    std::vector<std::size_t> m_instanceBlocks;
 
     // The scene light of the frame being drawn (nullptr: the default direction, white).
     const Light* m_light = nullptr;
