@@ -37,15 +37,14 @@ void GlState::UseProgram(GLuint program) {
 
 void GlState::BindTexture(GLenum unit, GLuint texture) {
     const int u = unit == 0 ? 0 : 1;
-    if (m_texture[u] == static_cast<int>(texture)) {
-        return;
-    }
+    // The unit is made active even when the texture is already bound: uploads that follow go to it.
     if (m_activeUnit != u) {
         m_activeUnit = u;
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
     }
-    Change(m_texture[u], static_cast<int>(texture));
-    glBindTexture(GL_TEXTURE_2D, texture);
+    if (Change(m_texture[u], static_cast<int>(texture))) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
 }
 
 void GlState::BindVertexArray(GLuint vao) {

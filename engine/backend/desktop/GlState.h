@@ -14,7 +14,8 @@ public:
 
     void Forget();
     void UseProgram(GLuint program);
-    void BindTexture(GLenum unit, GLuint texture); // unit: 0 or 1
+    // Binds `texture` to `unit` (0 or 1) and leaves that unit active, so an upload can follow.
+    void BindTexture(GLenum unit, GLuint texture);
     void BindVertexArray(GLuint vao);
     void Blend(bool on);
     void DepthTest(bool on);

@@ -256,5 +256,33 @@ TEST_F(GlRendererTest, TransparentObjectsBlendFromTheFarthest) {
     EXPECT_NEAR(p.b, 64, 6);
 }
 
+TEST_F(GlRendererTest, EveryCameraOfAFrameDrawsItsOwnModels) {
+    // Two more cameras, each on half of the window and looking at a model of its own, as the
+    // model sheet draws its cells: each pass reads the part rows it wrote.
+    const auto cell = [](float x, float viewportX, Color colour) {
+        GameObject* eye = GameObject::Create("Cell");
+        eye->transform().SetLocalPosition({x, 0, -10});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 2;
+        camera->farClipPlane = 100;
+        camera->depth = 1;
+        camera->clearFlags = CameraClearFlags::Depth;
+        camera->rect = {viewportX, 0, 0.5f, 1};
+        ModelDescription model;
+        model.name = "Cell";
+        model.parts.push_back(Part("Body", "Box", {}, 1.0f, colour));
+        model.parts.push_back(Part("Cap", "Box", {0, 1, 0}, 0.5f, colour));
+        ModelBuilder::Build(model)->transform().SetLocalPosition({x, 0, 0});
+    };
+    cell(20, 0.0f, Color::Red());
+    cell(40, 0.5f, Color(0, 0, 1));
+    Frame();
+    const Pixel left = At(32, 64), right = At(96, 64);
+    EXPECT_EQ(left.r, 255);
+    EXPECT_EQ(right.b, 255);
+    EXPECT_EQ(right.r, 0);
+}
+
 } // namespace
 } // namespace engine
