@@ -32,14 +32,18 @@ std::shared_ptr<const Mesh> MergedModel::Merge(const std::vector<Piece>& pieces)
     }
     auto merged = std::make_shared<Mesh>();
     std::size_t vertices = 0, indices = 0;
+    bool colours = false; // white throughout (every built-in primitive) needs no colours
     for (const Piece& p : pieces) {
         vertices += p.mesh ? p.mesh->VertexCount() : 0;
         indices += p.mesh ? p.mesh->indices.size() : 0;
+        colours = colours || (p.mesh && !p.mesh->colors.empty());
     }
     merged->positions.reserve(vertices);
     merged->normals.reserve(vertices);
     merged->uvs.reserve(vertices);
-    merged->colors.reserve(vertices);
+    if (colours) {
+        merged->colors.reserve(vertices);
+    }
     merged->parts.reserve(vertices);
     merged->indices.reserve(indices);
     for (std::size_t part = 0; part < pieces.size(); ++part) {
@@ -52,7 +56,10 @@ std::shared_ptr<const Mesh> MergedModel::Merge(const std::vector<Piece>& pieces)
             merged->positions.push_back(m->positions[i]);
             merged->normals.push_back(i < m->normals.size() ? m->normals[i] : Vector3::Up());
             merged->uvs.push_back(i < m->uvs.size() ? m->uvs[i] : Vector2());
-            merged->colors.push_back(m->colors.size() == m->positions.size() ? m->colors[i] : Color::White());
+            if (colours) {
+                merged->colors.push_back(m->colors.size() == m->positions.size() ? m->colors[i]
+                                                                                 : Color::White());
+            }
             merged->parts.push_back(static_cast<std::uint16_t>(part));
         }
         for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
