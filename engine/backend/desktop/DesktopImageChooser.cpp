@@ -107,6 +107,7 @@ void DesktopImageChooser::Open() {
     std::lock_guard lock(m_mutex);
     m_answer.reset();
     m_abandoned = false;
+    m_cancel = g_cancellable_new();
     m_worker = std::thread([this] { Work(); });
 }
 
@@ -129,12 +130,19 @@ void DesktopImageChooser::Abandon() {
         if (m_child > 0) {
             ::kill(m_child, SIGTERM);
         }
+        if (m_cancel != nullptr) {
+            g_cancellable_cancel(m_cancel);
+        }
     }
     if (m_worker.joinable()) {
         m_worker.join();
     }
     std::lock_guard lock(m_mutex);
     m_answer.reset();
+    if (m_cancel != nullptr) {
+        g_object_unref(m_cancel);
+        m_cancel = nullptr;
+    }
 }
 
 bool DesktopImageChooser::IsAbandoned() {
@@ -275,6 +283,13 @@ ImagePick DesktopImageChooser::AskTool(const std::string& program, const std::st
 
 // Nothing when no portal answers on the session bus (the tools are tried then).
 std::optional<ImagePick> DesktopImageChooser::AskPortal() {
+    // Only a session bus that is already there: without one GIO would launch a bus of its own.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat socket {};
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
+        (runtime == nullptr || ::stat((std::string(runtime) + "/bus").c_str(), &socket) != 0)) {
+        return std::nullopt;
+    }
     GError* error = nullptr;
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (address == nullptr) {
@@ -288,14 +303,14 @@ std::optional<ImagePick> DesktopImageChooser::AskPortal() {
         address,
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
+        nullptr, m_cancel, &error);
     g_free(address);
     std::optional<ImagePick> answer;
     if (bus != nullptr) {
-        GVariant* version =
-            g_dbus_connection_call_sync(bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties",
-                                        "Get", g_variant_new("(ss)", kChooserInterface, "version"),
-                                        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+        GVariant* version = g_dbus_connection_call_sync(
+            bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+            g_variant_new("(ss)", kChooserInterface, "version"), G_VARIANT_TYPE("(v)"),
+            G_DBUS_CALL_FLAGS_NONE, 5000, m_cancel, &error);
         if (version != nullptr) {
             g_variant_unref(version);
             // The request's object path is known before the call, so its answer cannot be missed.
@@ -323,7 +338,7 @@ std::optional<ImagePick> DesktopImageChooser::AskPortal() {
             GVariant* reply = g_dbus_connection_call_sync(
                 bus, kPortalName, kPortalPath, kChooserInterface, "OpenFile",
                 g_variant_new("(ssa{sv})", "", kTitle, &options), G_VARIANT_TYPE("(o)"),
-                G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
+                G_DBUS_CALL_FLAGS_NONE, 30000, m_cancel, &error);
             if (reply != nullptr) {
                 const gchar* returned = nullptr;
                 g_variant_get(reply, "(&o)", &returned);

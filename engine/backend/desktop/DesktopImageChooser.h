@@ -1,7 +1,7 @@
 #pragma once
 // DesktopImageChooser — the desktop's file chooser for ImagePicker, filtered to PNG and JPEG.
-// It asks, in order: the freedesktop portal (org.freedesktop.portal.FileChooser on the session
-// bus) where one answers, else zenity, else kdialog, whichever is on PATH; the tools are started
+// It asks, in order: the freedesktop portal (org.freedesktop.portal.FileChooser on the running
+// session bus) where one answers, else zenity, else kdialog, whichever is on PATH; the tools are started
 // by argument vector, never through a shell. Everything runs on a worker thread (the chooser, the
 // file read and the decode check); Poll hands the answer to the main thread.
 #include <mutex>
@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "engine/platform/ImagePickerBackend.h"
+
+struct _GCancellable;
 
 namespace engine {
 
@@ -40,6 +42,7 @@ private:
     std::optional<ImagePick> m_answer;
     pid_t m_child = 0;
     bool m_abandoned = false;
+    _GCancellable* m_cancel = nullptr; // stops a D-Bus call of an abandoned pick
 };
 
 } // namespace engine
