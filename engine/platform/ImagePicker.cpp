@@ -7,8 +7,17 @@
 namespace engine {
 namespace {
 
+// Set once the system is gone at exit: a backend closed later (a window kept to the end) finds
+// nothing to reset.
+constinit bool s_gone = false;
+
 class ImagePickerSystem : public FrameSystem {
 public:
+    ImagePickerSystem() = default;
+    ~ImagePickerSystem() override { s_gone = true; }
+    ImagePickerSystem(const ImagePickerSystem&) = delete;
+    ImagePickerSystem& operator=(const ImagePickerSystem&) = delete;
+
     void OnFrame(FramePhase phase) override;
     void OnWorldReset() override;
 
@@ -55,6 +64,9 @@ void ImagePickerSystem::OnWorldReset() {
 } // namespace
 
 void ImagePicker::SetBackend(std::unique_ptr<ImagePickerBackend> backend) {
+    if (s_gone) {
+        return;
+    }
     ImagePickerSystem& s = System();
     if (s.done && s.backend != nullptr) {
         s.backend->Abandon();
@@ -65,6 +77,9 @@ void ImagePicker::SetBackend(std::unique_ptr<ImagePickerBackend> backend) {
 }
 
 bool ImagePicker::Pick(Done done) {
+    if (s_gone) {
+        return false;
+    }
     ImagePickerSystem& s = System();
     if (s.done) {
         return false;
@@ -81,7 +96,7 @@ bool ImagePicker::Pick(Done done) {
 }
 
 bool ImagePicker::IsOpen() {
-    return static_cast<bool>(System().done);
+    return !s_gone && static_cast<bool>(System().done);
 }
 
 } // namespace engine

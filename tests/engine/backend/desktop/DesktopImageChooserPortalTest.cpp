@@ -139,9 +139,11 @@ private:
 };
 
 TEST(DesktopImageChooserPortalTest, ThePortalIsAskedFirstAndEachResponseBecomesItsOutcome) {
-    if (g_find_program_in_path("dbus-daemon") == nullptr) {
+    gchar* daemon = g_find_program_in_path("dbus-daemon");
+    if (daemon == nullptr) {
         GTEST_SKIP() << "no dbus-daemon for a private session bus";
     }
+    g_free(daemon);
     const std::string logo = *Resources::Resolve("Sprites/logo");
     const std::string text = std::filesystem::temp_directory_path() / "petpen-portal-notes.png";
     {

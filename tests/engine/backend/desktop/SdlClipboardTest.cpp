@@ -22,16 +22,22 @@ extern char** environ;
 namespace engine {
 namespace {
 
-// A window on SDL_VIDEODRIVER (offscreen unless told otherwise). It stays until the process
-// ends: closing it unloads Mesa's driver, whose own allocations the leak checker reports as ours.
+// A window on SDL_VIDEODRIVER (offscreen unless told otherwise), one per test process. It stays
+// until the process ends: closing it unloads Mesa's driver, whose own allocations the leak
+// checker then reports as ours.
 DesktopBackend* OpenWindow() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     DesktopBackend::Settings settings;
     settings.width = 64;
     settings.height = 64;
     settings.vsync = false;
+    static DesktopBackend* kept = nullptr; // reachable to the end, never closed
     auto backend = std::make_unique<DesktopBackend>(settings);
-    return backend->Open() ? backend.release() : nullptr;
+    if (!backend->Open()) {
+        return nullptr;
+    }
+    kept = backend.release();
+    return kept;
 }
 
 const std::string kText = "PET-1234 펫 \"quoted\" $(not run)";
