@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -56,17 +57,13 @@ TEST(SdlClipboardTest, TheEngineClipboardIsSdlsInAWindowRun) {
     World::Reset();
 }
 
-// Runs under Xvfb (the desktop_clipboard_x11 test): another program reads what the game copied.
-TEST(SdlClipboardX11Test, AnotherProgramPastesTheText) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver == nullptr || std::string(driver) != "x11" || std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (SDL_VIDEODRIVER=x11)";
-    }
-    ASSERT_NE(OpenWindow(), nullptr) << SDL_GetError();
-    ASSERT_TRUE(Clipboard::SetText(kText));
-
+// What xclip pastes from the X clipboard; nothing when it fails. The owner answers the reader's
+// request from its event loop, so this keeps pumping SDL's events while xclip runs.
+std::optional<std::string> PasteWithXclip() {
     int out[2];
-    ASSERT_EQ(::pipe2(out, O_CLOEXEC | O_NONBLOCK), 0);
+    if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return std::nullopt;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -79,9 +76,11 @@ TEST(SdlClipboardX11Test, AnotherProgramPastesTheText) {
     const int rc = posix_spawnp(&pid, "xclip", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
-    ASSERT_EQ(rc, 0) << "xclip: " << std::strerror(rc);
-
-    // The owner answers the reader's request from its event loop, so keep pumping.
+    if (rc != 0) {
+        ::close(out[0]);
+        ADD_FAILURE() << "xclip: " << std::strerror(rc);
+        return std::nullopt;
+    }
     std::string pasted;
     int status = 0;
     bool ended = false;
@@ -105,9 +104,27 @@ TEST(SdlClipboardX11Test, AnotherProgramPastesTheText) {
         pasted.append(rest, static_cast<std::size_t>(n));
     }
     ::close(out[0]);
-    ASSERT_TRUE(ended) << "xclip never got the text";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(pasted, kText);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return pasted;
+}
+
+// Runs under Xvfb (the desktop_clipboard_x11 test): another program reads what the game copied.
+TEST(SdlClipboardX11Test, AnotherProgramPastesTheText) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "x11" || std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "needs an X display (SDL_VIDEODRIVER=x11)";
+    }
+    ASSERT_NE(OpenWindow(), nullptr) << SDL_GetError();
+    // A fresh server on a loaded machine has once answered a first request empty: a few tries.
+    std::optional<std::string> pasted;
+    for (int attempt = 0; attempt < 3 && !pasted; ++attempt) {
+        ASSERT_TRUE(Clipboard::SetText(kText));
+        pasted = PasteWithXclip();
+    }
+    ASSERT_TRUE(pasted) << "xclip never got the text";
+    EXPECT_EQ(*pasted, kText);
     World::Reset();
 }
 
