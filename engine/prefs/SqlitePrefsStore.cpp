@@ -126,7 +126,7 @@ void SqlitePrefsStore::Open() {
             }
             continue;
         }
-        if (check == Check::Foreign || check == Check::Unusable) {
+        if (check == Check::Foreign || check == Check::Unusable || check == Check::ReadOnly) {
             CloseDb();
             FallBackToMemory(reason);
             return;
@@ -173,35 +173,38 @@ SqlitePrefsStore::Check SqlitePrefsStore::Inspect(std::string& reason) const {
         return Check::Foreign;
     }
 
-    // The columns must be exactly ours: key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL.
-    struct Column {
-        const char* name;
-        const char* type;
-        int notNull;
-        int pk;
-    };
-    static constexpr Column kColumns[] = {{"key", "TEXT", 0, 1}, {"kind", "TEXT", 1, 0}, {"value", "", 1, 0}};
-    rc = sqlite3_prepare_v2(m_db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1,
-                            &stmt, nullptr);
-    std::size_t index = 0;
-    bool same = rc == SQLITE_OK;
-    while (same && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        same = index < std::size(kColumns) && name != nullptr && type != nullptr &&
-               sqlite3_stricmp(name, kColumns[index].name) == 0 &&
-               sqlite3_stricmp(type, kColumns[index].type) == 0 &&
-               sqlite3_column_int(stmt, 2) == kColumns[index].notNull &&
-               sqlite3_column_int(stmt, 3) == kColumns[index].pk;
-        ++index;
+    // We need key, kind and value; a later version may add columns of its own, which are kept as
+    // they are. A column we cannot fill (NOT NULL without a default) makes the store read-only.
+    rc = sqlite3_prepare_v2(m_db,
+                            "SELECT name, \"notnull\", dflt_value IS NOT NULL, pk FROM "
+                            "pragma_table_info('prefs')",
+                            -1, &stmt, nullptr);
+    bool hasKey = false;
+    bool hasKind = false;
+    bool hasValue = false;
+    std::string unfillable;
+    const bool prepared = rc == SQLITE_OK;
+    while (prepared && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const std::string name = text != nullptr ? text : "";
+        if (sqlite3_stricmp(name.c_str(), "key") == 0) {
+            hasKey = true;
+        } else if (sqlite3_stricmp(name.c_str(), "kind") == 0) {
+            hasKind = true;
+        } else if (sqlite3_stricmp(name.c_str(), "value") == 0) {
+            hasValue = true;
+        } else if (sqlite3_column_int(stmt, 1) != 0 && sqlite3_column_int(stmt, 2) == 0 &&
+                   sqlite3_column_int(stmt, 3) == 0) {
+            unfillable = name;
+        }
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) {
         reason = sqlite3_errmsg(m_db);
         return IsDamage(rc) ? Check::Foreign : Check::Unusable;
     }
-    if (!same || index != std::size(kColumns)) {
-        reason = "its prefs table has other columns";
+    if (!hasKey || !hasKind || !hasValue) {
+        reason = "its prefs table lacks the key, kind or value column";
         return Check::Foreign;
     }
 
@@ -213,6 +216,10 @@ SqlitePrefsStore::Check SqlitePrefsStore::Inspect(std::string& reason) const {
     if (*integrity != "ok") {
         reason = "it is damaged: " + *integrity;
         return Check::Foreign;
+    }
+    if (!unfillable.empty()) {
+        reason = "its prefs table has a column this version cannot fill (" + unfillable + ")";
+        return Check::ReadOnly;
     }
     return Check::Good;
 }

@@ -3,7 +3,9 @@
 // folder), one transaction per Set, so a killed process loses nothing a Set had returned from.
 // Reads are served from an in-memory copy loaded at open.
 //
-// A file that is not a preference store (not SQLite, damaged, another schema) is renamed to
+// A store whose prefs table has the key, kind and value columns is used whatever else it holds
+// (extra columns of a later version are left alone). A file that cannot be read as one (not
+// SQLite, damaged, no such table) is renamed to
 // "<file>.corrupt-YYYYMMDD-HHMMSS" and a fresh store starts; a good file is never overwritten.
 // When the file cannot be written (read-only folder, full disk, locked by another process) the
 // failure is logged once and values live on in memory; writing resumes, with everything changed
@@ -59,7 +61,7 @@ public:
     const std::string& MovedAsideTo() const { return m_movedAsideTo; }
 
 private:
-    enum class Check { Good, Blank, Foreign, Unusable };
+    enum class Check { Good, Blank, Foreign, Unusable, ReadOnly };
 
     void Open();
     Check Inspect(std::string& reason) const;
