@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -89,6 +91,16 @@ SqlitePrefsStore::SqlitePrefsStore(std::string path, Settings settings)
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
+    if (m_db != nullptr && HasUnsavedChanges()) {
+        // The last chance: wait a little longer for a lock another process holds.
+        sqlite3_busy_timeout(m_db, m_settings.closingBusyTimeoutMs);
+        Flush();
+    }
+    if (HasUnsavedChanges()) {
+        Log::Error("Prefs: " + std::to_string(m_pending.size() + (m_pendingAll ? 1 : 0)) +
+                   " changes of this run could not be saved to " + m_path +
+                   (m_lastError.empty() ? "" : " (" + m_lastError + ")"));
+    }
     CloseDb();
 }
 
@@ -104,6 +116,11 @@ void SqlitePrefsStore::CloseDb() {
 
 void SqlitePrefsStore::Open() {
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // Made private before SQLite sees it: its journal and WAL files take the same mode.
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
         int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             std::string reason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
@@ -353,6 +370,7 @@ bool SqlitePrefsStore::MoveAside(const std::string& reason) {
 
 void SqlitePrefsStore::FallBackToMemory(const std::string& reason) {
     CloseDb();
+    m_lastError = reason;
     Log::Error("Prefs: cannot write " + m_path + " (" + reason +
                "); preferences are kept in memory for this run");
     LoadReadOnly();
@@ -384,20 +402,26 @@ void SqlitePrefsStore::DeleteKey(const std::string& key) {
 
 void SqlitePrefsStore::DeleteAll() {
     m_values.DeleteAll();
-    if (m_db == nullptr) {
-        return;
-    }
     m_pending.clear();
     m_pendingAll = true;
-    Flush();
+    if (m_db != nullptr) {
+        Flush();
+    }
 }
 
 void SqlitePrefsStore::Changed(const std::string& key) {
-    if (m_db == nullptr) {
-        return;
-    }
+    // Kept even without a database, so the store can say that something went unsaved.
     m_pending.insert(key);
-    Flush();
+    if (m_db != nullptr) {
+        Flush();
+    }
+}
+
+bool SqlitePrefsStore::Save() {
+    if (m_db != nullptr && HasUnsavedChanges()) {
+        Flush();
+    }
+    return !HasUnsavedChanges();
 }
 
 void SqlitePrefsStore::Flush() {

@@ -8,8 +8,10 @@
 // SQLite, damaged, no such table) is renamed to
 // "<file>.corrupt-YYYYMMDD-HHMMSS" and a fresh store starts; a good file is never overwritten.
 // When the file cannot be written (read-only folder, full disk, locked by another process) the
-// failure is logged once and values live on in memory; writing resumes, with everything changed
-// meanwhile, as soon as a later write succeeds.
+// failure is logged once and values live on in memory, where reads see them; every later Set and
+// every Save tries again and writes everything changed meanwhile in one transaction. A write
+// waits only a few milliseconds for another connection's lock, so a held lock never stalls a
+// frame; closing the store waits longer for a last attempt.
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -28,7 +30,9 @@ public:
         // true: synchronous=FULL — also safe against power loss, at one fsync per Set.
         bool syncEachWrite = false;
         // How long a write waits for another connection's lock before it counts as failed, in ms.
-        int busyTimeoutMs = 200;
+        int busyTimeoutMs = 4;
+        // How long the last attempt at closing waits, in ms.
+        int closingBusyTimeoutMs = 1000;
     };
 
     // The file name of the store inside the data folder.
@@ -51,12 +55,12 @@ public:
     bool HasKey(const std::string& key) const override { return m_values.HasKey(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    bool Save() override;
+    bool HasUnsavedChanges() const override { return m_pendingAll || !m_pending.empty(); }
 
     const std::string& Path() const { return m_path; }
     // True while the database is open for writing (false: values are kept in memory only).
     bool IsPersistent() const { return m_db != nullptr; }
-    // True while changes are waiting for a write that failed to succeed.
-    bool HasUnsavedChanges() const { return m_pendingAll || !m_pending.empty(); }
     // Where a damaged file was moved at open, or empty.
     const std::string& MovedAsideTo() const { return m_movedAsideTo; }
 
