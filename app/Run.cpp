@@ -11,6 +11,7 @@
 #include "app/AlreadyRunningScreen.h"
 #include "app/AutoPlayBot.h"
 #include "app/RenderBench.h"
+#include "app/SoakMeter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #ifdef PETPEN_HAS_DESKTOP
 #include "engine/audio/Audio.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/FixedClock.h"
 #include "engine/prefs/Prefs.h"
 #include "game/app/GameApp.h"
+#include "game/profile/UserManager.h"
 #include "game/services/LocalNotification.h"
 #include "game/services/LocalNotificationPlatform.h"
 #include "game/services/NotifySendPresenter.h"
@@ -96,7 +98,14 @@ int RunHeadless(const Options& o) {
         bot.stages = o.stages;
         bot.mode = AutoPlayBot::ParseMode(o.bot).value_or(AutoPlayBot::Mode::Clear);
         bot.maxFrames = o.frames;
+        // Memory and time per stage of the run, on stderr (stdout is the bot's report).
+        SoakMeter soak;
+        soak.Start();
+        const engine::EventToken cleared =
+            game::UserManager::LevelChanged.Subscribe([&soak](int) { soak.StageDone(); });
         const AutoPlayBot::Result result = AutoPlayBot(backend, bot, std::cout).Run();
+        game::UserManager::LevelChanged.Unsubscribe(cleared);
+        std::fprintf(stderr, "petpen: %s\n", soak.Line().c_str());
         if (!result.ok) {
             std::fprintf(stderr, "petpen: autoplay failed: %s\n", result.reason.c_str());
             rc = 1;

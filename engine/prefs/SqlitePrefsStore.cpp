@@ -91,6 +91,9 @@ SqlitePrefsStore::SqlitePrefsStore(std::string path, Settings settings)
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
+    if (m_db == nullptr && HasUnsavedChanges()) {
+        Reopen();
+    }
     if (m_db != nullptr && HasUnsavedChanges()) {
         // The last chance: wait a little longer for a lock another process holds.
         sqlite3_busy_timeout(m_db, m_settings.closingBusyTimeoutMs);
@@ -371,9 +374,26 @@ bool SqlitePrefsStore::MoveAside(const std::string& reason) {
 void SqlitePrefsStore::FallBackToMemory(const std::string& reason) {
     CloseDb();
     m_lastError = reason;
+    if (m_reopening) {
+        return; // said once already; what is in memory stays the truth
+    }
     Log::Error("Prefs: cannot write " + m_path + " (" + reason +
-               "); preferences are kept in memory for this run");
+               "); preferences are kept in memory until it can be written");
     LoadReadOnly();
+}
+
+void SqlitePrefsStore::Reopen() {
+    // The disk may have room again (or the lock been let go): open it anew, keep this run's
+    // values over what the file holds, and write them out.
+    MemoryPrefsStore values = m_values;
+    m_reopening = true;
+    Open();
+    m_reopening = false;
+    m_values = std::move(values);
+    if (m_db != nullptr) {
+        Log::Info("Prefs: " + m_path + " can be written again");
+        Flush();
+    }
 }
 
 void SqlitePrefsStore::SetInt(const std::string& key, std::int32_t value) {
@@ -418,8 +438,12 @@ void SqlitePrefsStore::Changed(const std::string& key) {
 }
 
 bool SqlitePrefsStore::Save() {
-    if (m_db != nullptr && HasUnsavedChanges()) {
-        Flush();
+    if (HasUnsavedChanges()) {
+        if (m_db != nullptr) {
+            Flush();
+        } else {
+            Reopen();
+        }
     }
     return !HasUnsavedChanges();
 }

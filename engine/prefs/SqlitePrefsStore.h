@@ -9,7 +9,8 @@
 // "<file>.corrupt-YYYYMMDD-HHMMSS" and a fresh store starts; a good file is never overwritten.
 // When the file cannot be written (read-only folder, full disk, locked by another process) the
 // failure is logged once and values live on in memory, where reads see them; every later Set and
-// every Save tries again and writes everything changed meanwhile in one transaction. A write
+// every Save tries again (reopening a file that could not be opened at all) and writes
+// everything changed meanwhile in one transaction. A write
 // waits only a few milliseconds for another connection's lock, so a held lock never stalls a
 // frame; closing the store waits longer for a last attempt.
 #include "engine/prefs/MemoryPrefsStore.h"
@@ -76,6 +77,7 @@ private:
     void LoadReadOnly();
     bool MoveAside(const std::string& reason);
     void FallBackToMemory(const std::string& reason);
+    void Reopen();
     void CloseDb();
 
     void Changed(const std::string& key);
@@ -96,6 +98,7 @@ private:
     std::set<std::string> m_pending; // keys whose disk value is behind m_values
     bool m_pendingAll = false;       // every row on disk must go before m_pending is written
     bool m_failing = false;          // the last write failed (logged once per failure streak)
+    bool m_reopening = false;        // a retry of Open: its failure is not logged again
     std::string m_lastError;
     std::string m_movedAsideTo;
 };
