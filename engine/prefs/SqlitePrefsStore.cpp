@@ -96,8 +96,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     }
     if (m_db != nullptr && HasUnsavedChanges()) {
         // The last chance: wait a little longer for a lock another process holds.
-        sqlite3_busy_timeout(m_db, m_settings.closingBusyTimeoutMs);
-        Flush();
+        Flush(m_settings.closingBusyTimeoutMs);
     }
     if (HasUnsavedChanges()) {
         Log::Error("Prefs: " + std::to_string(m_pending.size() + (m_pendingAll ? 1 : 0)) +
@@ -392,7 +391,7 @@ void SqlitePrefsStore::Reopen() {
     m_values = std::move(values);
     if (m_db != nullptr) {
         Log::Info("Prefs: " + m_path + " can be written again");
-        Flush();
+        Flush(m_settings.busyTimeoutMs);
     }
 }
 
@@ -425,7 +424,7 @@ void SqlitePrefsStore::DeleteAll() {
     m_pending.clear();
     m_pendingAll = true;
     if (m_db != nullptr) {
-        Flush();
+        Flush(m_failing ? 0 : m_settings.busyTimeoutMs);
     }
 }
 
@@ -433,14 +432,16 @@ void SqlitePrefsStore::Changed(const std::string& key) {
     // Kept even without a database, so the store can say that something went unsaved.
     m_pending.insert(key);
     if (m_db != nullptr) {
-        Flush();
+        // While writes fail, a Set only tries without waiting: a frame of several Sets must not
+        // wait for a held lock once per Set. Save (about once a second) waits the short timeout.
+        Flush(m_failing ? 0 : m_settings.busyTimeoutMs);
     }
 }
 
 bool SqlitePrefsStore::Save() {
     if (HasUnsavedChanges()) {
         if (m_db != nullptr) {
-            Flush();
+            Flush(m_settings.busyTimeoutMs);
         } else {
             Reopen();
         }
@@ -448,7 +449,8 @@ bool SqlitePrefsStore::Save() {
     return !HasUnsavedChanges();
 }
 
-void SqlitePrefsStore::Flush() {
+void SqlitePrefsStore::Flush(int waitMs) {
+    sqlite3_busy_timeout(m_db, waitMs);
     if (FlushOnce()) {
         if (m_failing) {
             m_failing = false;

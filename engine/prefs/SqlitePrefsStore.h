@@ -10,9 +10,9 @@
 // When the file cannot be written (read-only folder, full disk, locked by another process) the
 // failure is logged once and values live on in memory, where reads see them; every later Set and
 // every Save tries again (reopening a file that could not be opened at all) and writes
-// everything changed meanwhile in one transaction. A write
-// waits only a few milliseconds for another connection's lock, so a held lock never stalls a
-// frame; closing the store waits longer for a last attempt.
+// everything changed meanwhile in one transaction. A write waits only a few milliseconds for
+// another connection's lock, and while writes fail a Set does not wait at all, so a held lock
+// never stalls a frame; closing the store waits longer for a last attempt.
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -81,7 +81,8 @@ private:
     void CloseDb();
 
     void Changed(const std::string& key);
-    void Flush();
+    // Writes what is pending, waiting up to waitMs for another connection's lock.
+    void Flush(int waitMs);
     bool FlushOnce();
 
     std::string m_path;
