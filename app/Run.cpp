@@ -229,13 +229,14 @@ const char* VersionString() {
 
 int Run(const Options& o) {
     const std::string dir = o.dataDir.empty() ? engine::Application::DefaultDataDir() : o.dataDir;
-    if (!engine::Application::SetDataDir(dir)) {
-        std::fprintf(stderr, "petpen: cannot use the data folder '%s'\n", dir.c_str());
-        return 1;
-    }
+    // The lock first: a second game must not touch the folder at all, not even its modes.
     const std::unique_ptr<engine::DataFolderLock> lock = LockDataFolder(dir);
     if (lock->status() == engine::DataFolderLock::Status::Busy) {
         return RunAlreadyRunning(o, AlreadyRunningScreen::Message(dir, lock->holder()));
+    }
+    if (!engine::Application::SetDataDir(dir)) {
+        std::fprintf(stderr, "petpen: cannot use the data folder '%s'\n", dir.c_str());
+        return 1;
     }
     if (!SetUpServices(o, dir)) {
         return 1;

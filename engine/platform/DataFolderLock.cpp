@@ -6,12 +6,23 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace engine {
 
 DataFolderLock::DataFolderLock(const std::string& dir)
     : m_path((std::filesystem::path(dir) / kFileName).string()) {
+    // The lock comes before anything else is written, so a new folder is made here (private).
+    std::error_code ec;
+    const std::filesystem::path folder(dir);
+    if (!std::filesystem::exists(folder, ec)) {
+        if (folder.has_parent_path()) {
+            std::filesystem::create_directories(folder.parent_path(), ec);
+        }
+        ::mkdir(dir.c_str(), 0700);
+    }
     bool writable = true;
     m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0 && (errno == EROFS || errno == EACCES)) {

@@ -17,7 +17,7 @@ public:
 
     static constexpr const char* kFileName = "petpen.lock";
 
-    // Tries once, without waiting.
+    // Tries once, without waiting. A missing folder is created (0700) first.
     explicit DataFolderLock(const std::string& dir);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

@@ -187,8 +187,14 @@ def two_instances(petpen, work):
     first = Reader(command(petpen, data, "--stages", "30", "--seed", "1"))
     if not first.wait_for(lambda: len(first.stages()) >= 1):
         fail("the first instance cleared no stage")
+    planted = os.path.join(data, "planted.txt")  # the second one must not even tighten it
+    with open(planted, "w") as f:
+        f.write("x")
+    os.chmod(planted, 0o644)
     second = subprocess.run(command(petpen, data, "--stages", "30", "--seed", "2"), capture_output=True,
                             text=True, timeout=120)
+    expect("mode of a file the second instance found", oct(os.stat(planted).st_mode & 0o777), oct(0o644))
+    os.remove(planted)
     modes = {name: os.stat(os.path.join(data, name)).st_mode & 0o777 for name in os.listdir(data)}
     expect("exit status of the second instance", second.returncode, 4)
     if "already running with the data folder" not in second.stderr:
