@@ -30,6 +30,10 @@ struct Options {
     };
     std::vector<Tap> taps; // --tap X,Y@FRAME (window runs)
     bool benchRender = false;
+    bool debug = false;                   // development aids on screen
+    std::string layoutReport;             // with --screenshot: the boxes of the last frame, as JSON
+    std::string tour;                     // folder: shots and reports of the screens the layout test checks
+    std::vector<std::string> tourScreens; // empty: every screen of the tour
     int pets = 100;
 };
 

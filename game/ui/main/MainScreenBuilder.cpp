@@ -408,7 +408,7 @@ UIIndicator* BuildIndicator() {
 
 } // namespace
 
-MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera) {
+MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera, bool debug) {
     Screen screen;
     GameObject* root = RootCanvas("Canvas", 0, true);
     {
@@ -432,6 +432,7 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera) 
         engine::Button* options =
             L::MakeButton("Button Options", *host, L::kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
                           Call(engine::Ref<UIMain>(ui), &UIMain::OnClickOptionButton));
+        ui->SharedUI.push_back(&options->gameObject());
         for (int i = -1; i <= 1; ++i) {
             L::Box("Dot", L::Face(options), L::kCenter, {static_cast<float>(i) * 22.0f, 0.0f}, {16.0f, 16.0f},
                    L::kInk, false, "circle");
@@ -441,7 +442,9 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera) 
         screen.fail = BuildFail(*ui, *host);
         screen.alert = BuildAlert(*host);
         screen.quit = BuildQuit(*ui, *host);
-        BuildDebugHierarchy(*ui, *host);
+        if (debug) {
+            BuildDebugHierarchy(*ui, *host);
+        }
         BuildLogo(*ui, *root);
         ui->uiClear = screen.clear;
         ui->uiFail = screen.fail;

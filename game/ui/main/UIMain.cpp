@@ -349,12 +349,18 @@ void UIMain::OnClickCollectionButton() {
 }
 
 void UIMain::OnClickDisplayRuntimeHierarchyButton() {
+    // The panel exists only in --debug runs.
+    if (!objectRuntimeHierarchy) {
+        return;
+    }
     objectRuntimeHierarchyActive = !objectRuntimeHierarchyActive;
     objectRuntimeHierarchy->SetActive(objectRuntimeHierarchyActive);
 }
 
 void UIMain::DisplayRuntimeHierarchy(bool display) {
-    objectRuntimeHierarchy->SetActive(display);
+    if (objectRuntimeHierarchy) {
+        objectRuntimeHierarchy->SetActive(display);
+    }
 }
 
 void UIMain::PlayLogo() {

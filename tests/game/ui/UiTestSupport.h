@@ -207,7 +207,7 @@ protected:
     }
 
     // The profile, the pen and its camera, then the interface; one frame stepped.
-    void MakeScreen() {
+    void MakeScreen(bool debug = false) {
         profile = UserManager::Create();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
@@ -229,7 +229,7 @@ protected:
         pen->randomSpawnMaxPosition = {7.0f, 20.0f};
         LocalNotification::Instance()->SetPlatform(
             std::make_unique<RecordingNotifications>(&notifications, &notificationCancels));
-        screen = MainScreenBuilder::Build(*camera);
+        screen = MainScreenBuilder::Build(*camera, debug);
         ui = screen.uiMain;
         Step();
     }

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Tours the interface in every language at three window shapes and checks the boxes.
+
+usage: layout_check.py PETPEN WORKDIR [--sheets DIR] [--lang L ...] [--shape WxH ...]
+
+For each language and shape, `petpen --tour` shows the menu, the new-pet, upgrade, reset and options
+popups, a stage and its clear panel, and writes a shot and a JSON report of each. The run fails
+when a text does not fit its box (or, on a control, runs outside the control), when two controls
+a tap can reach overlap, or when a pet's centre stands under a control or outside the pen area
+the interface leaves free. With --sheets, one contact sheet per language is written there.
+Exit 77 (skipped) when no window can be had.
+"""
+import argparse
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+from concurrent.futures import ThreadPoolExecutor
+
+SKIP = 77
+LANGS = ["ko", "en", "ja", "sc", "tc"]
+# Phone portrait, a tall phone at full resolution, a landscape desktop window.
+SHAPES = ["450x800", "1080x1920", "1280x720"]
+SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "stage", "clear"]
+# Pixels of slack: anti-aliased edges and rounding of the layout.
+SLACK = 2.0
+THUMB = 320
+
+
+def inside(inner, outer, slack):
+    ix, iy, iw, ih = inner
+    ox, oy, ow, oh = outer
+    return ix >= ox - slack and iy >= oy - slack and ix + iw <= ox + ow + slack and iy + ih <= oy + oh + slack
+
+
+def overlap(a, b):
+    w = min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])
+    h = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
+    return w > SLACK and h > SLACK
+
+
+def contains(box, point):
+    x, y = point
+    return box[0] <= x <= box[0] + box[2] and box[1] <= y <= box[1] + box[3]
+
+
+def check_report(report, where):
+    """The faults of one screen's report, as lines."""
+    faults = []
+    for t in report["texts"]:
+        label = f'{where}: text {t["name"]} "{t["text"]}"'
+        if not t["fits"]:
+            faults.append(f"{label} does not fit its box {t['box']} (needs {t['ink'][2]:.0f}x{t['ink'][3]:.0f} at {t['px']} px)")
+        elif "controlBox" in t and not inside(t["ink"], t["controlBox"], SLACK):
+            faults.append(f"{label} runs out of its control {t['control']} {t['controlBox']} (ink {t['ink']})")
+    controls = report["controls"]
+    for i, a in enumerate(controls):
+        for b in controls[i + 1:]:
+            if a["inside"] == b["name"] or b["inside"] == a["name"]:
+                continue
+            if overlap(a["box"], b["box"]):
+                faults.append(f"{where}: controls {a['name']} {a['box']} and {b['name']} {b['box']} overlap")
+    if report["screen"] in ("menu", "stage"):
+        free = report.get("penArea")
+        for pet in report["pets"]:
+            for c in controls:
+                if contains(c["box"], pet["at"]):
+                    faults.append(f"{where}: pet {pet['id']} at {pet['at']} stands under {c['name']} {c['box']}")
+            if free is not None and not contains([free[0] - SLACK, free[1] - SLACK, free[2] + 2 * SLACK, free[3] + 2 * SLACK], pet["at"]):
+                faults.append(f"{where}: pet {pet['id']} at {pet['at']} is outside the free pen area {free}")
+    return faults
+
+
+def run_tour(petpen, work, lang, shape):
+    folder = os.path.join(work, f"{lang}_{shape}")
+    shutil.rmtree(folder, ignore_errors=True)
+    data = folder + "_data"
+    shutil.rmtree(data, ignore_errors=True)
+    args = [petpen, "--tour", folder, "--window", shape, "--lang", lang, "--seed", "7", "--data-dir", data]
+    proc = subprocess.run(args, capture_output=True, text=True, timeout=600)
+    return folder, proc
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(b"\n", 3)
+    width, height = (int(v) for v in parts[1].split())
+    return width, height, parts[3]
+
+
+def write_sheet(path, cells, columns, rows, title_rows):
+    """cells: {(row, column): (w, h, rgb)}; each in a THUMB square, centred on grey."""
+    width, height = columns * THUMB, rows * THUMB
+    canvas = bytearray(b"\x30" * (width * height * 3))
+    for (row, column), (w, h, rgb) in cells.items():
+        x0 = column * THUMB + (THUMB - w) // 2
+        y0 = row * THUMB + (THUMB - h) // 2
+        for y in range(h):
+            start = ((y0 + y) * width + x0) * 3
+            canvas[start:start + w * 3] = rgb[y * w * 3:(y + 1) * w * 3]
+    raw = b"".join(b"\x00" + bytes(canvas[y * width * 3:(y + 1) * width * 3]) for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("petpen")
+    parser.add_argument("work")
+    parser.add_argument("--sheets")
+    parser.add_argument("--lang", action="append")
+    parser.add_argument("--shape", action="append")
+    parser.add_argument("--jobs", type=int, default=3)
+    a = parser.parse_args()
+    langs, shapes = a.lang or LANGS, a.shape or SHAPES
+    os.makedirs(a.work, exist_ok=True)
+    jobs = [(lang, shape) for lang in langs for shape in shapes]
+    with ThreadPoolExecutor(max_workers=a.jobs) as pool:
+        results = list(pool.map(lambda js: (js, run_tour(a.petpen, a.work, *js)), jobs))
+
+    faults, ran = [], 0
+    for (lang, shape), (folder, proc) in results:
+        where = f"{lang} {shape}"
+        if proc.returncode != 0:
+            if "cannot open a window" in proc.stderr:
+                print(f"layout_check: skipped, no window: {proc.stderr.strip()}")
+                return SKIP
+            faults.append(f"{where}: petpen exited {proc.returncode}: {proc.stderr.strip()[-600:]}")
+            continue
+        ran += 1
+        for screen in SCREENS:
+            path = os.path.join(folder, screen + ".json")
+            if not os.path.exists(path):
+                faults.append(f"{where}: no report of {screen}")
+                continue
+            with open(path, encoding="utf-8") as f:
+                faults += check_report(json.load(f), f"{where} {screen}")
+
+    if a.sheets:
+        os.makedirs(a.sheets, exist_ok=True)
+        for lang in langs:
+            cells = {}
+            for row, shape in enumerate(shapes):
+                for column, screen in enumerate(SCREENS):
+                    thumb = os.path.join(a.work, f"{lang}_{shape}", screen + ".thumb.ppm")
+                    if os.path.exists(thumb):
+                        cells[(row, column)] = read_ppm(thumb)
+            write_sheet(os.path.join(a.sheets, f"layout_{lang}.png"), cells, len(SCREENS), len(shapes), 0)
+
+    for line in faults:
+        print(line)
+    print(f"layout_check: {ran} tours, {len(faults)} faults")
+    return 1 if faults or ran == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
