@@ -657,7 +657,7 @@ TEST_F(RegistryTest, CameraSizeKeepsTheReferenceWidthOnNarrowScreensAndItsHeight
         float size;
     };
     // 20 × (750 / 1334) ÷ aspect while narrower than the reference; 20 from there on.
-    const Case cases[] = {{1080, 2340, 24.36f}, {450, 800, 20.0f}, {750, 1334, 20.0f},
+    const Case cases[] = {{1080, 2340, 24.36f}, {450, 800, 20.0f},  {750, 1334, 20.0f},
                           {768, 1024, 20.0f},   {1280, 720, 20.0f}, {2000, 600, 20.0f}};
     for (const Case& c : cases) {
         engine::Screen::Set(c.width, c.height, 160.0f);
