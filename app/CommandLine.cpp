@@ -93,7 +93,7 @@ std::string Usage() {
            "  --pets N                pets in the --bench-render pen\n"
            "  --layout-report FILE.json  with --screenshot: the boxes of the last frame\n"
            "  --tour DIR              shots and boxes of menu, popups, a stage and its clear, in DIR\n"
-           "  --tour-screens A,B,...  the screens of --tour (menu newpet upgrade reset options stage clear)\n"
+           "  --tour-screens A,B,...  the screens of --tour (menu ... fail failtoast clear)\n"
            "  --debug                 development aids (the runtime-hierarchy button)\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
@@ -153,12 +153,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             bool known = true;
             for (const std::string& screen : o.tourScreens) {
-                known = known &&
-                        OneOf(screen, {"menu", "newpet", "upgrade", "reset", "options", "stage", "clear"});
+                known = known && OneOf(screen, {"menu", "newpet", "upgrade", "reset", "options", "stage",
+                                                "fail", "failtoast", "clear"});
             }
             if (!known) {
                 r.error = "--tour-screens takes names from menu, newpet, upgrade, reset, options, stage, "
-                          "clear, not '" +
+                          "fail, failtoast, clear, not '" +
                           v + "'";
                 break;
             }

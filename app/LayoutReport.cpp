@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/ui/main/UIMain.h"
@@ -104,9 +105,22 @@ std::string LayoutReport::Json(engine::UiRenderer& ui, int width, int height, co
         << Number(safe.height) << "]";
 
     const std::vector<engine::UIDrawItem> items = engine::UIDrawList::Collect();
+    // Index of the last full-screen dim (a modal's backdrop): what is drawn before it is covered.
+    std::size_t lastDim = 0;
+    bool dimmed = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const engine::UIDrawItem& item = items[i];
+        if (item.kind == engine::UIDrawItem::Kind::Image && item.color.a >= 0.2f &&
+            item.screenRect.width * item.screenRect.height >=
+                0.9f * static_cast<float>(width) * static_cast<float>(height)) {
+            lastDim = i;
+            dimmed = true;
+        }
+    }
     out << ",\"texts\":[";
     bool first = true;
-    for (const engine::UIDrawItem& item : items) {
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const engine::UIDrawItem& item = items[index];
         if (item.kind != engine::UIDrawItem::Kind::Text || item.text.empty() || item.object == nullptr ||
             item.color.a <= 0.01f) {
             continue;
@@ -117,10 +131,14 @@ std::string LayoutReport::Json(engine::UiRenderer& ui, int width, int height, co
             << ",\"text\":" << Quoted(item.text) << ",\"box\":" << Box(item.screenRect)
             << ",\"ink\":" << Box(Ink(item, layout)) << ",\"fits\":" << (layout.fits ? "true" : "false")
             << ",\"lines\":" << layout.lineCount << ",\"px\":" << Number(layout.px)
-            << ",\"font\":" << Quoted(item.font);
+            << ",\"font\":" << Quoted(item.font)
+            << ",\"covered\":" << (dimmed && index < lastDim ? "true" : "false");
         if (owner != nullptr) {
             const auto* rect = owner->gameObject().GetComponent<engine::RectTransform>();
             out << ",\"control\":" << Quoted(owner->gameObject().name());
+            if (const auto* image = owner->gameObject().GetComponent<engine::Image>()) {
+                out << ",\"controlShape\":" << Quoted(image->sprite());
+            }
             if (rect != nullptr) {
                 out << ",\"controlBox\":" << Box(rect->ScreenRect());
             }

@@ -18,8 +18,10 @@
 #include "game/profile/UserManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/main/UIClear.h"
+#include "game/ui/main/UIFail.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/reset/UIResetPopup.h"
+#include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace app {
@@ -30,6 +32,7 @@ constexpr int kStepBudget = 60 * 30;
 // Frames an opened screen stands before its shot: opening tweens done, pets spawned and walking.
 constexpr int kSettlePopup = 50;
 constexpr int kSettlePen = 150;
+constexpr int kSettleToast = 20; // popped in, not yet fading
 // The profile the tour starts from: a returning player a few stages in.
 constexpr int kTourLevel = 6;
 
@@ -122,8 +125,8 @@ game::TumbleAnimalSystem* Pen() {
 } // namespace
 
 const std::vector<std::string>& ScreenTour::AllScreens() {
-    static const std::vector<std::string> screens = {"menu",    "newpet", "upgrade", "reset",
-                                                     "options", "stage",  "clear"};
+    static const std::vector<std::string> screens = {"menu",  "newpet", "upgrade",   "reset", "options",
+                                                     "stage", "fail",   "failtoast", "clear"};
     return screens;
 }
 
@@ -182,6 +185,17 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
     if (screen == "stage") {
         return MenuReady() && Press("PlayButton");
     }
+    if (screen == "fail") {
+        if (pen->State != game::STATE::GAME || !main->isSpawn) {
+            return false;
+        }
+        main->CurrentTime = 0.05f; // the countdown runs out on the next frame
+        return true;
+    }
+    if (screen == "failtoast") {
+        // Continue asks for a video; with no video to show, a toast says so.
+        return IsOpen("fail") && Press("Button Continue");
+    }
     if (screen == "clear") {
         if (pen->State != game::STATE::GAME || !main->isSpawn) {
             return false;
@@ -220,6 +234,14 @@ bool ScreenTour::IsOpen(const std::string& screen) const {
     if (screen == "stage") {
         return pen->State == game::STATE::GAME && main->isSpawn && !main->IsLoadingStage();
     }
+    if (screen == "fail") {
+        return main->uiFail && IsShown(&main->uiFail->gameObject());
+    }
+    if (screen == "failtoast") {
+        const game::UIToastMessage* toast =
+            game::UIToastMessage::HasInstance() ? game::UIToastMessage::Instance() : nullptr;
+        return IsOpen("fail") && toast != nullptr && toast->textParent && IsShown(toast->textParent.Get());
+    }
     if (screen == "clear") {
         return main->uiClear && IsShown(&main->uiClear->gameObject());
     }
@@ -230,8 +252,16 @@ bool ScreenTour::CloseScreen(const std::string& screen) {
     if (screen == "menu" || screen == "stage") {
         return true; // the next screen goes on from here
     }
-    if (screen == "clear") {
-        return true; // the tour ends on it
+    if (screen == "clear" || screen == "fail") {
+        return true; // the tour ends on the clear; the toast follows the fail
+    }
+    if (screen == "failtoast") {
+        // As if the video had paid: the stage goes on.
+        if (game::UIMain* main = Main(); main != nullptr && main->uiFail) {
+            main->uiFail->gameObject().SetActive(false);
+            main->ContinuePlay();
+        }
+        return true;
     }
     if (!IsOpen(screen)) {
         return true;
@@ -266,18 +296,22 @@ bool ScreenTour::Advance() {
             m_settled = 0;
         }
         return false;
-    case Phase::Settle:
+    case Phase::Settle: {
         if (!IsOpen(screen)) {
             m_settled = 0;
             return false;
         }
         ++m_settled;
-        if (m_settled >=
-            (screen == "menu" || screen == "stage" || screen == "clear" ? kSettlePen : kSettlePopup)) {
+        const int settle =
+            screen == "failtoast"
+                ? kSettleToast
+                : (screen == "menu" || screen == "stage" || screen == "clear" ? kSettlePen : kSettlePopup);
+        if (m_settled >= settle) {
             m_phase = Phase::Shoot;
             return true;
         }
         return false;
+    }
     case Phase::Shoot:
         return true;
     case Phase::Close:

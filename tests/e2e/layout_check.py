@@ -24,7 +24,7 @@ SKIP = 77
 LANGS = ["ko", "en", "ja", "sc", "tc"]
 # Phone portrait, a tall phone at full resolution, a landscape desktop window.
 SHAPES = ["450x800", "1080x1920", "1280x720"]
-SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "stage", "clear"]
+SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "stage", "fail", "failtoast", "clear"]
 # Pixels of slack: anti-aliased edges and rounding of the layout.
 SLACK = 2.0
 THUMB = 320
@@ -47,15 +47,47 @@ def contains(box, point):
     return box[0] <= x <= box[0] + box[2] and box[1] <= y <= box[1] + box[3]
 
 
+def in_shape(point, box, shape, slack):
+    """Whether a point lies in a control's visible shape: its circle, its pill, or its box."""
+    x, y = point
+    bx, by, bw, bh = box
+    if not inside([x, y, 0, 0], box, slack):
+        return False
+    if shape == "circle":
+        cx, cy, rx, ry = bx + bw / 2, by + bh / 2, bw / 2 + slack, bh / 2 + slack
+        return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+    if shape == "pill":
+        r = min(bw, bh) / 2
+        # The straight middle, or within the half circles at the ends.
+        cx = min(max(x, bx + r), bx + bw - r) if bw >= bh else bx + bw / 2
+        cy = by + bh / 2 if bw >= bh else min(max(y, by + r), by + bh - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= (r + slack) ** 2
+    return True
+
+
 def check_report(report, where):
     """The faults of one screen's report, as lines."""
     faults = []
-    for t in report["texts"]:
+    # Texts under a modal's dim are out of play; the rest must read cleanly.
+    texts = [t for t in report["texts"] if not t.get("covered")]
+    for t in texts:
         label = f'{where}: text {t["name"]} "{t["text"]}"'
         if not t["fits"]:
             faults.append(f"{label} does not fit its box {t['box']} (needs {t['ink'][2]:.0f}x{t['ink'][3]:.0f} at {t['px']} px)")
-        elif "controlBox" in t and not inside(t["ink"], t["controlBox"], SLACK):
-            faults.append(f"{label} runs out of its control {t['control']} {t['controlBox']} (ink {t['ink']})")
+            continue
+        control = t.get("controlBox")
+        box = t["box"]
+        centre = [box[0] + box[2] / 2, box[1] + box[3] / 2]
+        # A label set on a control (not a caption under it or a badge on its corner) stays in its shape.
+        if control is not None and in_shape(centre, control, t.get("controlShape", ""), 0):
+            x, y, w, h = t["ink"]
+            corners = [[x, y], [x + w, y], [x, y + h], [x + w, y + h]]
+            if not all(in_shape(c, control, t.get("controlShape", ""), SLACK) for c in corners):
+                faults.append(f"{label} runs out of its {t.get('controlShape', '')} control {t['control']} {control} (ink {t['ink']})")
+    for i, a in enumerate(texts):
+        for b in texts[i + 1:]:
+            if overlap(a["ink"], b["ink"]):
+                faults.append(f'{where}: texts "{a["text"]}" {a["ink"]} and "{b["text"]}" {b["ink"]} are drawn over each other')
     controls = report["controls"]
     for i, a in enumerate(controls):
         for b in controls[i + 1:]:
@@ -79,7 +111,7 @@ def run_tour(petpen, work, lang, shape):
     shutil.rmtree(folder, ignore_errors=True)
     data = folder + "_data"
     shutil.rmtree(data, ignore_errors=True)
-    args = [petpen, "--tour", folder, "--window", shape, "--lang", lang, "--seed", "7", "--data-dir", data]
+    args = [petpen, "--tour", folder, "--window", shape, "--lang", lang, "--seed", "7", "--data-dir", data, "--ads", "nofill"]
     proc = subprocess.run(args, capture_output=True, text=True, timeout=600)
     return folder, proc
 
