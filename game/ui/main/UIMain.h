@@ -223,6 +223,8 @@ public:
     void DisplaySpeedButtonADIcon(bool display);
     void OnClickSpeedButton();
     void OnClickAutoButton();
+    // The string-bag text of key as a toast (what an always-on booster does).
+    static void ShowBoosterToast(const char* key);
     void SetADAnimalButton();
     void CheckADAnimalButton();
 

@@ -326,6 +326,8 @@ private:
             {"pet.kind4", "Dog"},
             {"pet.kind5", "Hamster"},
             {"pet.kind6", "Pig"},
+            {"message.booster.2x", "2x is always on"},
+            {"message.booster.auto", "Auto is always on"},
         };
         std::string body;
         for (const auto& [key, text] : bag) {
