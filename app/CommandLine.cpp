@@ -93,7 +93,7 @@ std::string Usage() {
            "  --pets N                pets in the --bench-render pen\n"
            "  --layout-report FILE.json  with --screenshot: the boxes of the last frame\n"
            "  --tour DIR              shots and boxes of menu, popups, a stage and its clear, in DIR\n"
-           "  --tour-screens A,B,...  the screens of --tour (menu ... fail failtoast clear)\n"
+           "  --tour-screens A,B,...  the screens of --tour (menu ... clear; or tutorial alone)\n"
            "  --debug                 development aids (the runtime-hierarchy button)\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
@@ -154,11 +154,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             bool known = true;
             for (const std::string& screen : o.tourScreens) {
                 known = known && OneOf(screen, {"menu", "newpet", "upgrade", "reset", "options", "stage",
-                                                "fail", "failtoast", "clear"});
+                                                "fail", "failtoast", "clear", "tutorial"});
             }
             if (!known) {
                 r.error = "--tour-screens takes names from menu, newpet, upgrade, reset, options, stage, "
-                          "fail, failtoast, clear, not '" +
+                          "fail, failtoast, clear, tutorial, not '" +
                           v + "'";
                 break;
             }

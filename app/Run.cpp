@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -117,7 +118,9 @@ std::optional<int> RunWindow(const Options& o) {
         std::error_code ignored;
         std::filesystem::create_directories(o.tour, ignored);
         tour.emplace(o.tour, o.tourScreens.empty() ? ScreenTour::AllScreens() : o.tourScreens);
-        ScreenTour::Prepare();
+        if (std::find(o.tourScreens.begin(), o.tourScreens.end(), "tutorial") == o.tourScreens.end()) {
+            ScreenTour::Prepare();
+        }
         settings.screenshotPath.clear();
     }
     engine::DesktopBackend backend(settings);

@@ -166,6 +166,12 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
     if (screen == "menu") {
         return MenuReady();
     }
+    if (screen == "tutorial") {
+        // A first-time player's menu points at Play; the stage then marks the pair to merge.
+        const game::UIMainTutorial* tutorial = main->Tutorial();
+        return tutorial != nullptr && tutorial->IsTutorial() && pen->State == game::STATE::MENU &&
+               Press("PlayButton");
+    }
     if (screen == "newpet") {
         if (!MenuReady() || !main->newPetPopup) {
             return false;
@@ -234,6 +240,9 @@ bool ScreenTour::IsOpen(const std::string& screen) const {
     if (screen == "stage") {
         return pen->State == game::STATE::GAME && main->isSpawn && !main->IsLoadingStage();
     }
+    if (screen == "tutorial") {
+        return pen->Is3DTutorial() && !main->IsLoadingStage();
+    }
     if (screen == "fail") {
         return main->uiFail && IsShown(&main->uiFail->gameObject());
     }
@@ -252,7 +261,7 @@ bool ScreenTour::CloseScreen(const std::string& screen) {
     if (screen == "menu" || screen == "stage") {
         return true; // the next screen goes on from here
     }
-    if (screen == "clear" || screen == "fail") {
+    if (screen == "clear" || screen == "fail" || screen == "tutorial") {
         return true; // the tour ends on the clear; the toast follows the fail
     }
     if (screen == "failtoast") {
@@ -302,10 +311,11 @@ bool ScreenTour::Advance() {
             return false;
         }
         ++m_settled;
-        const int settle =
-            screen == "failtoast"
-                ? kSettleToast
-                : (screen == "menu" || screen == "stage" || screen == "clear" ? kSettlePen : kSettlePopup);
+        const int settle = screen == "failtoast" ? kSettleToast
+                                                 : (screen == "menu" || screen == "stage" ||
+                                                            screen == "clear" || screen == "tutorial"
+                                                        ? kSettlePen
+                                                        : kSettlePopup);
         if (m_settled >= settle) {
             m_phase = Phase::Shoot;
             return true;

@@ -5,7 +5,8 @@
 // It opens screens the way the game's own buttons do (Button::Press), waits with a frame budget
 // for every step, and ends the run when done or when a step never comes (reported in failure()).
 //
-// Prepare() writes a returning player's profile (tutorial seen, a few levels played, the rating
+// "tutorial" (a tour of its own, on a fresh data folder) is a first-time player's guided merge.
+// Otherwise Prepare() writes a returning player's profile (tutorial seen, a few levels played, the rating
 // prompt answered) into the preference store before the game starts, so the menu opens unguided.
 #include <functional>
 #include <string>

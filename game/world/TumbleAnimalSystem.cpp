@@ -20,6 +20,7 @@
 #include "game/world/EffectComponent.h"
 #include "game/world/InstantiationHelper.h"
 #include "game/world/PenClearPanel.h"
+#include "game/world/PenFreeArea.h"
 #include "game/world/PenMainScreen.h"
 #include "game/world/PenTutorial.h"
 #include "game/world/PetTemplates.h"
@@ -140,6 +141,9 @@ PenArea TumbleAnimalSystem::StandArea(int count) const {
     engine::Rect free;
     if (screen == nullptr || camera == nullptr || !screen->PenFreeArea(free)) {
         return outer;
+    }
+    if (engine::Rect message; Tutorial() != nullptr && Tutorial()->MessageArea(message)) {
+        free = PenFreeArea::Carve(free, {message});
     }
     // A pet stands on its feet: its body rises over the point, so the top edge keeps a pet's
     // height clear of the interface and the sides half its width.

@@ -25,6 +25,7 @@ LANGS = ["ko", "en", "ja", "sc", "tc"]
 # Phone portrait, a tall phone at full resolution, a landscape desktop window.
 SHAPES = ["450x800", "1080x1920", "1280x720"]
 SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "stage", "fail", "failtoast", "clear"]
+TUTORIAL = ["tutorial"]
 # Pixels of slack: anti-aliased edges and rounding of the layout.
 SLACK = 2.0
 THUMB = 320
@@ -95,7 +96,13 @@ def check_report(report, where):
                 continue
             if overlap(a["box"], b["box"]):
                 faults.append(f"{where}: controls {a['name']} {a['box']} and {b['name']} {b['box']} overlap")
-    if report["screen"] in ("menu", "stage"):
+    if report["screen"] == "tutorial":
+        # The guided merge's pets stand clear of its message.
+        for pet in report["pets"]:
+            for t in texts:
+                if contains(t["box"], pet["at"]):
+                    faults.append(f'{where}: pet {pet["id"]} at {pet["at"]} stands under the text "{t["text"]}" {t["box"]}')
+    if report["screen"] in ("menu", "stage", "tutorial"):
         free = report.get("penArea")
         for pet in report["pets"]:
             for c in controls:
@@ -106,12 +113,15 @@ def check_report(report, where):
     return faults
 
 
-def run_tour(petpen, work, lang, shape):
-    folder = os.path.join(work, f"{lang}_{shape}")
+def run_tour(petpen, work, lang, shape, screens=None):
+    """One tour in a fresh data folder: every screen of a returning player, or the given ones."""
+    folder = os.path.join(work, f"{lang}_{shape}" + ("_" + "_".join(screens) if screens else ""))
     shutil.rmtree(folder, ignore_errors=True)
     data = folder + "_data"
     shutil.rmtree(data, ignore_errors=True)
     args = [petpen, "--tour", folder, "--window", shape, "--lang", lang, "--seed", "7", "--data-dir", data, "--ads", "nofill"]
+    if screens:
+        args += ["--tour-screens", ",".join(screens)]
     proc = subprocess.run(args, capture_output=True, text=True, timeout=600)
     return folder, proc
 
@@ -156,12 +166,13 @@ def main():
     a = parser.parse_args()
     langs, shapes = a.lang or LANGS, a.shape or SHAPES
     os.makedirs(a.work, exist_ok=True)
-    jobs = [(lang, shape) for lang in langs for shape in shapes]
+    # A returning player's tour, and a first-time player's guided merge.
+    jobs = [(lang, shape, tutorial) for lang in langs for shape in shapes for tutorial in (False, True)]
     with ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        results = list(pool.map(lambda js: (js, run_tour(a.petpen, a.work, *js)), jobs))
+        results = list(pool.map(lambda j: (j, run_tour(a.petpen, a.work, j[0], j[1], TUTORIAL if j[2] else None)), jobs))
 
     faults, ran = [], 0
-    for (lang, shape), (folder, proc) in results:
+    for (lang, shape, tutorial), (folder, proc) in results:
         where = f"{lang} {shape}"
         if proc.returncode != 0:
             if "cannot open a window" in proc.stderr:
@@ -170,7 +181,7 @@ def main():
             faults.append(f"{where}: petpen exited {proc.returncode}: {proc.stderr.strip()[-600:]}")
             continue
         ran += 1
-        for screen in SCREENS:
+        for screen in TUTORIAL if tutorial else SCREENS:
             path = os.path.join(folder, screen + ".json")
             if not os.path.exists(path):
                 faults.append(f"{where}: no report of {screen}")
@@ -183,11 +194,12 @@ def main():
         for lang in langs:
             cells = {}
             for row, shape in enumerate(shapes):
-                for column, screen in enumerate(SCREENS):
-                    thumb = os.path.join(a.work, f"{lang}_{shape}", screen + ".thumb.ppm")
+                for column, screen in enumerate(SCREENS + TUTORIAL):
+                    folder = f"{lang}_{shape}" + ("_tutorial" if screen in TUTORIAL else "")
+                    thumb = os.path.join(a.work, folder, screen + ".thumb.ppm")
                     if os.path.exists(thumb):
                         cells[(row, column)] = read_ppm(thumb)
-            write_sheet(os.path.join(a.sheets, f"layout_{lang}.png"), cells, len(SCREENS), len(shapes), 0)
+            write_sheet(os.path.join(a.sheets, f"layout_{lang}.png"), cells, len(SCREENS) + len(TUTORIAL), len(shapes), 0)
 
     for line in faults:
         print(line)

@@ -3,8 +3,8 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/main/PenFreeArea.h"
 #include "game/ui/main/UIMain.h"
+#include "game/world/PenFreeArea.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/main/PenFreeArea.h"
+#include "game/world/PenFreeArea.h"
 
 #include <gtest/gtest.h>
 
