@@ -1,9 +1,11 @@
 #include "app/LayoutReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/desktop/UiRenderer.h"
@@ -144,6 +146,35 @@ std::string LayoutReport::Json(engine::UiRenderer& ui, int width, int height, co
             }
         }
         out << "}";
+        first = false;
+    }
+    out << "]";
+
+    // Interface models (pets on plates and buttons) not under a dim: the bounds of each anchor's parts.
+    std::vector<std::pair<const engine::GameObject*, engine::Rect>> models;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const engine::UIDrawItem& item = items[index];
+        if (item.kind != engine::UIDrawItem::Kind::Model || item.object == nullptr || item.color.a <= 0.01f ||
+            (dimmed && index < lastDim)) {
+            continue;
+        }
+        const engine::GameObject* anchor = item.anchor != nullptr ? item.anchor : item.object;
+        auto it =
+            std::find_if(models.begin(), models.end(), [anchor](const auto& m) { return m.first == anchor; });
+        if (it == models.end()) {
+            models.emplace_back(anchor, item.screenRect);
+        } else {
+            const engine::Rect r = it->second;
+            it->second = engine::Rect::MinMax(
+                std::min(r.xMin(), item.screenRect.xMin()), std::min(r.yMin(), item.screenRect.yMin()),
+                std::max(r.xMax(), item.screenRect.xMax()), std::max(r.yMax(), item.screenRect.yMax()));
+        }
+    }
+    out << ",\"models\":[";
+    first = true;
+    for (const auto& [anchor, box] : models) {
+        out << (first ? "" : ",") << "{\"anchor\":" << Quoted(anchor->name()) << ",\"box\":" << Box(box)
+            << "}";
         first = false;
     }
     out << "]";

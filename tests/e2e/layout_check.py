@@ -89,6 +89,11 @@ def check_report(report, where):
         for b in texts[i + 1:]:
             if overlap(a["ink"], b["ink"]):
                 faults.append(f'{where}: texts "{a["text"]}" {a["ink"]} and "{b["text"]}" {b["ink"]} are drawn over each other')
+    # A pet model on a plate or a button stays off the texts around it (ears over a message).
+    for m in report.get("models", []):
+        for t in texts:
+            if overlap(m["box"], t["ink"]):
+                faults.append(f'{where}: model {m["anchor"]} {m["box"]} is drawn over the text "{t["text"]}" {t["ink"]}')
     controls = report["controls"]
     for i, a in enumerate(controls):
         for b in controls[i + 1:]:

@@ -157,7 +157,8 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ui.colorDefaultButton = kPurchaseFill;
     L::Box("Image Face", L::Face(purchase), L::kCenter, {0.0f, 0.0f}, {190.0f, 190.0f}, kPurchase, false,
            "circle");
-    ui.parentPurchaseAnimalButton = PetAnchor("Pet", purchase->gameObject(), {0.0f, 15.0f}, 130.0f);
+    // Above the count, so its feet stay off "0/10".
+    ui.parentPurchaseAnimalButton = PetAnchor("Pet", purchase->gameObject(), {0.0f, 26.0f}, 118.0f);
     ui.textPurchaseAnimalCount = L::Label("Text Count", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
                                           {180.0f, 48.0f}, 40, Color::White());
     ui.textPurchaseAnimalFever = L::Label("Text Fever", L::Face(purchase), L::kBottom, {0.0f, 36.0f},

@@ -118,7 +118,8 @@ UINewPetPopup* PopupsBuilder::BuildNewPetPopup(GameObject& parent, UIMain& uiMai
         const float size = i % 2 == 0 ? 56.0f : 40.0f;
         L::Box("Star " + std::to_string(i), *card, L::kCenter, stars[i], {size, size}, kStar, false, "star");
     }
-    popup->parent = ModelAnchor("Pet", *card, {0.0f, 100.0f}, 260.0f);
+    // Tall ears stay under the ribbon.
+    popup->parent = ModelAnchor("Pet", *card, {0.0f, 78.0f}, 236.0f);
     popup->textName = L::Label("Text Name", *card, L::kCenter, {0.0f, -120.0f}, {520.0f, 80.0f}, 60);
     L::KeyLabel("ui.newpet.message", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32);
     GameObject& ok = MakeButton("Button NewPet Close", *card, L::kBottom, {0.0f, 90.0f}, {340.0f, 110.0f},
