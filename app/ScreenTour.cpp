@@ -125,8 +125,8 @@ game::TumbleAnimalSystem* Pen() {
 } // namespace
 
 const std::vector<std::string>& ScreenTour::AllScreens() {
-    static const std::vector<std::string> screens = {"menu",  "newpet", "upgrade",   "reset", "options",
-                                                     "stage", "fail",   "failtoast", "clear"};
+    static const std::vector<std::string> screens = {
+        "menu", "newpet", "upgrade", "reset", "options", "collection", "stage", "fail", "failtoast", "clear"};
     return screens;
 }
 
@@ -188,6 +188,9 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
     if (screen == "options") {
         return MenuReady() && Press("Button Options");
     }
+    if (screen == "collection") {
+        return MenuReady() && Press("Button Collection");
+    }
     if (screen == "stage") {
         return MenuReady() && Press("PlayButton");
     }
@@ -236,6 +239,9 @@ bool ScreenTour::IsOpen(const std::string& screen) const {
     }
     if (screen == "options") {
         return main->optionPopup && main->optionPopup->IsOpen();
+    }
+    if (screen == "collection") {
+        return main->collectionPopup && main->collectionPopup->IsOpen();
     }
     if (screen == "stage") {
         return pen->State == game::STATE::GAME && main->isSpawn && !main->IsLoadingStage();

@@ -24,7 +24,7 @@ SKIP = 77
 LANGS = ["ko", "en", "ja", "sc", "tc"]
 # Phone portrait, a tall phone at full resolution, a landscape desktop window.
 SHAPES = ["450x800", "1080x1920", "1280x720"]
-SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "stage", "fail", "failtoast", "clear"]
+SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "collection", "stage", "fail", "failtoast", "clear"]
 TUTORIAL = ["tutorial"]
 # Pixels of slack: anti-aliased edges and rounding of the layout.
 SLACK = 2.0
