@@ -85,6 +85,14 @@ def check_report(report, where):
             corners = [[x, y], [x + w, y], [x, y + h], [x + w, y + h]]
             if not all(in_shape(c, control, t.get("controlShape", ""), SLACK) for c in corners):
                 faults.append(f"{label} runs out of its {t.get('controlShape', '')} control {t['control']} {control} (ink {t['ink']})")
+    # The labels of one control speak in one font ("30s" under "Continue").
+    fonts = {}
+    for t in texts:
+        if "control" in t:
+            fonts.setdefault(t["control"], set()).add(t["font"])
+    for control, names in sorted(fonts.items()):
+        if len(names) > 1:
+            faults.append(f"{where}: the labels of {control} mix fonts {sorted(names)}")
     for i, a in enumerate(texts):
         for b in texts[i + 1:]:
             if overlap(a["ink"], b["ink"]):
