@@ -24,7 +24,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/data/LevelData.h"
 #include "game/world/AnimalMap.h"
 #include "game/world/PenArea.h"
