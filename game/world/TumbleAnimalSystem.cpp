@@ -116,7 +116,9 @@ LevelData TumbleAnimalSystem::CurrentLevelData() {
 void TumbleAnimalSystem::SetRandomSpawnPositions(bool isMain) {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
-    const float a = kReferenceAspect / (w / h);
+    // The rectangle follows the pen camera's view: deeper on narrower screens; on wider ones the
+    // camera keeps the reference height (CameraSizeController), so the depth stays the reference's.
+    const float a = std::max(kReferenceAspect / (w / h), 1.0f);
     randomSpawnMinPosition = engine::Vector2(-7.0f, -18.0f * a);
     randomSpawnMaxPosition = engine::Vector2(7.0f, (isMain ? 20.0f : 17.5f) * a);
 }

@@ -93,7 +93,8 @@ public:
     // min(stage record's animalcount, maxPetId), from the main screen or, without one, the profile.
     int GetCurrentLevelAnimalCount() const;
 
-    // The spawn rectangle for the menu (isMain) or a stage, stretched in z on narrow screens.
+    // The spawn rectangle for the menu (isMain) or a stage, stretched in z on narrow screens (and
+    // never shrunk on wide ones, where the camera keeps the reference height).
     void SetRandomSpawnPositions(bool isMain);
     // Zoom factor of the pen for c pets shown (the camera's zoom-out over its base size).
     float ZoomFactor(int count) const;

@@ -327,6 +327,11 @@ TEST_F(RegistryTest, SpawnRectangleStretchesInDepthOnNarrowScreens) {
     pen->SetRandomSpawnPositions(false);
     EXPECT_NEAR(pen->randomSpawnMaxPosition.y, 17.5f * a, 1e-4f);
     EXPECT_NEAR(pen->randomSpawnMinPosition.y, -18.0f * a, 1e-4f);
+    // A landscape window sees the reference depth (the camera fits its height): no shrinking.
+    engine::Screen::Set(1280, 720, 96.0f);
+    pen->SetRandomSpawnPositions(true);
+    EXPECT_FLOAT_EQ(pen->randomSpawnMinPosition.y, -18.0f);
+    EXPECT_FLOAT_EQ(pen->randomSpawnMaxPosition.y, 20.0f);
 }
 
 TEST_F(RegistryTest, ZoomFactorGrowsWithTheCountUpToTheMaximum) {
