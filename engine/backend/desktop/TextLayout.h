@@ -47,7 +47,7 @@ public:
     };
 
     // Best fit keeps a text on its written lines while it can shrink to this share of the largest size.
-    static constexpr float kShrinkBeforeWrap = 0.75f;
+    static constexpr float kShrinkBeforeWrap = 2.0f / 3.0f;
 
     static Result Lay(const GlyphMetrics& metrics, std::u32string_view text, const Settings& settings);
 

@@ -183,7 +183,7 @@ TEST(TextLayout, BestFitShrinksALabelBeforeItWrapsIt) {
     EXPECT_FLOAT_EQ(word.px, 8.0f);
     EXPECT_EQ(word.lineCount, 1);
     EXPECT_TRUE(word.fits);
-    // One line would need less than three quarters of the size: wrapped at full size instead.
+    // One line would need less than two thirds of the size: wrapped at full size instead.
     const auto phrase = TextLayout::Lay(m, U"Get a new pet", s);
     EXPECT_FLOAT_EQ(phrase.px, 10.0f);
     EXPECT_EQ(Lines(phrase), (std::vector<std::u32string>{U"Geta", U"newpet"}));
