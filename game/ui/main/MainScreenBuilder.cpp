@@ -23,6 +23,7 @@
 #include "game/ui/main/UIFail.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/text/FontChanger.h"
+#include "game/ui/widgets/SaveFailureNotice.h"
 #include "game/ui/widgets/UIAdFeedback.h"
 #include "game/ui/widgets/UIAlertPopup.h"
 #include "game/ui/widgets/UICanvasScaler.h"
@@ -368,6 +369,7 @@ UIToastMessage* BuildToast() {
     GameObject* root = RootCanvas("Toast Canvas", 50, false);
     engine::World::BuildScope scope;
     auto* toast = root->AddComponent<UIToastMessage>();
+    root->AddComponent<SaveFailureNotice>();
     // Above the popups' cards (their buttons sit in the middle of the screen) and below the top
     // bar, with room for two lines.
     GameObject* anchor = L::Node("TextAnchor", *root, L::kCenter, {0.0f, kToastHeight}, {660.0f, 124.0f});
