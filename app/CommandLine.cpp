@@ -94,7 +94,8 @@ std::string Usage() {
            "  --layout-report FILE.json  with --screenshot: the boxes of the last frame\n"
            "  --tour DIR              shots and boxes of menu, popups, a stage and its clear, in DIR\n"
            "  --tour-screens A,B,...  the screens of --tour (menu ... clear; or tutorial alone)\n"
-           "  --debug                 development aids (the runtime-hierarchy button)\n"
+           "  --no-instancing         draw every model on its own (to compare frame costs)\n"
+           "  --debug                 debug mode: renderer counts, hierarchy button\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
 }
@@ -163,6 +164,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                           v + "'";
                 break;
             }
+        } else if (a == "--no-instancing") {
+            o.instancing = false;
         } else if (a == "--frames") {
             if (!value(v)) {
                 break;
