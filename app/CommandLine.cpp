@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -90,8 +91,11 @@ std::string Usage() {
            "  --tap X,Y@F             tap at fractions X,Y of the window (from bottom-left) in frame F\n"
            "  --bench-render          print frame-time figures (with --pets N --frames F)\n"
            "  --pets N                pets in the --bench-render pen\n"
+           "  --layout-report FILE.json  with --screenshot: the boxes of the last frame\n"
+           "  --tour DIR              shots and boxes of menu, popups, a stage and its clear, in DIR\n"
+           "  --tour-screens A,B,...  the screens of --tour (menu ... clear; or tutorial alone)\n"
            "  --no-instancing         draw every model on its own (to compare frame costs)\n"
-           "  --debug                 debug mode: the renderer's counts on screen\n"
+           "  --debug                 debug mode: renderer counts, hierarchy button\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
 }
@@ -123,10 +127,45 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--bench-render") {
             o.benchRender = true;
-        } else if (a == "--no-instancing") {
-            o.instancing = false;
         } else if (a == "--debug") {
             o.debug = true;
+        } else if (a == "--layout-report") {
+            if (!value(o.layoutReport)) {
+                break;
+            }
+        } else if (a == "--tour") {
+            if (!value(o.tour)) {
+                break;
+            }
+            if (o.tour.empty()) {
+                r.error = "--tour needs a folder";
+                break;
+            }
+        } else if (a == "--tour-screens") {
+            if (!value(v)) {
+                break;
+            }
+            o.tourScreens.clear();
+            std::size_t start = 0;
+            while (start <= v.size()) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                o.tourScreens.push_back(v.substr(start, comma - start));
+                start = comma + 1;
+            }
+            bool known = true;
+            for (const std::string& screen : o.tourScreens) {
+                known = known && OneOf(screen, {"menu", "newpet", "upgrade", "reset", "options", "collection",
+                                                "stage", "fail", "failtoast", "clear", "tutorial"});
+            }
+            if (!known) {
+                r.error = "--tour-screens takes names from menu, newpet, upgrade, reset, options, "
+                          "collection, stage, "
+                          "fail, failtoast, clear, tutorial, not '" +
+                          v + "'";
+                break;
+            }
+        } else if (a == "--no-instancing") {
+            o.instancing = false;
         } else if (a == "--frames") {
             if (!value(v)) {
                 break;

@@ -30,6 +30,9 @@ struct Options {
     };
     std::vector<Tap> taps; // --tap X,Y@FRAME (window runs)
     bool benchRender = false;
+    std::string layoutReport;             // with --screenshot: the boxes of the last frame, as JSON
+    std::string tour;                     // folder: shots and reports of the screens the layout test checks
+    std::vector<std::string> tourScreens; // empty: every screen of the tour
     int pets = 100;
     bool instancing = true; // --no-instancing: every model its own draw call (to compare)
     bool debug = false;     // --debug: the app's debug mode

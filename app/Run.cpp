@@ -15,6 +15,8 @@
 #include "app/SoakMeter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #ifdef PETPEN_HAS_DESKTOP
+#include "app/LayoutReport.h"
+#include "app/ScreenTour.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/desktop/DesktopBackend.h"
 #include "engine/backend/desktop/OpenAlAudioDevice.h"
@@ -23,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DateTime.h"
@@ -92,7 +95,7 @@ int RunHeadless(const Options& o) {
     settings.dt = o.dt;
     engine::HeadlessBackend backend(settings);
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
-    game::GameApp::Start(game::GameApp::Config{o.lang, o.ads});
+    game::GameApp::Start(game::GameApp::Config{o.lang, o.ads, o.debug});
     int rc = 0;
     if (o.autoplay) {
         AutoPlayBot::Settings bot;
@@ -132,7 +135,23 @@ std::optional<int> RunWindow(const Options& o) {
     for (const Options::Tap& tap : o.taps) {
         settings.taps.push_back({tap.frame, {tap.x, tap.y}});
     }
+    std::optional<ScreenTour> tour;
+    if (!o.tour.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(o.tour, ignored);
+        tour.emplace(o.tour, o.tourScreens.empty() ? ScreenTour::AllScreens() : o.tourScreens);
+        if (std::find(o.tourScreens.begin(), o.tourScreens.end(), "tutorial") == o.tourScreens.end()) {
+            ScreenTour::Prepare();
+        }
+        settings.screenshotPath.clear();
+    }
     engine::DesktopBackend backend(settings);
+    if (tour) {
+        // Set after the backend exists: the callbacks read its interface renderer.
+        engine::DesktopBackend::Settings& live = backend.settings();
+        live.wantsFrame = [&tour] { return tour->WantsFrame(); };
+        live.afterDraw = [&tour, &backend](int w, int h) { return tour->AfterDraw(backend.ui(), w, h); };
+    }
     if (!backend.Open()) {
         std::fprintf(stderr, "petpen: cannot open a window (%s)\n", backend.error().c_str());
         return std::nullopt;
@@ -145,8 +164,22 @@ std::optional<int> RunWindow(const Options& o) {
     game::LocalNotification::Instance()->LocalPlatform()->SetPresenter(
         std::make_unique<game::NotifySendPresenter>());
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
-    game::GameApp::Start(game::GameApp::Config{o.lang, o.ads});
-    const int rc = backend.Run();
+    game::GameApp::Start(game::GameApp::Config{o.lang, o.ads, o.debug});
+    int rc = backend.Run();
+    if (rc == 0 && !o.layoutReport.empty() && backend.ui() != nullptr) {
+        if (!LayoutReport::Write(o.layoutReport, LayoutReport::Json(*backend.ui(), engine::Screen::width(),
+                                                                    engine::Screen::height(), "shot"))) {
+            std::fprintf(stderr, "petpen: cannot write %s\n", o.layoutReport.c_str());
+            rc = 1;
+        }
+    }
+    if (tour && !tour->failure().empty()) {
+        std::fprintf(stderr, "petpen: tour failed: %s\n", tour->failure().c_str());
+        rc = 1;
+    } else if (tour && !tour->done()) {
+        std::fprintf(stderr, "petpen: the window closed before the tour ended\n");
+        rc = 1;
+    }
     engine::Log::Info("petpen >>> window closed after " + std::to_string(backend.framesStepped()) +
                       " frames");
     if (o.debug) {

@@ -82,7 +82,7 @@ void GameApp::Start(const Config& config) {
     ApplyLanguageOverride(config.language);
     engine::SortingLayer::SetLayers({"Default", "Tutorial"});
     engine::SceneManager::Register("Logo", [config] { BuildLogoScene(config); });
-    engine::SceneManager::Register("Game", GameScene::Build);
+    engine::SceneManager::Register("Game", [debug = config.debug] { GameScene::Build(debug); });
     engine::SceneManager::LoadSceneNow("Logo");
 }
 

@@ -10,6 +10,7 @@ public:
     struct Config {
         std::string language; // "ko"|"en"|"ja"|"sc"|"tc" to override the device language; empty: device
         std::string ads;      // outcome of the local ad SDK (--ads); empty: the settings file's
+        bool debug = false;   // --debug: development aids on screen (the runtime-hierarchy button)
     };
 
     static void Start(const Config& config);

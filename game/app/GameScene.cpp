@@ -19,7 +19,7 @@
 
 namespace game {
 
-void GameScene::Build() {
+void GameScene::Build(bool debug) {
     PetTemplates::RegisterAll();
     PenScene pen = PenSceneBuilder::Build();
     GoldfishComponent::RegisterWith(*pen.registry);
@@ -29,7 +29,7 @@ void GameScene::Build() {
         touch->cam = pen.camera;
         touch->tutorialCam = pen.tutorialCamera;
     }
-    MainScreenBuilder::Screen screen = MainScreenBuilder::Build(*pen.camera);
+    MainScreenBuilder::Screen screen = MainScreenBuilder::Build(*pen.camera, debug);
     TutorialBuilder::Build(pen, screen);
     OptionsBuilder::Build(screen);
     PopupsBuilder::Build(screen);

@@ -6,7 +6,8 @@ namespace game {
 class GameScene {
 public:
     GameScene() = delete;
-    static void Build();
+    // debug: with the development aids on screen (the runtime-hierarchy button).
+    static void Build(bool debug = false);
 };
 
 } // namespace game

@@ -512,4 +512,18 @@ void TutorialManager::ResetParent() {
     m_liftedLayers.clear();
 }
 
+bool TutorialManager::MessageArea(engine::Rect& area) const {
+    if (!IsTutorial() || !textMessage3D) {
+        return false;
+    }
+    // The card around the merge message.
+    const engine::Transform* card = textMessage3D->transform().parent();
+    const auto* rect = card != nullptr ? card->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return false;
+    }
+    area = rect->ScreenRect();
+    return area.width > 0.0f && area.height > 0.0f;
+}
+
 } // namespace game

@@ -132,6 +132,7 @@ public:
     void UpgradePetButtonClicked();
     bool HasMergePets() const override;
     bool MergePetsHoldId(int id) const override;
+    bool MessageArea(engine::Rect& area) const override;
     void PetMergeStart(AnimalComponent& pet1, AnimalComponent& pet2) override;
     void PetMergeDone(AnimalComponent& pet1, AnimalComponent& pet2) override;
 

@@ -1,5 +1,7 @@
 #include "game/world/CameraSizeController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
@@ -24,7 +26,10 @@ void CameraSizeController::SetSize() {
     const float reference = defaultScreenSize.x / defaultScreenSize.y;
     const float screen =
         static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
-    cam->orthographicSize = defaultOrthographicSize * reference / screen;
+    // Narrower than the reference: the reference's width, and more of the pen's depth. Wider (a
+    // tablet, a landscape window): the reference's height, so pets keep the size they have on a
+    // phone instead of growing with the width.
+    cam->orthographicSize = defaultOrthographicSize * reference / std::min(screen, reference);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // CameraSizeController — on the pen camera: fixes its base orthographic size at creation so the
-// pen shows the reference layout's width on every screen aspect (a taller screen sees more depth).
+// pen shows the reference layout's width on screens narrower than it (a taller screen sees more
+// depth) and its height on wider ones (pets keep their phone size in a landscape window).
 // CameraSize is the base from which the pen's zoom-out is computed.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

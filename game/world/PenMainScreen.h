@@ -4,6 +4,8 @@
 // open and the stage counters were not shown.
 #include <functional>
 
+#include "engine/ui/Rect.h"
+
 namespace game {
 
 class PenMainScreen {
@@ -24,6 +26,12 @@ public:
     virtual bool IsPopupOpended() const = 0;
     // Seconds of refill progress for the purchase button (a tap that spins a pet gives 1).
     virtual void AddPurchasePetGuage(float amount) = 0;
+    // The part of the screen (pixels, origin bottom-left) where the pen shows between the
+    // interface's bands and controls, as laid out now; false when the screen cannot tell.
+    virtual bool PenFreeArea(engine::Rect& area) const {
+        (void)area;
+        return false;
+    }
 };
 
 } // namespace game

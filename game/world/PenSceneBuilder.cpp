@@ -119,6 +119,7 @@ PenScene PenSceneBuilder::Build() {
         engine::World::BuildScope scope;
         scene.registry = GameObject::Create("TumbleAnimalSystem")->AddComponent<TumbleAnimalSystem>();
         scene.registry->animalParent = scene.animalParent;
+        scene.registry->penCamera = scene.camera;
         scene.registry->spinEffectTemplate = SpinEffect();
         scene.registry->mergeAnimalEffectTemplate = MergeAnimalEffect();
         scene.registry->mergeEffectTemplate = MergeEffect();

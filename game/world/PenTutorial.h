@@ -1,6 +1,8 @@
 #pragma once
 // PenTutorial — what the pen reads from and reports to the tutorial. Without one the pen acts as
 // if no tutorial were running.
+#include "engine/ui/Rect.h"
+
 namespace game {
 
 class AnimalComponent;
@@ -17,6 +19,12 @@ public:
     virtual bool HasMergePets() const = 0;
     // One of those pets has this kind ID.
     virtual bool MergePetsHoldId(int id) const = 0;
+    // Where the guided merge step's message stands on screen (pixels, origin bottom-left), while a
+    // tutorial runs; pets laid out meanwhile stand clear of it. False: nothing to keep clear.
+    virtual bool MessageArea(engine::Rect& area) const {
+        (void)area;
+        return false;
+    }
     // Two pets begin to merge / have merged.
     virtual void PetMergeStart(AnimalComponent& pet1, AnimalComponent& pet2) = 0;
     virtual void PetMergeDone(AnimalComponent& pet1, AnimalComponent& pet2) = 0;

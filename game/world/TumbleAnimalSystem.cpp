@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Ray.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
@@ -18,14 +20,18 @@
 #include "game/world/EffectComponent.h"
 #include "game/world/InstantiationHelper.h"
 #include "game/world/PenClearPanel.h"
+#include "game/world/PenFreeArea.h"
 #include "game/world/PenMainScreen.h"
 #include "game/world/PenTutorial.h"
+#include "game/world/PetTemplates.h"
 
 namespace game {
 namespace {
 
 // Reference portrait screen the spawn rectangle was tuned for.
 constexpr float kReferenceAspect = 750.0f / 1336.0f;
+// World height of a pen pet (model units times the template's scale).
+constexpr float kPetHeight = 1.35f * PetTemplates::kPetScale;
 
 template <typename T> T* Plugged(T* pointer, bool bound, const engine::Ref<engine::Object>& life) {
     return bound && !life ? nullptr : pointer;
@@ -110,7 +116,9 @@ LevelData TumbleAnimalSystem::CurrentLevelData() {
 void TumbleAnimalSystem::SetRandomSpawnPositions(bool isMain) {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
-    const float a = kReferenceAspect / (w / h);
+    // The rectangle follows the pen camera's view: deeper on narrower screens; on wider ones the
+    // camera keeps the reference height (CameraSizeController), so the depth stays the reference's.
+    const float a = std::max(kReferenceAspect / (w / h), 1.0f);
     randomSpawnMinPosition = engine::Vector2(-7.0f, -18.0f * a);
     randomSpawnMaxPosition = engine::Vector2(7.0f, (isMain ? 20.0f : 17.5f) * a);
 }
@@ -126,11 +134,84 @@ float TumbleAnimalSystem::ZoomFactor(int count) const {
     return std::min(base + values.adjustCameraSizeValue * extra, values.maximumCameraSizeValue) / base;
 }
 
-engine::Vector3 TumbleAnimalSystem::GetRandomPosition(int count) const {
+PenArea TumbleAnimalSystem::StandArea(int count) const {
     const float f = ZoomFactor(count);
-    const float x = CommonLogic::GetRandomValue(randomSpawnMinPosition.x * f, randomSpawnMaxPosition.x * f);
-    const float z = CommonLogic::GetRandomValue(randomSpawnMinPosition.y * f, randomSpawnMaxPosition.y * f);
+    const PenArea outer{randomSpawnMinPosition.x * f, randomSpawnMaxPosition.x * f,
+                        randomSpawnMinPosition.y * f, randomSpawnMaxPosition.y * f};
+    const PenMainScreen* screen = MainScreen();
+    const engine::Camera* camera = penCamera.Get();
+    engine::Rect free;
+    if (screen == nullptr || camera == nullptr || !screen->PenFreeArea(free)) {
+        return outer;
+    }
+    if (engine::Rect message; Tutorial() != nullptr && Tutorial()->MessageArea(message)) {
+        free = PenFreeArea::Carve(free, {message});
+    }
+    // A pet stands on its feet: its body rises over the point, so the top edge keeps a pet's
+    // height clear of the interface and the sides half its width.
+    const engine::Vector3 feet = camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+    const engine::Vector3 head = camera->WorldToScreenPoint({0.0f, kPetHeight, 0.0f});
+    const float tall = std::abs(head.y - feet.y);
+    const float xMin = free.xMin() + tall * 0.4f;
+    const float xMax = free.xMax() - tall * 0.4f;
+    const float yMin = free.yMin() + tall * 0.15f;
+    const float yMax = free.yMax() - tall;
+    if (xMax <= xMin || yMax <= yMin) {
+        return outer;
+    }
+    const auto ground = [camera](float x, float y, engine::Vector3& at) {
+        const engine::Ray ray = camera->ScreenPointToRay({x, y});
+        if (std::abs(ray.direction.y) < 1e-5f) {
+            return false;
+        }
+        const float t = -ray.origin.y / ray.direction.y;
+        at = ray.origin + ray.direction * t;
+        return t > 0.0f;
+    };
+    engine::Vector3 bl, tl, tr, br;
+    if (!ground(xMin, yMin, bl) || !ground(xMin, yMax, tl) || !ground(xMax, yMax, tr) ||
+        !ground(xMax, yMin, br)) {
+        return outer;
+    }
+    const float nearZ = std::max(bl.z, br.z);
+    const float farZ = std::min(tl.z, tr.z);
+    const PenArea seen{std::max(bl.x, tl.x), std::min(br.x, tr.x), std::min(nearZ, farZ),
+                       std::max(nearZ, farZ)};
+    const PenArea both = outer.Intersect(seen);
+    return both.IsEmpty() ? outer : both;
+}
+
+engine::Vector3 TumbleAnimalSystem::GetRandomPosition(int count) const {
+    const PenArea area = StandArea(count);
+    const float x = CommonLogic::GetRandomValue(area.minX, area.maxX);
+    const float z = CommonLogic::GetRandomValue(area.minZ, area.maxZ);
     return {x, 0.0f, z};
+}
+
+engine::Vector3 TumbleAnimalSystem::GetSpreadPosition(int count,
+                                                      const std::vector<engine::Vector3>& placed) const {
+    constexpr int kCandidates = 8;
+    engine::Vector3 best = GetRandomPosition(count);
+    if (placed.empty()) {
+        return best;
+    }
+    const auto nearest = [&placed](engine::Vector3 p) {
+        float d = std::numeric_limits<float>::max();
+        for (const engine::Vector3& q : placed) {
+            d = std::min(d, (p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z));
+        }
+        return d;
+    };
+    float bestDistance = nearest(best);
+    for (int i = 1; i < kCandidates; ++i) {
+        const engine::Vector3 candidate = GetRandomPosition(count);
+        const float d = nearest(candidate);
+        if (d > bestDistance) {
+            best = candidate;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 engine::Vector3 TumbleAnimalSystem::GetRandomPosition() const {
@@ -232,14 +313,17 @@ void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
 }
 
 engine::Routine TumbleAnimalSystem::MenuAnimalRoutine(std::vector<int> savedPets) {
+    std::vector<engine::Vector3> placed;
     for (int k = 1; k <= UserManager::Instance()->MaxPetID(); ++k) {
         SoundEffect::Play(AudioClipType::spawn);
-        PlaceKind(k, GetRandomPosition(UserManager::Instance()->MaxPetID()), k);
+        placed.push_back(GetSpreadPosition(UserManager::Instance()->MaxPetID(), placed));
+        PlaceKind(k, placed.back(), k);
         co_await engine::NextFrame{};
     }
     for (int id : savedPets) {
         SoundEffect::Play(AudioClipType::spawn);
-        if (AnimalComponent* pet = PlaceKind(id, GetRandomPosition(), id)) {
+        placed.push_back(GetSpreadPosition(UserManager::Instance()->LastEnabledPetId(), placed));
+        if (AnimalComponent* pet = PlaceKind(id, placed.back(), id)) {
             pet->isSummoned = true;
         }
         co_await engine::NextFrame{};
@@ -262,11 +346,13 @@ engine::Routine TumbleAnimalSystem::LoadAnimalsRoutine() {
     const LevelData record = CurrentLevelData();
     const int min = std::max(UserManager::Instance()->MaxPetID() - record.animalcount, 0);
     const int count = GetCurrentLevelAnimalCount();
+    std::vector<engine::Vector3> placed;
     for (int pass = 0; pass < 2; ++pass) {
         for (int index = 0; index < count; ++index) {
             SoundEffect::Play(AudioClipType::spawn);
             const int entry = min + index;
-            PlaceKind(entry + 1, GetRandomPosition(count), entry);
+            placed.push_back(GetSpreadPosition(count, placed));
+            PlaceKind(entry + 1, placed.back(), entry);
             co_await engine::NextFrame{};
         }
     }

@@ -22,10 +22,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
 #include "game/core/ComponentSingleton.h"
 #include "game/data/LevelData.h"
 #include "game/world/AnimalMap.h"
+#include "game/world/PenArea.h"
 #include "game/world/STATE.h"
 
 namespace game {
@@ -56,6 +58,9 @@ public:
     // Corners of the spawn rectangle: x = world x, y = world z.
     engine::Vector2 randomSpawnMinPosition;
     engine::Vector2 randomSpawnMaxPosition;
+    // The pen camera: which ground the interface leaves free. Without one (or without a main
+    // screen that can tell) pets stand anywhere in the spawn rectangle.
+    engine::Ref<engine::Camera> penCamera;
     // Parent of every pet and effect; pets take its layer.
     engine::Ref<engine::GameObject> animalParent;
     // Effect templates, each carrying an EffectComponent.
@@ -88,12 +93,20 @@ public:
     // min(stage record's animalcount, maxPetId), from the main screen or, without one, the profile.
     int GetCurrentLevelAnimalCount() const;
 
-    // The spawn rectangle for the menu (isMain) or a stage, stretched in z on narrow screens.
+    // The spawn rectangle for the menu (isMain) or a stage, stretched in z on narrow screens (and
+    // never shrunk on wide ones, where the camera keeps the reference height).
     void SetRandomSpawnPositions(bool isMain);
     // Zoom factor of the pen for c pets shown (the camera's zoom-out over its base size).
     float ZoomFactor(int count) const;
-    // A uniform point of the spawn rectangle scaled by ZoomFactor(count), y = 0.
+    // Where pets may stand for count kinds: the spawn rectangle scaled by ZoomFactor(count), cut to
+    // the ground the pen camera shows inside the main screen's free area (a pet's height clear of
+    // the interface above it). The spawn rectangle alone when the cut leaves nothing.
+    PenArea StandArea(int count) const;
+    // A uniform point of StandArea(count), y = 0.
     engine::Vector3 GetRandomPosition(int count) const;
+    // Of a few points of StandArea(count), the one farthest from the pets placed so far: a layout
+    // spreads over the pen instead of piling up.
+    engine::Vector3 GetSpreadPosition(int count, const std::vector<engine::Vector3>& placed) const;
     // GetRandomPosition(profile's lastEnabledPetId).
     engine::Vector3 GetRandomPosition() const;
     // GetRandomPosition(GetCurrentLevelAnimalCount()); the pets' wandering targets.

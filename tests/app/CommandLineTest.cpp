@@ -28,6 +28,13 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_FALSE(r.options.instancing);
     EXPECT_FALSE(ParseCommandLine({}).options.debug);
     EXPECT_TRUE(ParseCommandLine({}).options.instancing);
+    const ParseResult tour = ParseCommandLine(
+        {"--tour", "shots", "--tour-screens", "menu,stage,clear", "--debug", "--layout-report", "a.json"});
+    ASSERT_EQ(tour.error, "");
+    EXPECT_EQ(tour.options.tour, "shots");
+    EXPECT_EQ(tour.options.tourScreens, (std::vector<std::string>{"menu", "stage", "clear"}));
+    EXPECT_TRUE(tour.options.debug);
+    EXPECT_EQ(tour.options.layoutReport, "a.json");
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithTheirReason) {
@@ -45,6 +52,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheirReason) {
         {{"--tap", "1.5,0.5@3"}, "--tap takes"},
         {{"--tap", "0.5,0.5@0"}, "--tap takes"},
         {{"--tap", "a,b@3"}, "--tap takes"},
+        {{"--tour", ""}, "--tour needs a folder"},
+        {{"--tour-screens", "menu,lobby"}, "--tour-screens takes"},
+        {{"--tour-screens", "menu,,clear"}, "--tour-screens takes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : std::string()));

@@ -140,7 +140,9 @@ bool DesktopBackend::Open() {
                                     int w, int h) { gl->DrawInterfaceModels(items, group, starts, w, h); });
     } else {
         Log::Error("DesktopBackend: interface shader: " + shaderError);
+        ui.reset();
     }
+    m_ui = ui;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("DesktopBackend: ") + (version != nullptr ? version : "?") + " on " +
@@ -303,7 +305,7 @@ int DesktopBackend::Run() {
     }
     const bool screenshot = !m_settings.screenshotPath.empty();
     const int frameLimit = screenshot ? std::max(m_settings.frames, 1) : m_settings.frames;
-    const bool timed = static_cast<bool>(m_settings.frameTimer);
+    const bool timed = static_cast<bool>(m_settings.frameTimer) || static_cast<bool>(m_settings.wantsFrame);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int result = 0;
@@ -324,8 +326,17 @@ int DesktopBackend::Run() {
         World::Get().Step(dt);
         ++m_frames;
 
+        if (m_settings.wantsFrame && !m_settings.wantsFrame()) {
+            if (frameLimit >= 0 && m_frames >= frameLimit) {
+                break;
+            }
+            continue;
+        }
         m_renderer->Render(m_drawableWidth, m_drawableHeight);
-        if (timed) {
+        if (m_settings.afterDraw && m_settings.afterDraw(m_drawableWidth, m_drawableHeight)) {
+            break;
+        }
+        if (m_settings.frameTimer) {
             glFinish();
             m_settings.frameTimer(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
         }

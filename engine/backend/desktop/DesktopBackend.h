@@ -20,6 +20,8 @@ union SDL_Event;
 
 namespace engine {
 
+class UiRenderer;
+
 class DesktopBackend {
 public:
     struct Settings {
@@ -41,6 +43,11 @@ public:
             Vector2 at;
         };
         std::vector<Tap> taps;
+        // Set (scripted tours): frames step a fixed 60th of a second unpaced; a frame is drawn only
+        // when wantsFrame says so, and afterDraw sees it drawn (the framebuffer still readable);
+        // afterDraw returning true ends the run.
+        std::function<bool()> wantsFrame;
+        std::function<bool(int width, int height)> afterDraw;
     };
 
     explicit DesktopBackend(Settings settings);
@@ -56,6 +63,10 @@ public:
     int Run();
 
     GlRenderer& renderer() { return *m_renderer; }
+    // The settings in force; callbacks may be set here before Run.
+    Settings& settings() { return m_settings; }
+    // The interface renderer (text layouts as drawn); null when its shader did not build.
+    UiRenderer* ui() { return m_ui.get(); }
     int framesStepped() const { return m_frames; }
 
 private:
@@ -70,6 +81,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     std::unique_ptr<GlRenderer> m_renderer;
+    std::shared_ptr<UiRenderer> m_ui;
     std::unique_ptr<ControllerRumble> m_rumble; // the vibrator, when a controller can rumble
     std::string m_error;
     std::map<long long, int> m_fingers; // SDL finger id → Input finger id (1, 2, ...; the mouse is 0)

@@ -1,9 +1,12 @@
 #pragma once
 // TextLayout — places the glyphs of a text inside a rectangle: hard line breaks at "\n",
-// wrapping at spaces for Latin and between any two characters of Han, kana and Hangul (never
-// before closing punctuation such as "。" or "!"), words longer than the line broken where
-// they overflow, alignment, line spacing and best fit. Pure arithmetic on GlyphMetrics, so
-// it runs (and is tested) without GL.
+// wrapping by the line-breaking classes of Unicode (LineBreakTable): Latin and Korean at spaces
+// (and Latin after hyphens), Han and kana between characters but never before closing marks or
+// small kana, a Japanese or Chinese paragraph not left with a last line of one or two
+// characters when a narrower break avoids it; words longer than the line are cut where they
+// overflow (and then the text does not fit). Alignment, line spacing and best fit (shrink first,
+// wrap only when shrinking is not enough). Pure arithmetic on GlyphMetrics, so it runs (and is
+// tested) without GL.
 #include <string_view>
 #include <vector>
 
@@ -37,10 +40,14 @@ public:
         std::vector<PlacedGlyph> glyphs; // spaces and line breaks are left out
         float px = 0.0f;                 // the size used (differs from Settings::px with best fit)
         int lineCount = 0;
-        float width = 0.0f;  // widest line
-        float height = 0.0f; // first ascent to last descent
-        bool fits = true;    // within the rectangle
+        float width = 0.0f;     // widest line
+        float height = 0.0f;    // first ascent to last descent
+        bool fits = true;       // within the rectangle, no word cut
+        bool splitWord = false; // a word wider than the line was cut
     };
+
+    // Best fit keeps a text on its written lines while it can shrink to this share of the largest size.
+    static constexpr float kShrinkBeforeWrap = 2.0f / 3.0f;
 
     static Result Lay(const GlyphMetrics& metrics, std::u32string_view text, const Settings& settings);
 

@@ -158,13 +158,14 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ui.colorDefaultButton = kPurchaseFill;
     L::Box("Image Face", L::Face(purchase), L::kCenter, {0.0f, 0.0f}, {190.0f, 190.0f}, kPurchase, false,
            "circle");
-    ui.parentPurchaseAnimalButton = PetAnchor("Pet", purchase->gameObject(), {0.0f, 15.0f}, 130.0f);
+    // Above the count, so its feet stay off "0/10".
+    ui.parentPurchaseAnimalButton = PetAnchor("Pet", purchase->gameObject(), {0.0f, 26.0f}, 118.0f);
     ui.textPurchaseAnimalCount = L::Label("Text Count", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
                                           {180.0f, 48.0f}, 40, Color::White());
     ui.textPurchaseAnimalFever = L::Label("Text Fever", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
                                           {180.0f, 48.0f}, 40, Color::White());
-    L::KeyLabel("ui.purchase", L::Face(purchase), L::kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, 30,
-                Color::White());
+    // Under the button, on the pen's ground: ink, as the other captions (white is lost on light grass).
+    L::KeyLabel("ui.purchase", L::Face(purchase), L::kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, 30);
 
     engine::Button* speed =
         L::MakeButton("Button Speed", *bottom, L::kCenter, {-245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
@@ -172,10 +173,11 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ui.imageSpeedBackground = L::FaceImage(speed);
     ui.colorFeverSlider = kBoosterActive;
     L::KeyLabel("ui.speed", L::Face(speed), L::kCenter, {0.0f, 18.0f}, {130.0f, 70.0f}, 56, Color::White());
-    ui.textSpeedInfinite = L::KeyLabel("ui.speed.infinite", L::Face(speed), L::kBottom, {0.0f, 30.0f},
-                                       {130.0f, 36.0f}, 28, Color::White());
-    ui.textSpeedDuration = L::Label("Text Duration", L::Face(speed), L::kBottom, {0.0f, 30.0f},
-                                    {130.0f, 36.0f}, 28, Color::White());
+    // The caption's box stays inside the circle where it is as wide as the box.
+    ui.textSpeedInfinite = L::KeyLabel("ui.speed.infinite", L::Face(speed), L::kBottom, {0.0f, 40.0f},
+                                       {96.0f, 30.0f}, 28, Color::White());
+    ui.textSpeedDuration = L::Label("Text Duration", L::Face(speed), L::kBottom, {0.0f, 40.0f},
+                                    {96.0f, 30.0f}, 28, Color::White());
     ui.imageSpeedADIcon = L::Box("Image AD Icon", L::Face(speed), L::kTopRight, {-10.0f, -10.0f},
                                  {44.0f, 44.0f}, kVideo, false, "circle");
 
@@ -189,7 +191,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
         L::MakeButton("Button Upgrade", *bottom, L::kCenter, {270.0f, 60.0f}, {120.0f, 120.0f}, kRound,
                       Call(main, &UIMain::OnClickUpgradeButton));
     L::Box("Icon", L::Face(upgrade), L::kCenter, {0.0f, 12.0f}, {50.0f, 50.0f}, kPlay, false, "arrow:up");
-    L::KeyLabel("ui.upgrade", L::Face(upgrade), L::kBottom, {0.0f, 22.0f}, {116.0f, 32.0f}, 24);
+    L::KeyLabel("ui.upgrade", L::Face(upgrade), L::kBottom, {0.0f, 32.0f}, {80.0f, 24.0f}, 24);
 
     engine::Button* adAnimal = L::MakeButton("Button AD Animal", *bottom, L::kCenter, {-270.0f, 60.0f},
                                              {120.0f, 120.0f}, kVideo, [] {});
@@ -360,24 +362,31 @@ void BuildDebugHierarchy(UIMain& ui, GameObject& safe) {
                   Color::White().WithAlpha(0.08f), Call(main, &UIMain::OnClickDisplayRuntimeHierarchyButton));
 }
 
+// Height of the toast's centre over the screen's: clear of a 640-unit card, under the top bar.
+constexpr float kToastHeight = 380.0f;
+
 UIToastMessage* BuildToast() {
     GameObject* root = RootCanvas("Toast Canvas", 50, false);
     engine::World::BuildScope scope;
     auto* toast = root->AddComponent<UIToastMessage>();
     root->AddComponent<SaveFailureNotice>();
-    GameObject* parent = L::Node("TextParent", *root, L::kCenter, {0.0f, 0.0f}, {620.0f, 96.0f});
+    // Above the popups' cards (their buttons sit in the middle of the screen) and below the top
+    // bar, with room for two lines.
+    GameObject* anchor = L::Node("TextAnchor", *root, L::kCenter, {0.0f, kToastHeight}, {660.0f, 124.0f});
+    GameObject* parent = L::Node("TextParent", *anchor, L::kCenter, {0.0f, 0.0f}, {660.0f, 124.0f});
     parent->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
-    L::Box("Background", *parent, L::kCenter, {0.0f, 0.0f}, {620.0f, 96.0f}, L::kDim, false, "pill");
+    L::Box("Background", *parent, L::kCenter, {0.0f, 0.0f}, {660.0f, 124.0f}, L::kDim, false, "round:40");
     toast->textParent = parent;
     toast->textMessage =
-        L::Label("Text", *parent, L::kCenter, {0.0f, 0.0f}, {590.0f, 84.0f}, 36, Color::White());
+        L::Label("Text", *parent, L::kCenter, {0.0f, 0.0f}, {600.0f, 104.0f}, 34, Color::White());
 
     // Pops in, rises a little and fades out; runs on unscaled time so it also shows while paused.
     engine::AnimationClip clip(UIToastMessage::kStateName, 1.8f, false);
-    clip.AddVectorKeys("TextParent", engine::AnimProperty::LocalPosition,
-                       {{0.0f, {0.0f, 0.0f, 0.0f}}, {1.8f, {0.0f, 70.0f, 0.0f}}});
+    clip.AddVectorKeys("TextAnchor/TextParent", engine::AnimProperty::LocalPosition,
+                       {{0.0f, {0.0f, 0.0f, 0.0f}}, {1.8f, {0.0f, 16.0f, 0.0f}}});
     clip.AddCustomCurve(
-        "TextParent", engine::AnimationCurve({{0.0f, 0.0f}, {0.15f, 1.0f}, {1.4f, 1.0f}, {1.8f, 0.0f}}),
+        "TextAnchor/TextParent",
+        engine::AnimationCurve({{0.0f, 0.0f}, {0.15f, 1.0f}, {1.4f, 1.0f}, {1.8f, 0.0f}}),
         [](GameObject& go, float alpha) {
             if (auto* group = go.GetComponent<engine::CanvasGroup>()) {
                 group->SetAlpha(alpha);
@@ -410,7 +419,7 @@ UIIndicator* BuildIndicator() {
 
 } // namespace
 
-MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera) {
+MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera, bool debug) {
     Screen screen;
     GameObject* root = RootCanvas("Canvas", 0, true);
     {
@@ -434,6 +443,7 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera) 
         engine::Button* options =
             L::MakeButton("Button Options", *host, L::kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
                           Call(engine::Ref<UIMain>(ui), &UIMain::OnClickOptionButton));
+        ui->SharedUI.push_back(&options->gameObject());
         for (int i = -1; i <= 1; ++i) {
             L::Box("Dot", L::Face(options), L::kCenter, {static_cast<float>(i) * 22.0f, 0.0f}, {16.0f, 16.0f},
                    L::kInk, false, "circle");
@@ -443,7 +453,9 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera) 
         screen.fail = BuildFail(*ui, *host);
         screen.alert = BuildAlert(*host);
         screen.quit = BuildQuit(*ui, *host);
-        BuildDebugHierarchy(*ui, *host);
+        if (debug) {
+            BuildDebugHierarchy(*ui, *host);
+        }
         BuildLogo(*ui, *root);
         ui->uiClear = screen.clear;
         ui->uiFail = screen.fail;

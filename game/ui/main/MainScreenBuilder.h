@@ -46,7 +46,8 @@ public:
 
     // Builds the interface; worldCamera is the pen camera whose colour and zoom UIMain sets. Also
     // installs the on-screen ad feedback (indicator and toast).
-    static Screen Build(engine::Camera& worldCamera);
+    // debug: with the runtime-hierarchy button and panel (development builds only).
+    static Screen Build(engine::Camera& worldCamera, bool debug = false);
 };
 
 } // namespace game

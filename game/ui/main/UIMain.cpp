@@ -349,17 +349,42 @@ void UIMain::OnClickCollectionButton() {
 }
 
 void UIMain::OnClickDisplayRuntimeHierarchyButton() {
+    // The panel exists only in --debug runs.
+    if (!objectRuntimeHierarchy) {
+        return;
+    }
     objectRuntimeHierarchyActive = !objectRuntimeHierarchyActive;
     objectRuntimeHierarchy->SetActive(objectRuntimeHierarchyActive);
 }
 
 void UIMain::DisplayRuntimeHierarchy(bool display) {
-    objectRuntimeHierarchy->SetActive(display);
+    if (objectRuntimeHierarchy) {
+        objectRuntimeHierarchy->SetActive(display);
+    }
 }
+
+namespace {
+
+// The logo mark's own labels fade with it (a label left at full alpha would outlast the mark).
+void FadeLogoLabels(engine::Image& mark, float alpha, float seconds, engine::Ease ease) {
+    for (engine::Transform* child : mark.transform().children()) {
+        if (auto* label = child->gameObject().GetComponent<engine::Text>()) {
+            if (seconds <= 0.0f) {
+                label->SetAlpha(alpha);
+            } else {
+                engine::UITweens::DoFade(*label, alpha, seconds).SetEase(ease);
+            }
+        }
+    }
+}
+
+} // namespace
 
 void UIMain::PlayLogo() {
     objectLogo->SetActive(true);
     imageLogo->SetColor(engine::Color::White().WithAlpha(0.0f));
+    FadeLogoLabels(*imageLogo, 0.0f, 0.0f, engine::Ease::Linear);
+    FadeLogoLabels(*imageLogo, 1.0f, 1.0f, engine::Ease::Linear);
     engine::Ref<UIMain> self(this);
     engine::UITweens::DoFade(*imageLogo, 1.0f, 1.0f).OnComplete([self] {
         UIMain* screen = self.Get();
@@ -367,21 +392,27 @@ void UIMain::PlayLogo() {
             return;
         }
         engine::UITweens::DoFade(*screen->imageLogoBackground, 0.0f, 0.9f);
-        engine::UITweens::DoFade(*screen->imageLogo, 0.0f, 1.0f).OnComplete([self] {
-            UIMain* s = self.Get();
-            if (s == nullptr) {
-                return;
-            }
-            s->objectLogo->SetActive(false);
-            s->DisplaySlider(true);
-            if (UserManager::Instance()->ResetCount() <= 0) {
-                if (UIMainTutorial* tutorial = s->Tutorial()) {
-                    tutorial->CheckAndStartTutorial(
-                        "tutorial_purchasepet", [tutorial] { tutorial->StartPurchasePetButtonTutorial(); });
+        // The mark drops fast at first, so it is gone before the backdrop lets the menu through
+        // (both fades keep their lengths).
+        FadeLogoLabels(*screen->imageLogo, 0.0f, 1.0f, engine::Ease::OutCubic);
+        engine::UITweens::DoFade(*screen->imageLogo, 0.0f, 1.0f)
+            .SetEase(engine::Ease::OutCubic)
+            .OnComplete([self] {
+                UIMain* s = self.Get();
+                if (s == nullptr) {
+                    return;
                 }
-            }
-            UserManager::Instance()->CheckOfflineReward(false);
-        });
+                s->objectLogo->SetActive(false);
+                s->DisplaySlider(true);
+                if (UserManager::Instance()->ResetCount() <= 0) {
+                    if (UIMainTutorial* tutorial = s->Tutorial()) {
+                        tutorial->CheckAndStartTutorial("tutorial_purchasepet", [tutorial] {
+                            tutorial->StartPurchasePetButtonTutorial();
+                        });
+                    }
+                }
+                UserManager::Instance()->CheckOfflineReward(false);
+            });
     });
 }
 

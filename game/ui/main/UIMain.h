@@ -7,7 +7,8 @@
 //
 // One class over several files by concern: UIMain.cpp (lifecycle and menu), UIMainStage.cpp
 // (stage play and hints), UIMainPurchase.cpp (purchase button and cooldown), UIMainBoosters.cpp
-// (speed, auto and ad-pet buttons), UIMainNewPets.cpp (new kinds and the progress bar).
+// (speed, auto and ad-pet buttons), UIMainNewPets.cpp (new kinds and the progress bar),
+// UIMainPenArea.cpp (the part of the pen the interface leaves free).
 //
 // The scene builder sets every layout reference before the component wakes; the operations use
 // them without checking for absence. Screens of other folders (tutorial, options, language,
@@ -67,6 +68,8 @@ public:
     std::vector<engine::Color> backgroundColors;
     std::vector<engine::Ref<engine::GameObject>> GameUI;
     std::vector<engine::Ref<engine::GameObject>> MainUI;
+    // Interface over the pen in both layouts (the options button).
+    std::vector<engine::Ref<engine::GameObject>> SharedUI;
     engine::Ref<engine::Text> LevelText;
     engine::Ref<engine::Text> ClearText;
     engine::Ref<UIQuitGamePopup> quitGamePopup;
@@ -220,8 +223,15 @@ public:
     void DisplaySpeedButtonADIcon(bool display);
     void OnClickSpeedButton();
     void OnClickAutoButton();
+    // The string-bag text of key as a toast (what an always-on booster does).
+    static void ShowBoosterToast(const char* key);
     void SetADAnimalButton();
     void CheckADAnimalButton();
+
+    // ---- where the pen shows (UIMainPenArea.cpp) ----
+    // The screen's safe area less the boxes of the shown layout's graphics (PenFreeArea); false
+    // before the screen has a size.
+    bool GetPenFreeArea(engine::Rect& area) const;
 
     // ---- new kinds and the progress bar (UIMainNewPets.cpp) ----
     void SummonPetEvent(int id);

@@ -1,12 +1,16 @@
 // UIMain — the booster buttons: the speed button of the always-on double summon, the auto button
-// (ends a running tutorial) and the ad-pet button, which stays hidden.
+// (ends a running tutorial) and the ad-pet button, which stays hidden. Outside a tutorial a tap on
+// the speed or auto button shows a toast saying the booster is always on, so it never looks dead.
+#include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
 #include "game/ui/main/UIMain.h"
+#include "game/ui/widgets/UILayout.h"
+#include "game/ui/widgets/UIToastMessage.h"
 
 namespace game {
 
 void UIMain::UpdateSpeedButton() {
-    imageSpeedBackground->SetColor(colorFeverSlider);
+    UILayout::SetFaceColour(*imageSpeedBackground, colorFeverSlider);
     textSpeedDuration->gameObject().SetActive(false);
     textSpeedInfinite->gameObject().SetActive(true);
     DisplaySpeedButtonADIcon(false);
@@ -23,6 +27,15 @@ void UIMain::OnClickSpeedButton() {
     }
     if (IsTutorial()) {
         Tutorial()->X2ButtonClicked();
+        return;
+    }
+    // Always on, so a tap changes nothing; it still answers, saying what the booster does.
+    ShowBoosterToast("message.booster.2x");
+}
+
+void UIMain::ShowBoosterToast(const char* key) {
+    if (UIToastMessage::HasInstance()) {
+        UIToastMessage::Instance()->ShowMessage(LogicDataManager::Instance()->StringBag().GetString(key));
     }
 }
 
@@ -34,7 +47,9 @@ void UIMain::OnClickAutoButton() {
         UIMainTutorial* tutorial = Tutorial();
         tutorial->DisplayTutorial(false, true);
         tutorial->StopTutorial();
+        return;
     }
+    ShowBoosterToast("message.booster.auto");
 }
 
 void UIMain::SetADAnimalButton() {

@@ -32,4 +32,8 @@ void UIMainPenScreen::AddPurchasePetGuage(float amount) {
     m_screen.AddPurchasePetGuage(amount);
 }
 
+bool UIMainPenScreen::PenFreeArea(engine::Rect& area) const {
+    return m_screen.GetPenFreeArea(area);
+}
+
 } // namespace game

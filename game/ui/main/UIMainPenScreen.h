@@ -19,6 +19,7 @@ public:
     void AddStar() override;
     bool IsPopupOpended() const override;
     void AddPurchasePetGuage(float amount) override;
+    bool PenFreeArea(engine::Rect& area) const override;
 
 private:
     UIMain& m_screen;

@@ -118,7 +118,8 @@ UINewPetPopup* PopupsBuilder::BuildNewPetPopup(GameObject& parent, UIMain& uiMai
         const float size = i % 2 == 0 ? 56.0f : 40.0f;
         L::Box("Star " + std::to_string(i), *card, L::kCenter, stars[i], {size, size}, kStar, false, "star");
     }
-    popup->parent = ModelAnchor("Pet", *card, {0.0f, 100.0f}, 260.0f);
+    // Tall ears stay under the ribbon.
+    popup->parent = ModelAnchor("Pet", *card, {0.0f, 78.0f}, 236.0f);
     popup->textName = L::Label("Text Name", *card, L::kCenter, {0.0f, -120.0f}, {520.0f, 80.0f}, 60);
     L::KeyLabel("ui.newpet.message", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32);
     GameObject& ok = MakeButton("Button NewPet Close", *card, L::kBottom, {0.0f, 90.0f}, {340.0f, 110.0f},
@@ -144,13 +145,14 @@ UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiM
         float x;
     } sides[] = {{"ui.upgrade.current", "Current Pet", -150.0f}, {"ui.upgrade.next", "Next Pet", 150.0f}};
     for (const auto& side : sides) {
-        L::Box(std::string("Plate ") + side.anchor, *card, L::kCenter, {side.x, 60.0f}, {220.0f, 220.0f},
+        L::Box(std::string("Plate ") + side.anchor, *card, L::kCenter, {side.x, 0.0f}, {220.0f, 220.0f},
                kWell, false, "circle");
-        L::KeyLabel(side.key, *card, L::kCenter, {side.x, -85.0f}, {220.0f, 50.0f}, 34);
+        L::KeyLabel(side.key, *card, L::kCenter, {side.x, -140.0f}, {220.0f, 50.0f}, 34);
     }
-    popup->parentCurrentPet = ModelAnchor("Current Pet", *card, {-150.0f, 60.0f}, 180.0f);
-    popup->parentNextPet = ModelAnchor("Next Pet", *card, {150.0f, 60.0f}, 180.0f);
-    L::Box("Arrow", *card, L::kCenter, {0.0f, 60.0f}, {64.0f, 64.0f}, kPlay, false, "arrow");
+    // Low enough and small enough that tall ears stay under the message.
+    popup->parentCurrentPet = ModelAnchor("Current Pet", *card, {-150.0f, 0.0f}, 160.0f);
+    popup->parentNextPet = ModelAnchor("Next Pet", *card, {150.0f, 0.0f}, 160.0f);
+    L::Box("Arrow", *card, L::kCenter, {0.0f, 0.0f}, {64.0f, 64.0f}, kPlay, false, "arrow");
 
     // The video button and, at the same spot, the tutorial's free one.
     engine::Button* video = nullptr;

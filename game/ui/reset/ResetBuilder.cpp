@@ -113,6 +113,8 @@ UIResetPopup* BuildPopup(UIMain& ui, GameObject& parent) {
     L::Box("Reward Plate", *card, L::kCenter, {0.0f, 10.0f}, {240.0f, 240.0f}, L::kGold.WithAlpha(0.35f),
            false, "circle");
     GameObject* anchor = L::ModelAnchor("Reward Preview", *card, {0.0f, 0.0f}, 190.0f);
+    // What the model is: the trophy that joins the pen after the rebirth.
+    L::KeyLabel("ui.reset.reward.caption", *card, L::kCenter, {0.0f, -140.0f}, {520.0f, 40.0f}, 30);
     auto* preview = anchor->AddComponent<ResetRewardModels>();
     for (int i = 0; i < ResetBuilder::kRewardModelCount; ++i) {
         GameObject* model = ResetBuilder::MakeRewardModel(i, *anchor, anchor->layer());

@@ -66,8 +66,7 @@ engine::Button* UILayout::MakeButton(const std::string& name, GameObject& parent
                                      Vector2 position, Vector2 size, Color colour,
                                      std::function<void()> onClick) {
     const std::string sprite = std::abs(size.x - size.y) < 1.0f ? "circle" : "pill";
-    engine::Image* shadow = Box(name, parent, anchor, position, size,
-                                Color(colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.75f, colour.a), true);
+    engine::Image* shadow = Box(name, parent, anchor, position, size, LipColour(colour), true);
     shadow->SetSprite(sprite);
     engine::Image* face =
         Box("Face", shadow->gameObject(), kCenter, {0.0f, 4.0f}, {size.x, size.y - 8.0f}, colour);
@@ -77,6 +76,19 @@ engine::Button* UILayout::MakeButton(const std::string& name, GameObject& parent
     button->SetPressedScale(0.92f);
     button->onClick.Subscribe(std::move(onClick));
     return button;
+}
+
+Color UILayout::LipColour(Color face) {
+    return Color(face.r * 0.7f, face.g * 0.7f, face.b * 0.75f, face.a);
+}
+
+void UILayout::SetFaceColour(engine::Image& face, Color colour) {
+    face.SetColor(colour);
+    if (engine::Transform* parent = face.transform().parent()) {
+        if (auto* lip = parent->gameObject().GetComponent<engine::Image>()) {
+            lip->SetColor(LipColour(colour));
+        }
+    }
 }
 
 GameObject& UILayout::Face(engine::Button* button) {

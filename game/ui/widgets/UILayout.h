@@ -53,6 +53,10 @@ public:
                                       engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                                       engine::Color colour, std::function<void()> onClick);
     static engine::GameObject& Face(engine::Button* button);
+    // The darker lip under a button face of that colour.
+    static engine::Color LipColour(engine::Color face);
+    // Recolours a button face and its lip together (a face alone would sit on the old colour's lip).
+    static void SetFaceColour(engine::Image& face, engine::Color colour);
     static engine::Image* FaceImage(engine::Button* button);
     // A full-screen dim that swallows taps (root) with a card in the middle; returns the card.
     static engine::GameObject* Modal(const std::string& name, engine::GameObject& parent,

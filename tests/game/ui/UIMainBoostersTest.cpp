@@ -1,5 +1,7 @@
 // The booster buttons and the new-kind detection beside the purchase button.
 #include "UiTestSupport.h"
+#include "game/ui/widgets/UILayout.h"
+#include "game/ui/widgets/UIToastMessage.h"
 
 namespace game::testing {
 namespace {
@@ -17,15 +19,31 @@ TEST_F(UIMainBoostersTest, SpeedButtonShowsTheAlwaysOnBooster) {
     EXPECT_FALSE(ui->imageSpeedADIcon->gameObject().activeSelf());
 }
 
-TEST_F(UIMainBoostersTest, SpeedAndAutoOnlyTalkToARunningTutorial) {
+TEST_F(UIMainBoostersTest, SpeedButtonLipTakesTheFaceColour) {
+    MakeScreen();
+    const engine::Image* lip = Find("Button Speed")->GetComponent<engine::Image>();
+    ASSERT_NE(lip, nullptr);
+    EXPECT_EQ(lip->color(), UILayout::LipColour(ui->colorFeverSlider));
+}
+
+// The toast's text while it shows; empty when hidden.
+std::string ToastText() {
+    UIToastMessage* toast = UIToastMessage::Instance();
+    return toast->textParent->activeInHierarchy() ? toast->textMessage->text() : std::string();
+}
+
+TEST_F(UIMainBoostersTest, SpeedAndAutoAnswerATapOutsideATutorialAndTalkOnlyToARunningOne) {
     MakeScreen();
     PlugTutorial();
     ui->SetMenu();
     Step(20);
     tutorial.calls.clear(); // the menu at level 1 offers the first step
     Tap("Button Speed");
+    EXPECT_EQ(ToastText(), "2x is always on");
     Tap("Button Auto");
+    EXPECT_EQ(ToastText(), "Auto is always on");
     EXPECT_TRUE(tutorial.calls.empty());
+    Step(200); // the toast runs out
     tutorial.running = true;
     tutorial.threeD = true;
     Tap("Button Speed");
@@ -34,6 +52,7 @@ TEST_F(UIMainBoostersTest, SpeedAndAutoOnlyTalkToARunningTutorial) {
     tutorial.threeD = false;
     Tap("Button Speed");
     EXPECT_EQ(tutorial.calls, (std::vector<std::string>{"X2ButtonClicked"}));
+    EXPECT_EQ(ToastText(), "") << "a tutorial step answers instead";
     Tap("Button Auto");
     EXPECT_EQ(tutorial.calls,
               (std::vector<std::string>{"X2ButtonClicked", "DisplayTutorial 01", "StopTutorial"}));

@@ -362,8 +362,16 @@ TEST_F(UIMainMenuTest, LanguageChangeWritesTheCaptionOfTheShownLayout) {
     EXPECT_EQ(ui->LevelText->text(), "Level 2");
 }
 
-TEST_F(UIMainMenuTest, DebugHierarchyToggles) {
+TEST_F(UIMainMenuTest, DebugHierarchyExistsOnlyInDebugRuns) {
     MakeScreen();
+    EXPECT_EQ(Find("Button Debug"), nullptr);
+    EXPECT_FALSE(ui->objectRuntimeHierarchy);
+    ui->OnClickDisplayRuntimeHierarchyButton(); // no panel: nothing to toggle, nothing breaks
+    EXPECT_FALSE(ui->objectRuntimeHierarchyActive);
+}
+
+TEST_F(UIMainMenuTest, DebugHierarchyToggles) {
+    MakeScreen(true);
     EXPECT_FALSE(ui->objectRuntimeHierarchy->activeSelf());
     Tap("Button Debug");
     EXPECT_TRUE(ui->objectRuntimeHierarchyActive);

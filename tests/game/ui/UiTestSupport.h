@@ -207,7 +207,7 @@ protected:
     }
 
     // The profile, the pen and its camera, then the interface; one frame stepped.
-    void MakeScreen() {
+    void MakeScreen(bool debug = false) {
         profile = UserManager::Create();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
@@ -229,7 +229,7 @@ protected:
         pen->randomSpawnMaxPosition = {7.0f, 20.0f};
         LocalNotification::Instance()->SetPlatform(
             std::make_unique<RecordingNotifications>(&notifications, &notificationCancels));
-        screen = MainScreenBuilder::Build(*camera);
+        screen = MainScreenBuilder::Build(*camera, debug);
         ui = screen.uiMain;
         Step();
     }
@@ -326,6 +326,8 @@ private:
             {"pet.kind4", "Dog"},
             {"pet.kind5", "Hamster"},
             {"pet.kind6", "Pig"},
+            {"message.booster.2x", "2x is always on"},
+            {"message.booster.auto", "Auto is always on"},
         };
         std::string body;
         for (const auto& [key, text] : bag) {

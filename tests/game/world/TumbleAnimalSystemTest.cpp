@@ -1,12 +1,17 @@
 #include "game/world/TumbleAnimalSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "game/world/PenSceneBuilder.h"
+#include "game/world/PetTemplates.h"
 #include "tests/game/world/PenTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace game::testing {
 namespace {
@@ -322,6 +327,11 @@ TEST_F(RegistryTest, SpawnRectangleStretchesInDepthOnNarrowScreens) {
     pen->SetRandomSpawnPositions(false);
     EXPECT_NEAR(pen->randomSpawnMaxPosition.y, 17.5f * a, 1e-4f);
     EXPECT_NEAR(pen->randomSpawnMinPosition.y, -18.0f * a, 1e-4f);
+    // A landscape window sees the reference depth (the camera fits its height): no shrinking.
+    engine::Screen::Set(1280, 720, 96.0f);
+    pen->SetRandomSpawnPositions(true);
+    EXPECT_FLOAT_EQ(pen->randomSpawnMinPosition.y, -18.0f);
+    EXPECT_FLOAT_EQ(pen->randomSpawnMaxPosition.y, 20.0f);
 }
 
 TEST_F(RegistryTest, ZoomFactorGrowsWithTheCountUpToTheMaximum) {
@@ -371,6 +381,85 @@ TEST_F(RegistryTest, RandomPositionFormsUseTheirCounts) {
     pen->SetMainScreen(nullptr);
     EXPECT_EQ(pen->GetCurrentLevelAnimalCount(), 3);
     EXPECT_NEAR(pen->GetRandomPositionCount().x, 10.0f, 1e-4f);
+}
+
+// The pen camera as the scene has it, sized for the current screen.
+engine::Camera* PenCamera() {
+    engine::GameObject* go = engine::GameObject::Create("PenCamera");
+    go->transform().SetEulerAngles({PenSceneBuilder::kCameraPitch, 0.0f, 0.0f});
+    go->transform().SetPosition(Vector3{0.0f, 0.0f, 1.0f} - go->transform().forward() * 60.0f);
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = PenSceneBuilder::kCameraSize;
+    return camera;
+}
+
+TEST_F(RegistryTest, PetsStandOnlyWhereTheInterfaceLeavesThePenFree) {
+    MakePen();
+    engine::Screen::Set(450, 800, 160.0f);
+    pen->SetRandomSpawnPositions(true);
+    pen->SetMainScreen(&mainScreen);
+    engine::Camera* camera = PenCamera();
+    pen->penCamera = camera;
+    // The interface covers the top 120 pixels and the bottom 330, and a column on the left.
+    const engine::Rect free{90.0f, 330.0f, 360.0f, 350.0f};
+    mainScreen.freeArea = free;
+    const PenArea area = pen->StandArea(6);
+    ASSERT_FALSE(area.IsEmpty());
+    for (int i = 0; i < 500; ++i) {
+        const Vector3 p = pen->GetRandomPosition(6);
+        ASSERT_TRUE(area.Contains(p.x, p.z));
+        EXPECT_GE(p.x, -7.0f); // the spawn rectangle stays the outer bound
+        EXPECT_LE(p.x, 7.0f);
+        const Vector3 feet = camera->WorldToScreenPoint(p);
+        ASSERT_TRUE(free.Contains({feet.x, feet.y})) << feet.x << "," << feet.y;
+        // A whole pet's height stays below the interface at the top.
+        const Vector3 head =
+            camera->WorldToScreenPoint(p + Vector3{0.0f, 1.35f * PetTemplates::kPetScale, 0.0f});
+        EXPECT_LE(head.y, free.yMax() + 0.5f);
+    }
+
+    // A screen that cannot tell, or a free area the camera cannot place: the spawn rectangle.
+    const PenArea outer{-7.0f, 7.0f, pen->randomSpawnMinPosition.y, pen->randomSpawnMaxPosition.y};
+    for (const std::optional<engine::Rect>& answer :
+         {std::optional<engine::Rect>{},
+          std::optional<engine::Rect>{engine::Rect{0.0f, 0.0f, 10.0f, 10.0f}}}) {
+        mainScreen.freeArea = answer;
+        const PenArea fallback = pen->StandArea(6);
+        EXPECT_FLOAT_EQ(fallback.minX, outer.minX);
+        EXPECT_FLOAT_EQ(fallback.maxZ, outer.maxZ);
+    }
+}
+
+TEST_F(RegistryTest, LayoutsSpreadThePetsInsteadOfPilingThemUp) {
+    MakePen();
+    // The smallest distance between any two of 16 points, uniform or spread, from the same seed.
+    const auto closest = [](const std::vector<Vector3>& points) {
+        float d = 1e9f;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t j = i + 1; j < points.size(); ++j) {
+                d = std::min(d, (points[i] - points[j]).Magnitude());
+            }
+        }
+        return d;
+    };
+    float uniform = 0.0f, spread = 0.0f;
+    for (unsigned long long seed = 1; seed <= 20; ++seed) {
+        engine::Random::InitState(seed);
+        std::vector<Vector3> a, b;
+        for (int i = 0; i < 16; ++i) {
+            a.push_back(pen->GetRandomPosition(8));
+        }
+        engine::Random::InitState(seed);
+        for (int i = 0; i < 16; ++i) {
+            b.push_back(pen->GetSpreadPosition(8, b));
+            EXPECT_TRUE(pen->StandArea(8).Contains(b.back().x, b.back().z));
+        }
+        uniform += closest(a);
+        spread += closest(b);
+    }
+    // On average the closest pair of a spread layout stands well over twice as far apart.
+    EXPECT_GT(spread, uniform * 2.0f);
 }
 
 // --- emptying the pen ---------------------------------------------------------------------------
@@ -567,23 +656,32 @@ TEST_F(RegistryTest, MissingEffectTemplateShowsNothing) {
 
 // --- camera -------------------------------------------------------------------------------------
 
-TEST_F(RegistryTest, CameraSizeKeepsTheReferenceWidth) {
-    engine::Screen::Set(1080, 2340, 420.0f);
-    engine::GameObject* go = engine::GameObject::Create("PenCamera");
-    CameraSizeController* controller = nullptr;
-    engine::Camera* camera = nullptr;
-    {
-        engine::World::BuildScope scope;
-        camera = go->AddComponent<engine::Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 20.0f;
-        controller = go->AddComponent<CameraSizeController>();
-        controller->defaultScreenSize = {750.0f, 1334.0f};
+TEST_F(RegistryTest, CameraSizeKeepsTheReferenceWidthOnNarrowScreensAndItsHeightOnWideOnes) {
+    struct Case {
+        int width, height;
+        float size;
+    };
+    // 20 × (750 / 1334) ÷ aspect while narrower than the reference; 20 from there on.
+    const Case cases[] = {{1080, 2340, 24.36f}, {450, 800, 20.0f},  {750, 1334, 20.0f},
+                          {768, 1024, 20.0f},   {1280, 720, 20.0f}, {2000, 600, 20.0f}};
+    for (const Case& c : cases) {
+        engine::Screen::Set(c.width, c.height, 160.0f);
+        engine::GameObject* go = engine::GameObject::Create("PenCamera");
+        CameraSizeController* controller = nullptr;
+        engine::Camera* camera = nullptr;
+        {
+            engine::World::BuildScope scope;
+            camera = go->AddComponent<engine::Camera>();
+            camera->orthographic = true;
+            camera->orthographicSize = 20.0f;
+            controller = go->AddComponent<CameraSizeController>();
+            controller->defaultScreenSize = {750.0f, 1334.0f};
+        }
+        EXPECT_NEAR(CameraSizeController::CameraSize, c.size, 0.01f) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(camera->orthographicSize, CameraSizeController::CameraSize);
+        EXPECT_FLOAT_EQ(CameraSizeController::defaultOrthographicSize, 20.0f);
+        EXPECT_EQ(controller->cam.Get(), camera);
     }
-    EXPECT_NEAR(CameraSizeController::CameraSize, 24.36f, 0.01f);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, CameraSizeController::CameraSize);
-    EXPECT_FLOAT_EQ(CameraSizeController::defaultOrthographicSize, 20.0f);
-    EXPECT_EQ(controller->cam.Get(), camera);
 }
 
 } // namespace
