@@ -1,0 +1,24 @@
+#pragma once
+// WebProbe — what the page's test hook reports about the running game, as one JSON object: the
+// pen's mode and level, the interface buttons a finger could tap now and the pets that could be
+// dragged (each at a point where a press picks it), in CSS pixels from the canvas's top left.
+// It reads the game; it never changes it. It also notes when the menu first became tappable.
+#include <string>
+
+namespace app {
+
+class WebProbe {
+public:
+    explicit WebProbe(float pixelRatio) : m_pixelRatio(pixelRatio) {}
+    // After each frame: notes the first frame with a tappable menu.
+    void AfterFrame(double pageMilliseconds);
+    void SetPixelRatio(float ratio) { m_pixelRatio = ratio; }
+    std::string Json() const;
+
+private:
+    float m_pixelRatio = 1.0f;
+    double m_firstFrameMs = -1.0;
+    double m_menuReadyMs = -1.0;
+};
+
+} // namespace app
