@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -164,6 +165,7 @@ std::string WebProbe::Json() const {
     const game::TumbleAnimalSystem* pen =
         game::TumbleAnimalSystem::HasInstance() ? game::TumbleAnimalSystem::Instance() : nullptr;
     out << ",\"state\":\"" << (pen != nullptr ? StateName(pen->State) : "") << "\"";
+    out << ",\"installId\":" << game::JsonText::Quote(engine::Device::UniqueIdentifier());
     out << ",\"level\":" << (game::UserManager::HasInstance() ? game::UserManager::Instance()->Level() : 0);
     const engine::ScreenRect safe = engine::Screen::safeArea();
     out << ",\"screen\":[" << engine::Screen::width() << "," << engine::Screen::height() << "]";

@@ -1,7 +1,8 @@
 #pragma once
 // WebProbe — what the page's test hook reports about the running game, as one JSON object: the
-// pen's mode and level, the interface buttons a finger could tap now and the pets that could be
-// dragged (each at a point where a press picks it), in CSS pixels from the canvas's top left.
+// pen's mode and level, the install id, the saved preferences, the interface buttons a finger
+// could tap now and the pets that could be dragged (each at a point where a press picks it), in
+// CSS pixels from the canvas's top left.
 // It reads the game; it never changes it. It also notes when the menu first became tappable.
 #include <string>
 

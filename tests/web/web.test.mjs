@@ -154,7 +154,6 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     let page = await browser.newPage();
     const menu = await openGame(page);
     assert.deepEqual(menu.screen, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor]);
-    await page.screenshot({ path: join(images, 'web-menu.png') });
     const firstLevel = menu.level;
 
     await tap(page, button(menu, 'PlayButton').at);
@@ -165,6 +164,8 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     await page.reload();
     let reloaded = await openGame(page);
     assert.equal(reloaded.level, firstLevel + 1, 'the level is kept across a reload');
+    assert.match(menu.installId, /^[0-9a-f]{32}$/);
+    assert.equal(reloaded.installId, menu.installId, 'the install id is kept in the browser');
 
     // Escape and the browser's back are the back key: the menu's quit popup opens, the page stays.
     const url = page.url();
@@ -177,6 +178,8 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     assert.equal(page.url(), url, 'back stays on the page');
     await tap(page, button(quit, 'Button Close').at);
     reloaded = await waitFor(page, 'the menu again', (q) => !button(q, 'Button Quit') && button(q, 'PlayButton'), 30);
+    await page.waitForTimeout(1500); // the pets walk in
+    await page.screenshot({ path: join(images, 'web-menu.png') });
 
     await tap(page, button(reloaded, 'PlayButton').at);
     await clearStage(page, reloaded.level);
@@ -187,6 +190,7 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     page = await browser.newPage();
     const restarted = await openGame(page);
     assert.equal(restarted.level, firstLevel + 2, 'the level is kept after the browser was killed');
+    assert.equal(restarted.installId, menu.installId);
   } finally {
     await browser.close();
   }

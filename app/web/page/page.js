@@ -67,19 +67,8 @@
         cover.appendChild(again);
       },
       onAbort: (what) => say('PetPen stopped: ' + what, true),
+      onFirstFrame: () => cover.classList.add('gone'),
     };
-    // The cover goes once the first frame is drawn.
-    const watch = setInterval(() => {
-      try {
-        const p = window.Module.probe && window.Module.probe();
-        if (p && p.frame > 0) {
-          cover.classList.add('gone');
-          clearInterval(watch);
-        }
-      } catch (e) {
-        // not started yet
-      }
-    }, 100);
     const script = document.createElement('script');
     script.src = 'petpen.js';
     script.onerror = () => say('PetPen could not be loaded. Check the connection and reload.', true);

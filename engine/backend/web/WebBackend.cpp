@@ -81,6 +81,10 @@ EM_JS(void, petpen_web_safe_area, (double* out), {
     HEAPF64[(out >> 3) + 2] = px(s.paddingBottom);
     HEAPF64[(out >> 3) + 3] = px(s.paddingLeft);
 });
+// The page may take its cover away once the first frame is drawn.
+EM_JS(void, petpen_web_first_frame, (), {
+    if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
 // The page says the game has ended (the player quit).
 EM_JS(void, petpen_web_ended, (), {
     if (typeof Module.onEnded === "function") Module.onEnded();
@@ -356,6 +360,9 @@ void WebBackend::Frame() {
     World::Get().Step(dt);
     ++m_frames;
     m_renderer->Render(m_width, m_height);
+    if (m_frames == 1) {
+        petpen_web_first_frame();
+    }
     if (timed) {
         // A one-pixel read waits for the GPU, so the time covers the drawing too.
         unsigned char pixel[4];

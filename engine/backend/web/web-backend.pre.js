@@ -3,7 +3,7 @@
 //   name     prefix of the lock, the channel and the databases ("petpen")
 //   dataDir  folder of the data files, kept in IndexedDB (IDBFS) ("/data")
 // Page hooks (all optional): Module.onRunningElsewhere(), Module.onRunningHere(),
-// Module.onSavesUnavailable(reason), Module.onEnded().
+// Module.onSavesUnavailable(reason), Module.onFirstFrame(), Module.onEnded().
 (function () {
   const config = Object.assign({ name: 'petpen', dataDir: '/data' }, Module.webBackend || {});
 
