@@ -46,6 +46,8 @@ try {
     await page.waitForTimeout(100);
     p = await probe().catch(() => ({}));
   }
+  const saves = await page.evaluate(() => ({ ...Module.webSaves, db: undefined, records: undefined }));
+  console.log(`saves: ${saves.committed} writes committed, ${saves.failures} failed, slowest ${saves.maxCommitMs.toFixed(1)} ms from write to commit`);
   console.log(`first frame ${p.firstFrameMs.toFixed(0)} ms after the page started loading; menu tappable at ${p.menuReadyMs.toFixed(0)} ms (the logo shows for about 1.9 s of it)`);
 
   await page.goto(server.url + '?bench=' + pets);

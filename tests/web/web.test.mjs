@@ -235,3 +235,31 @@ test('the safe-area insets reach the engine\'s screen', async () => {
     await browser.close();
   }
 });
+
+test('after the first visit the game starts without the server', async () => {
+  const own = await serve({ root: join(root, 'build-web') });
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    await page.goto(own.url);
+    await waitFor(page, 'the menu', (p) => p.state === 'MENU', 120);
+    // The service worker has kept every file of the build.
+    await page.waitForFunction(
+      async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        if (!reg || !reg.active) return false;
+        const keys = await caches.keys();
+        return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= 10;
+      },
+      null,
+      { timeout: 60000, polling: 500 },
+    );
+    await own.close();
+    await page.reload();
+    const p = await waitFor(page, 'the menu offline', (q) => q.state === 'MENU', 120);
+    assert.ok(p.frame > 0);
+  } finally {
+    await browser.close();
+    await own.close();
+  }
+});

@@ -8,7 +8,8 @@
   const config = Object.assign({ name: 'petpen', dataDir: '/data' }, Module.webBackend || {});
 
   // The saves: records read before main(), then one IndexedDB transaction per write. `pending`
-  // counts transactions not yet committed; `lastCommitMs` is how long the last one took.
+  // counts transactions not yet committed; `lastCommitMs` and `maxCommitMs` are how long the last
+  // and the slowest took from the write to the commit.
   const saves = {
     db: null,
     records: [],
@@ -16,6 +17,7 @@
     committed: 0,
     failures: 0,
     lastCommitMs: 0,
+    maxCommitMs: 0,
     write(change) {
       if (!saves.db) return;
       const started = performance.now();
@@ -33,6 +35,7 @@
         saves.pending--;
         saves.committed++;
         saves.lastCommitMs = performance.now() - started;
+        saves.maxCommitMs = Math.max(saves.maxCommitMs, saves.lastCommitMs);
       };
       tx.onabort = tx.onerror = () => {
         saves.pending--;
