@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -165,6 +166,7 @@ std::string WebProbe::Json() const {
     const game::TumbleAnimalSystem* pen =
         game::TumbleAnimalSystem::HasInstance() ? game::TumbleAnimalSystem::Instance() : nullptr;
     out << ",\"state\":\"" << (pen != nullptr ? StateName(pen->State) : "") << "\"";
+    out << ",\"paused\":" << (engine::Application::IsPaused() ? "true" : "false");
     out << ",\"installId\":" << game::JsonText::Quote(engine::Device::UniqueIdentifier());
     out << ",\"level\":" << (game::UserManager::HasInstance() ? game::UserManager::Instance()->Level() : 0);
     const engine::ScreenRect safe = engine::Screen::safeArea();

@@ -1,7 +1,7 @@
 // Figures of the browser build (not a test): download size (raw, gzip, brotli), the time from
 // page load to the first frame and to a tappable menu, and the frame time of a pen of N pets, in
 // headless Chromium on SwiftShader (a phone's GPU is far faster).
-//   scripts/build-web && node bench/web/measure.mjs [--pets 30] [--frames 200]
+//   scripts/build-web && node bench/web/measure.mjs [--pets 30] [--frames 200] [--scale 3]
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -17,6 +17,7 @@ const args = process.argv.slice(2);
 const option = (name, fallback) => (args.includes(name) ? Number(args[args.indexOf(name) + 1]) : fallback);
 const pets = option('--pets', 30);
 const frames = option('--frames', 200);
+const scale = option('--scale', 3);
 
 const kb = (n) => (n / 1024).toFixed(0).padStart(6) + ' KiB';
 let raw = 0;
@@ -38,7 +39,7 @@ const server = await serve({ root: build });
 const profile = mkdtempSync(join(tmpdir(), 'petpen-measure-'));
 const browser = await launch(profile);
 try {
-  const page = await browser.newPage();
+  const page = await browser.newPage({ deviceScaleFactor: scale });
   const probe = () => page.evaluate(() => (window.Module && Module.probe ? Module.probe() : {}));
   await page.goto(server.url);
   let p = {};
@@ -68,7 +69,7 @@ try {
         requestAnimationFrame(step);
       }),
   );
-  console.log(`${pets} pets at 1170x2532: step + draw median ${p.medianMs.toFixed(1)} ms, p95 ${p.p95Ms.toFixed(1)} ms over ${p.frames} frames; one frame every ${interval.toFixed(1)} ms`);
+  console.log(`${pets} pets at ${390 * scale}x${844 * scale}: step + draw median ${p.medianMs.toFixed(1)} ms, p95 ${p.p95Ms.toFixed(1)} ms over ${p.frames} frames; one frame every ${interval.toFixed(1)} ms`);
 } finally {
   await browser.close();
   await server.close();

@@ -42,11 +42,11 @@ export async function launch(profileDir) {
   const context = browser.contexts()[0];
   return {
     context,
-    // A page emulating the phone.
-    async newPage() {
+    // A page emulating the phone (`metrics` may change its size or scale).
+    async newPage(metrics = {}) {
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
-      await cdp.send('Emulation.setDeviceMetricsOverride', { ...PHONE, mobile: true });
+      await cdp.send('Emulation.setDeviceMetricsOverride', { ...PHONE, ...metrics, mobile: true });
       await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
       page.touch = cdp;
       return page;

@@ -216,7 +216,7 @@ test('a second tab is told the game runs elsewhere and starts only once the firs
   }
 });
 
-test('the safe-area insets reach the engine\'s screen', async () => {
+test('the safe-area insets and the page\'s pause events reach the engine', async () => {
   const browser = await launch(newProfile());
   try {
     const page = await browser.newPage();
@@ -231,6 +231,19 @@ test('the safe-area insets reach the engine\'s screen', async () => {
     const s = PHONE.deviceScaleFactor;
     const p = await waitFor(page, 'the safe area', (q) => q.safeArea && q.safeArea[1] > 0, 30);
     assert.deepEqual(p.safeArea, [10 * s, 34 * s, (PHONE.width - 10) * s, (PHONE.height - 47 - 34) * s]);
+
+    // Losing the focus or the page going away pauses the app; coming back resumes it.
+    assert.equal(p.paused, false);
+    const events = [
+      ['blur', () => window.dispatchEvent(new FocusEvent('blur')), true],
+      ['focus', () => window.dispatchEvent(new FocusEvent('focus')), false],
+      ['pagehide', () => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })), true],
+      ['pageshow', () => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })), false],
+    ];
+    for (const [name, fire, paused] of events) {
+      await page.evaluate(fire);
+      assert.equal((await probe(page)).paused, paused, `after ${name}`);
+    }
   } finally {
     await browser.close();
   }
