@@ -15,7 +15,9 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/ImagePicker.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -144,6 +146,19 @@ bool IsMenuTappable() {
 
 } // namespace
 
+void WebProbe::Act(const std::string& what) {
+    if (what.rfind("copy:", 0) == 0) {
+        m_copied = engine::Clipboard::SetText(what.substr(5));
+    } else if (what == "pick") {
+        m_picked.clear();
+        engine::ImagePicker::Pick([this](engine::ImagePick pick) {
+            static constexpr const char* kNames[] = {"picked", "canceled", "not-an-image", "unavailable"};
+            m_picked =
+                std::string(kNames[static_cast<int>(pick.outcome)]) + " " + std::to_string(pick.bytes.size());
+        });
+    }
+}
+
 void WebProbe::AfterFrame(double pageMilliseconds) {
     if (m_firstFrameMs < 0.0) {
         m_firstFrameMs = pageMilliseconds;
@@ -166,6 +181,8 @@ std::string WebProbe::Json() const {
     const game::TumbleAnimalSystem* pen =
         game::TumbleAnimalSystem::HasInstance() ? game::TumbleAnimalSystem::Instance() : nullptr;
     out << ",\"state\":\"" << (pen != nullptr ? StateName(pen->State) : "") << "\"";
+    out << ",\"copied\":" << (m_copied ? "true" : "false");
+    out << ",\"picked\":" << game::JsonText::Quote(m_picked);
     out << ",\"paused\":" << (engine::Application::IsPaused() ? "true" : "false");
     out << ",\"installId\":" << game::JsonText::Quote(engine::Device::UniqueIdentifier());
     out << ",\"level\":" << (game::UserManager::HasInstance() ? game::UserManager::Instance()->Level() : 0);

@@ -4,6 +4,7 @@
 // could tap now and the pets that could be dragged (each at a point where a press picks it), in
 // CSS pixels from the canvas's top left.
 // It reads the game; it never changes it. It also notes when the menu first became tappable.
+#include <memory>
 #include <string>
 
 namespace app {
@@ -15,8 +16,13 @@ public:
     void AfterFrame(double pageMilliseconds);
     void SetPixelRatio(float ratio) { m_pixelRatio = ratio; }
     std::string Json() const;
+    // Test actions: "copy:TEXT" puts TEXT on the clipboard, "pick" opens the image chooser; what
+    // they gave shows in Json() as "copied" and "picked".
+    void Act(const std::string& what);
 
 private:
+    bool m_copied = false;
+    std::string m_picked; // the last pick's outcome and size, "" before one ended
     float m_pixelRatio = 1.0f;
     double m_firstFrameMs = -1.0;
     double m_menuReadyMs = -1.0;

@@ -96,6 +96,7 @@ int main() {
             probe.AfterFrame(engine::WebBackend::PageMilliseconds());
         };
         settings.probe = [&probe] { return probe.Json(); };
+        settings.act = [&probe](const std::string& what) { probe.Act(what); };
     }
     engine::WebBackend backend(settings);
     running = &backend;

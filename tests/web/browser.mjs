@@ -51,13 +51,22 @@ export async function launch(profileDir) {
       page.touch = cdp;
       return page;
     },
+    // Closes the browser and waits until its processes have gone (they write to the profile).
     async close() {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      const exited = new Promise((resolve) => child.once('exit', resolve));
       await browser.close().catch(() => {});
-      try {
-        process.kill(-child.pid, 'SIGTERM');
-      } catch {
-        // already gone
-      }
+      const signal = (name) => {
+        try {
+          process.kill(-child.pid, name);
+        } catch {
+          // already gone
+        }
+      };
+      signal('SIGTERM');
+      const timer = setTimeout(() => signal('SIGKILL'), 10000);
+      await exited;
+      clearTimeout(timer);
     },
     // Kills the whole browser at once, as a crash or the system would.
     kill() {

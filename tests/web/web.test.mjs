@@ -2,7 +2,7 @@
 // drags are touches, a cleared stage's level survives a reload and a killed browser, Escape and
 // the browser's back are the back key, a second tab is held back, the safe-area insets arrive.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -30,7 +30,7 @@ before(async () => {
 
 after(async () => {
   await server?.close();
-  for (const dir of profiles) rmSync(dir, { recursive: true, force: true });
+  for (const dir of profiles) rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 });
 
 const probe = (page) => page.evaluate(() => (window.Module && Module.probe ? Module.probe() : {}));
@@ -274,5 +274,35 @@ test('after the first visit the game starts without the server', async () => {
   } finally {
     await browser.close();
     await own.close();
+  }
+});
+
+test('the clipboard and the image picker are the browser\'s', async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await openGame(page);
+    await page.evaluate(() => Module.act('copy:PetPen 펫펜'));
+    await waitFor(page, 'the copy', (p) => p.copied, 10);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'PetPen 펫펜');
+
+    // The picker opens the page's file input; a PNG comes back whole, other files and a closed
+    // chooser say so.
+    const icon = join(root, 'app', 'web', 'page', 'icons', 'icon-192.png');
+    const cases = [
+      [[icon], `picked ${readFileSync(icon).length}`],
+      [[join(root, 'tests', 'web', 'package.json')], 'not-an-image 0'],
+      [[], 'canceled 0'],
+    ];
+    for (const [files, expected] of cases) {
+      const chooser = page.waitForEvent('filechooser');
+      await page.evaluate(() => Module.act('pick'));
+      await (await chooser).setFiles(files);
+      const p = await waitFor(page, `the pick of ${files}`, (q) => q.picked !== '', 20);
+      assert.equal(p.picked, expected);
+    }
+  } finally {
+    await browser.close();
   }
 });

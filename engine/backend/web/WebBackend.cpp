@@ -8,11 +8,15 @@
 #include <cstring>
 
 #include "engine/backend/desktop/UiRenderer.h"
+#include "engine/backend/web/BrowserClipboard.h"
+#include "engine/backend/web/BrowserImagePicker.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/ImagePicker.h"
 #include "engine/ui/UIDrawItem.h"
 
 namespace engine {
@@ -185,6 +189,8 @@ WebBackend::WebBackend(Settings settings) : m_settings(std::move(settings)) {}
 WebBackend::~WebBackend() {
     if (s_current == this) {
         s_current = nullptr;
+        Clipboard::SetBackend(nullptr);
+        ImagePicker::SetBackend(nullptr);
     }
     m_renderer.reset();
     if (m_context > 0) {
@@ -234,6 +240,8 @@ bool WebBackend::Open() {
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("WebBackend: ") + (version != nullptr ? version : "?") + " on " +
               (gpu != nullptr ? gpu : "?"));
+    Clipboard::SetBackend(std::make_unique<BrowserClipboard>());
+    ImagePicker::SetBackend(std::make_unique<BrowserImagePicker>());
     s_current = this;
     InstallCallbacks();
     RefreshScreen(true);
@@ -383,6 +391,12 @@ const std::string& WebBackend::Probe() {
     return m_probeText;
 }
 
+void WebBackend::Act(const std::string& what) {
+    if (m_settings.act) {
+        m_settings.act(what);
+    }
+}
+
 void WebBackend::Run() {
     emscripten_set_main_loop_arg(&WebBackend::FrameThunk, this, 0, EM_TRUE);
     __builtin_unreachable();
@@ -413,4 +427,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void petpen_web_page_event(int kind) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* petpen_web_probe() {
     engine::WebBackend* backend = engine::s_current;
     return backend != nullptr ? backend->Probe().c_str() : "{}";
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void petpen_web_act(const char* what) {
+    if (engine::WebBackend* backend = engine::s_current; backend != nullptr && what != nullptr) {
+        backend->Act(what);
+    }
 }

@@ -5,7 +5,8 @@
 // Input's pointer in drawing-buffer pixels, origin bottom-left; Escape and the browser's back
 // (one history entry that the game consumes) are the back key; a hidden page, a lost focus or
 // pagehide pause the app. The canvas follows its CSS size times the device pixel ratio, and the
-// CSS safe-area insets become Screen's safe area.
+// CSS safe-area insets become Screen's safe area. Once open it plugs in the page's clipboard and
+// file input as the engine's Clipboard and ImagePicker.
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@ public:
         std::function<void()> afterFrame;
         // What the page's Module.probe() returns (a JSON text); empty: "{}".
         std::function<std::string()> probe;
+        // What the page's Module.act(text) does (test hooks); empty: nothing.
+        std::function<void(const std::string&)> act;
     };
 
     explicit WebBackend(Settings settings);
@@ -50,6 +53,7 @@ public:
     static double PageMilliseconds();
     // The text of Settings::probe, kept until the next call.
     const std::string& Probe();
+    void Act(const std::string& what);
     // Drawing-buffer pixels per CSS pixel of the canvas.
     float pixelRatio() const { return m_pixelRatio; }
     // The page's back key, browser pause events (called from the page's listeners).

@@ -50,6 +50,15 @@
   Module.webSaves = saves;
   // The program's report of itself (a test hook): a JSON object, {} before main() runs.
   Module.probe = () => JSON.parse(Module._petpen_web_probe ? UTF8ToString(Module._petpen_web_probe()) : '{}');
+  // Asks the program to do something for a test (what it understands is the program's).
+  Module.act = (what) => {
+    if (!Module._petpen_web_act) return;
+    const size = lengthBytesUTF8(what) + 1;
+    const text = _malloc(size);
+    stringToUTF8(what, text, size);
+    Module._petpen_web_act(text);
+    _free(text);
+  };
 
   function openSaves() {
     return new Promise((resolve) => {
