@@ -149,6 +149,8 @@ bool IsMenuTappable() {
 void WebProbe::Act(const std::string& what) {
     if (what.rfind("copy:", 0) == 0) {
         m_copied = engine::Clipboard::SetText(what.substr(5));
+    } else if (what.rfind("open:", 0) == 0) {
+        m_opened = engine::Device::OpenURL(what.substr(5));
     } else if (what == "pick") {
         m_picked.clear();
         engine::ImagePicker::Pick([this](engine::ImagePick pick) {
@@ -182,6 +184,7 @@ std::string WebProbe::Json() const {
         game::TumbleAnimalSystem::HasInstance() ? game::TumbleAnimalSystem::Instance() : nullptr;
     out << ",\"state\":\"" << (pen != nullptr ? StateName(pen->State) : "") << "\"";
     out << ",\"copied\":" << (m_copied ? "true" : "false");
+    out << ",\"opened\":" << (m_opened ? "true" : "false");
     out << ",\"picked\":" << game::JsonText::Quote(m_picked);
     out << ",\"paused\":" << (engine::Application::IsPaused() ? "true" : "false");
     out << ",\"installId\":" << game::JsonText::Quote(engine::Device::UniqueIdentifier());

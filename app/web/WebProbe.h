@@ -16,12 +16,14 @@ public:
     void AfterFrame(double pageMilliseconds);
     void SetPixelRatio(float ratio) { m_pixelRatio = ratio; }
     std::string Json() const;
-    // Test actions: "copy:TEXT" puts TEXT on the clipboard, "pick" opens the image chooser; what
-    // they gave shows in Json() as "copied" and "picked".
+    // Test actions: "copy:TEXT" puts TEXT on the clipboard, "pick" opens the image chooser,
+    // "open:URL" opens an address as the game would; what they gave shows in Json() as "copied",
+    // "picked" and "opened".
     void Act(const std::string& what);
 
 private:
     bool m_copied = false;
+    bool m_opened = false;
     std::string m_picked; // the last pick's outcome and size, "" before one ended
     float m_pixelRatio = 1.0f;
     double m_firstFrameMs = -1.0;

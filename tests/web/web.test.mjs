@@ -157,7 +157,7 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     const firstLevel = menu.level;
 
     await tap(page, button(menu, 'PlayButton').at);
-    await clearStage(page, firstLevel, () => page.screenshot({ path: join(images, 'web-stage.png') }));
+    await clearStage(page, firstLevel);
     await page.waitForTimeout(1100);
     await assertSavesDurable(page);
 
@@ -182,7 +182,7 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     await page.screenshot({ path: join(images, 'web-menu.png') });
 
     await tap(page, button(reloaded, 'PlayButton').at);
-    await clearStage(page, reloaded.level);
+    await clearStage(page, reloaded.level, () => page.screenshot({ path: join(images, 'web-stage.png') }));
     await page.waitForTimeout(1100); // writes older than a second must survive the kill
     await browser.kill();
 
@@ -277,7 +277,7 @@ test('after the first visit the game starts without the server', async () => {
   }
 });
 
-test('the clipboard and the image picker are the browser\'s', async () => {
+test('the clipboard, the image picker and opened addresses are the browser\'s', async () => {
   const browser = await launch(newProfile());
   try {
     const page = await browser.newPage();
@@ -286,6 +286,21 @@ test('the clipboard and the image picker are the browser\'s', async () => {
     await page.evaluate(() => Module.act('copy:PetPen 펫펜'));
     await waitFor(page, 'the copy', (p) => p.copied, 10);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'PetPen 펫펜');
+
+    // Addresses open in a new tab; script addresses, which would run as this page, never.
+    for (const [url, opens] of [
+      ['javascript:document.title="x"', false],
+      ['data:text/html,<p>x</p>', false],
+      [server.url + 'manifest.webmanifest', true],
+    ]) {
+      const before = browser.context.pages().length;
+      const tab = opens ? browser.context.waitForEvent('page', { timeout: 20000 }) : null;
+      await page.evaluate((u) => Module.act('open:' + u), url);
+      assert.equal((await probe(page)).opened, opens, url);
+      if (tab) await (await tab).close();
+      else await page.waitForTimeout(1000);
+      assert.equal(browser.context.pages().length, before, url);
+    }
 
     // The picker opens the page's file input; a PNG comes back whole, other files and a closed
     // chooser say so.

@@ -2,7 +2,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <iterator>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -45,6 +50,16 @@ EM_JS(char*, petpen_web_query, (const char* name), {
 } // namespace
 
 bool BrowserServices::OpenUrl(const std::string& url) {
+    // A javascript: or data: address would run in a window of this page's origin: only schemes
+    // that leave the page are opened.
+    std::string scheme = url.substr(0, url.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static constexpr const char* kAllowed[] = {"http", "https", "mailto", "market", "tel", "sms"};
+    if (std::find(std::begin(kAllowed), std::end(kAllowed), scheme) == std::end(kAllowed)) {
+        Log::Warning("Device: the page does not open \"" + scheme + ":\" addresses");
+        return false;
+    }
     petpen_web_open_url(url.c_str());
     return true;
 }

@@ -7,9 +7,10 @@ namespace engine {
 
 class BrowserServices {
 public:
-    // Opens url in a new tab without handing it this page (noopener). With noopener the browser
-    // does not tell whether a pop-up blocker stopped it, so this always returns true. The URL
-    // has passed Device::OpenURL's checks.
+    // Opens url in a new tab without handing it this page (noopener). Only http, https, mailto,
+    // market, tel and sms addresses: false, with a warning, for others (javascript: or data:
+    // would run with this page's origin). With noopener the browser does not tell whether a
+    // pop-up blocker stopped it, so an allowed address returns true.
     static bool OpenUrl(const std::string& url);
     // True when the player allowed this page's notifications.
     static bool NotificationsPermitted();
