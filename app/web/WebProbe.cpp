@@ -151,6 +151,9 @@ void WebProbe::Act(const std::string& what) {
         m_copied = engine::Clipboard::SetText(what.substr(5));
     } else if (what.rfind("open:", 0) == 0) {
         m_opened = engine::Device::OpenURL(what.substr(5));
+    } else if (what == "save") {
+        // A key the game never reads, so a test can make a save happen at will.
+        engine::Prefs::SetString("webprobe.save", std::to_string(++m_saves));
     } else if (what == "pick") {
         m_picked.clear();
         engine::ImagePicker::Pick([this](engine::ImagePick pick) {
@@ -183,6 +186,7 @@ std::string WebProbe::Json() const {
     const game::TumbleAnimalSystem* pen =
         game::TumbleAnimalSystem::HasInstance() ? game::TumbleAnimalSystem::Instance() : nullptr;
     out << ",\"state\":\"" << (pen != nullptr ? StateName(pen->State) : "") << "\"";
+    out << ",\"unsaved\":" << (engine::Prefs::HasUnsavedChanges() ? "true" : "false");
     out << ",\"copied\":" << (m_copied ? "true" : "false");
     out << ",\"opened\":" << (m_opened ? "true" : "false");
     out << ",\"picked\":" << game::JsonText::Quote(m_picked);

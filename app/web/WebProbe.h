@@ -17,13 +17,14 @@ public:
     void SetPixelRatio(float ratio) { m_pixelRatio = ratio; }
     std::string Json() const;
     // Test actions: "copy:TEXT" puts TEXT on the clipboard, "pick" opens the image chooser,
-    // "open:URL" opens an address as the game would; what they gave shows in Json() as "copied",
-    // "picked" and "opened".
+    // "open:URL" opens an address as the game would, "save" stores a counter under a key of its
+    // own; what they gave shows in Json() as "copied", "picked", "opened" and the saved values.
     void Act(const std::string& what);
 
 private:
     bool m_copied = false;
     bool m_opened = false;
+    int m_saves = 0;
     std::string m_picked; // the last pick's outcome and size, "" before one ended
     float m_pixelRatio = 1.0f;
     double m_firstFrameMs = -1.0;

@@ -19,6 +19,8 @@
 #include "engine/backend/web/WebBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
@@ -50,11 +52,9 @@ engine::FontConfig WebFonts() {
 void SetUpServices() {
     engine::Application::SetDataDir(kDataDir);
     engine::Resources::SetRoot(kAssets);
-    if (std::unique_ptr<engine::IndexedDbPrefsStore> store = engine::IndexedDbPrefsStore::Open()) {
-        engine::Prefs::SetStore(std::move(store));
-    } else {
-        engine::Log::Error("Prefs >>> no browser storage; progress lasts until the page closes");
-    }
+    engine::Prefs::SetStore(engine::IndexedDbPrefsStore::Open());
+    // A write the browser refused is tried again about once a second.
+    engine::World::Get().FrameEnded.Subscribe([] { engine::Prefs::Tick(engine::Time::unscaledTime()); });
     std::random_device entropy;
     engine::Random::InitState((static_cast<unsigned long long>(entropy()) << 32u) | entropy());
     engine::Device::SetHeadless(false);

@@ -321,3 +321,31 @@ test('the clipboard, the image picker and opened addresses are the browser\'s', 
     await browser.close();
   }
 });
+
+test('a save the browser refused is written again once it can be', async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    await openGame(page);
+    await page.evaluate(() => Module.webSaves.db.close()); // every write now fails
+    await page.evaluate(() => Module.act('save'));
+    assert.equal((await probe(page)).unsaved, true);
+    await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const open = indexedDB.open('petpen-saves');
+          open.onsuccess = () => {
+            Module.webSaves.db = open.result;
+            resolve();
+          };
+        }),
+    );
+    await waitFor(page, 'the retry', (p) => p.unsaved === false, 30);
+    await page.waitForFunction(() => Module.webSaves.pending === 0, null, { timeout: 30000 });
+    const stored = await storedSaves(page);
+    assert.deepEqual(stored['webprobe.save'], ['string', '1']);
+    await assertSavesDurable(page);
+  } finally {
+    await browser.close();
+  }
+});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <variant>
 
 #include "engine/core/Log.h"
 
@@ -55,15 +56,26 @@ EM_JS(void, petpen_saves_delete, (const char* key), {
 EM_JS(void, petpen_saves_clear, (), {
     Module.webSaves.clear();
 });
+EM_JS(int, petpen_saves_failed, (), {
+    return Module.webSaves && Module.webSaves.failed ? 1 : 0;
+});
+EM_JS(void, petpen_saves_begin_rewrite, (), {
+    Module.webSaves.beginRewrite();
+});
+EM_JS(void, petpen_saves_commit_rewrite, (), {
+    Module.webSaves.commitRewrite();
+});
 // clang-format on
 
 } // namespace
 
 std::unique_ptr<IndexedDbPrefsStore> IndexedDbPrefsStore::Open() {
-    if (petpen_saves_available() == 0) {
-        return nullptr;
-    }
     std::unique_ptr<IndexedDbPrefsStore> store(new IndexedDbPrefsStore());
+    if (petpen_saves_available() == 0) {
+        Log::Error("Prefs >>> no browser storage; progress lasts until the page closes");
+        return store;
+    }
+    store->m_persistent = true;
     const int count = petpen_saves_count();
     for (int i = 0; i < count; ++i) {
         int kind = -1;
@@ -107,9 +119,16 @@ std::optional<std::string> IndexedDbPrefsStore::GetString(const std::string& key
     return m_values.GetString(key);
 }
 
+void IndexedDbPrefsStore::Changed() {
+    m_changedInMemory = m_changedInMemory || !m_persistent;
+}
+
 void IndexedDbPrefsStore::SetInt(const std::string& key, std::int32_t value) {
     m_values.SetInt(key, value);
-    petpen_saves_put_number(key.c_str(), kInt, value);
+    Changed();
+    if (m_persistent) {
+        petpen_saves_put_number(key.c_str(), kInt, value);
+    }
 }
 
 void IndexedDbPrefsStore::SetFloat(const std::string& key, float value) {
@@ -118,13 +137,19 @@ void IndexedDbPrefsStore::SetFloat(const std::string& key, float value) {
         return;
     }
     m_values.SetFloat(key, value);
-    petpen_saves_put_number(key.c_str(), kFloat, static_cast<double>(value));
+    Changed();
+    if (m_persistent) {
+        petpen_saves_put_number(key.c_str(), kFloat, static_cast<double>(value));
+    }
 }
 
 void IndexedDbPrefsStore::SetString(const std::string& key, const std::string& value) {
     m_values.SetString(key, value);
-    petpen_saves_put_bytes(key.c_str(), reinterpret_cast<const unsigned char*>(value.data()),
-                           static_cast<int>(value.size()));
+    Changed();
+    if (m_persistent) {
+        petpen_saves_put_bytes(key.c_str(), reinterpret_cast<const unsigned char*>(value.data()),
+                               static_cast<int>(value.size()));
+    }
 }
 
 bool IndexedDbPrefsStore::HasKey(const std::string& key) const {
@@ -133,12 +158,46 @@ bool IndexedDbPrefsStore::HasKey(const std::string& key) const {
 
 void IndexedDbPrefsStore::DeleteKey(const std::string& key) {
     m_values.DeleteKey(key);
-    petpen_saves_delete(key.c_str());
+    Changed();
+    if (m_persistent) {
+        petpen_saves_delete(key.c_str());
+    }
 }
 
 void IndexedDbPrefsStore::DeleteAll() {
     m_values.DeleteAll();
-    petpen_saves_clear();
+    Changed();
+    if (m_persistent) {
+        petpen_saves_clear();
+    }
+}
+
+bool IndexedDbPrefsStore::Save() {
+    if (!m_persistent) {
+        return !m_changedInMemory;
+    }
+    if (petpen_saves_failed() == 0) {
+        return true;
+    }
+    // The browser refused a write: what is in memory is the truth; store all of it again.
+    petpen_saves_begin_rewrite();
+    for (const auto& [key, value] : m_values.Values()) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            petpen_saves_put_number(key.c_str(), kInt, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            petpen_saves_put_number(key.c_str(), kFloat, static_cast<double>(*f));
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            petpen_saves_put_bytes(key.c_str(), reinterpret_cast<const unsigned char*>(text.data()),
+                                   static_cast<int>(text.size()));
+        }
+    }
+    petpen_saves_commit_rewrite();
+    return false; // under way; a later look tells whether it took
+}
+
+bool IndexedDbPrefsStore::HasUnsavedChanges() const {
+    return m_persistent ? petpen_saves_failed() != 0 : m_changedInMemory;
 }
 
 } // namespace engine

@@ -4,6 +4,9 @@
 // Delete and DeleteAll to IndexedDB at once, one transaction each, so a write is on disk a few
 // milliseconds later (the loader counts the transactions still open). Strings are stored as their
 // bytes, floats and ints as numbers with their kind, so every value reads back as it was set.
+// A write the browser refused (storage full) leaves the store unsaved until Save, which writes
+// every value again in one transaction. Without a database (storage blocked) values live in
+// memory only and count as unsaved, as a SQLite store that could not open its file.
 #include <map>
 #include <memory>
 #include <string>
@@ -15,9 +18,10 @@ namespace engine {
 
 class IndexedDbPrefsStore : public PrefsStore {
 public:
-    // The store over the records the loader read; nullptr when the browser gave it no database
-    // (storage blocked or full): the caller keeps a memory store and says progress is not kept.
+    // The store over the records the loader read; memory only (logged) when the browser gave it
+    // no database.
     static std::unique_ptr<IndexedDbPrefsStore> Open();
+    bool IsPersistent() const { return m_persistent; }
 
     std::optional<std::int32_t> GetInt(const std::string& key) const override;
     std::optional<float> GetFloat(const std::string& key) const override;
@@ -28,13 +32,18 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    bool Save() override;
+    bool HasUnsavedChanges() const override;
 
     // Every value, ordered by key (what a reload will read back).
     const std::map<std::string, PrefsValue>& Values() const { return m_values.Values(); }
 
 private:
     IndexedDbPrefsStore() = default;
+    void Changed();
     MemoryPrefsStore m_values;
+    bool m_persistent = false;
+    bool m_changedInMemory = false; // something was set while there is no database
 };
 
 } // namespace engine

@@ -16,8 +16,10 @@
     pending: 0,
     committed: 0,
     failures: 0,
+    failed: false, // a write failed since the last full rewrite (the program then rewrites all)
     lastCommitMs: 0,
     maxCommitMs: 0,
+    rewriting: null,
     write(change) {
       if (!saves.db) return;
       const started = performance.now();
@@ -27,6 +29,7 @@
         change(tx.objectStore('prefs'));
       } catch (e) {
         saves.failures++;
+        saves.failed = true;
         console.error('Prefs >>> cannot write to IndexedDB: ' + e);
         return;
       }
@@ -40,12 +43,30 @@
       tx.onabort = tx.onerror = () => {
         saves.pending--;
         saves.failures++;
+        saves.failed = true;
         console.error('Prefs >>> an IndexedDB write failed: ' + tx.error);
       };
     },
-    put(key, kind, value) { saves.write((store) => store.put({ t: kind, v: value }, key)); },
+    put(key, kind, value) {
+      if (saves.rewriting) saves.rewriting.push([key, kind, value]);
+      else saves.write((store) => store.put({ t: kind, v: value }, key));
+    },
     remove(key) { saves.write((store) => store.delete(key)); },
     clear() { saves.write((store) => store.clear()); },
+    // After a failure: every value again, in one transaction that replaces what is stored.
+    beginRewrite() {
+      saves.failed = false;
+      saves.rewriting = [];
+    },
+    commitRewrite() {
+      const records = saves.rewriting || [];
+      saves.rewriting = null;
+      saves.write((store) => {
+        store.clear();
+        // (no destructuring here: emscripten 3.1.6's JS optimizer mangles it)
+        for (const r of records) store.put({ t: r[1], v: r[2] }, r[0]);
+      });
+    },
   };
   Module.webSaves = saves;
   // The program's report of itself (a test hook): a JSON object, {} before main() runs.
