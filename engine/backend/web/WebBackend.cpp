@@ -228,11 +228,12 @@ bool WebBackend::Open() {
     // The interface canvases draw over every camera; without them the pen still shows.
     auto ui = std::make_shared<UiRenderer>(m_settings.fonts);
     if (ui->Init(shaderError)) {
+        ui->SetStats(&m_renderer->stats());
         m_renderer->SetOverlayDrawer([ui](int width, int height) { ui->Draw(width, height); });
+        // 3D models under interface anchors (a figure on a button) go through the 3D renderer.
         ui->SetModelDrawer(
-            [gl = m_renderer.get()](const UIDrawItem& item, int group, bool starts, int w, int h) {
-                gl->DrawInterfaceModel(*item.model, item.modelMatrix, item.color.a, group, starts, w, h);
-            });
+            [gl = m_renderer.get()](const std::vector<const UIDrawItem*>& items, int group, bool starts,
+                                    int w, int h) { gl->DrawInterfaceModels(items, group, starts, w, h); });
     } else {
         Log::Error("WebBackend: interface shader: " + shaderError);
     }
