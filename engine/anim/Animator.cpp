@@ -42,7 +42,7 @@ void Animator::AddState(const std::string& name, AnimationClip clip, float speed
                 // Keep the playhead, bind the new channels.
                 const double time = l.time;
                 const bool fresh = l.fresh;
-                Start(l, static_cast<int>(i), 0.0f, 0.0f);
+                StartState(l, static_cast<int>(i), 0.0f, 0.0f);
                 l.time = time;
                 l.fresh = fresh;
             }
@@ -95,10 +95,10 @@ void Animator::CrossFade(const std::string& state, float seconds, int layer, flo
     if (std::isnan(normalizedTime) || normalizedTime < 0.0f) {
         normalizedTime = 0.0f;
     }
-    Start(l, stateIndex, normalizedTime, seconds);
+    StartState(l, stateIndex, normalizedTime, seconds);
 }
 
-void Animator::Start(Layer& l, int stateIndex, float normalizedTime, float fadeSeconds) {
+void Animator::StartState(Layer& l, int stateIndex, float normalizedTime, float fadeSeconds) {
     l.current = stateIndex;
     const AnimationClip& clip = *l.states[static_cast<std::size_t>(stateIndex)].clip;
     l.time = static_cast<double>(clip.length()) * static_cast<double>(normalizedTime);

@@ -80,7 +80,7 @@ private:
     };
 
     int FindLayer(const std::string& state, int layer, int& stateIndex) const;
-    void Start(Layer& layer, int stateIndex, float normalizedTime, float fadeSeconds);
+    void StartState(Layer& layer, int stateIndex, float normalizedTime, float fadeSeconds);
     float ReadChannel(const AnimationClip::Channel& c, GameObject& target);
     Vector3 BaseEuler(GameObject& target);
     void Apply(std::vector<Pending>& pending);

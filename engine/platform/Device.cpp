@@ -31,6 +31,7 @@ struct DeviceState {
     bool vibrator = false;
     std::function<void(int)> vibrateHook;
     std::vector<int> vibrations;
+    std::function<bool(const std::string&)> urlOpener;
 };
 
 DeviceState& State() {
@@ -101,6 +102,12 @@ std::optional<std::string> StoreInstallId(const std::string& file, const std::st
         } else if (errno == EEXIST) {
             bool exists = false;
             stored = ReadInstallId(file, exists); // another process was first
+        } else if (errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
+            // No hard links on this file system (FAT, the browser's): a rename is still atomic,
+            // only the race with another process making its own id at this moment is lost.
+            if (::rename(temp.c_str(), file.c_str()) == 0) {
+                return id;
+            }
         }
     }
     ::unlink(temp.c_str());
@@ -195,6 +202,9 @@ bool Device::OpenURL(const std::string& url) {
     if (s.headless) {
         return true;
     }
+    if (s.urlOpener) {
+        return s.urlOpener(url);
+    }
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -211,6 +221,10 @@ bool Device::OpenURL(const std::string& url) {
         }
     }).detach();
     return true;
+}
+
+void Device::SetUrlOpener(std::function<bool(const std::string& url)> opener) {
+    State().urlOpener = std::move(opener);
 }
 
 void Device::SetHeadless(bool headless) {
@@ -263,6 +277,7 @@ void Device::Reset() {
     s.vibrator = false;
     s.vibrateHook = nullptr;
     s.vibrations.clear();
+    s.urlOpener = nullptr;
 }
 
 } // namespace engine

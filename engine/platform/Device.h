@@ -35,6 +35,9 @@ public:
     // begin with a scheme ("https:", "mailto:"); anything else is refused with a warning and
     // false. Headless: the URL is only recorded.
     static bool OpenURL(const std::string& url);
+    // The backend's way to open an accepted URL instead of xdg-open (the browser's window.open);
+    // empty: xdg-open. Its result is OpenURL's.
+    static void SetUrlOpener(std::function<bool(const std::string& url)> opener);
     static void SetHeadless(bool headless);
     static bool IsHeadless();
     // Every URL OpenURL accepted, in order.

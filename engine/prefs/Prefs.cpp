@@ -1,9 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/SqlitePrefsStore.h"
 
-#include <filesystem>
 #include <utility>
 
 namespace engine {
@@ -42,15 +40,6 @@ void Prefs::SetStore(std::unique_ptr<PrefsStore> store) {
     Current().reset(); // close the old database before a new one may open the same file
     Current() = std::move(store);
     Unsaved() = false;
-}
-
-bool Prefs::OpenDefault(const std::string& dataDir) {
-    SetStore(nullptr);
-    const std::string path = (std::filesystem::path(dataDir) / SqlitePrefsStore::kFileName).string();
-    auto store = std::make_unique<SqlitePrefsStore>(path);
-    const bool persistent = store->IsPersistent();
-    SetStore(std::move(store));
-    return persistent;
 }
 
 std::int32_t Prefs::GetInt(const std::string& key, std::int32_t def) {

@@ -48,9 +48,10 @@ private:
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.face) ^
-                   (static_cast<std::size_t>(k.glyph) * 0x9E3779B97F4A7C15ull) ^
-                   (static_cast<std::size_t>(k.px) << 40);
+            // Mixed in 64 bits: a 32-bit size_t (the browser build) cannot take the shift.
+            const std::uint64_t mixed = (static_cast<std::uint64_t>(k.glyph) * 0x9E3779B97F4A7C15ull) ^
+                                        (static_cast<std::uint64_t>(k.px) << 40);
+            return std::hash<const void*>()(k.face) ^ static_cast<std::size_t>(mixed ^ (mixed >> 32));
         }
     };
 

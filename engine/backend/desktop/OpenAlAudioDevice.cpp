@@ -3,10 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 
-// OpenAL Soft: the core API and the loopback extension.
+// OpenAL Soft: the core API and the loopback extension. The browser's OpenAL (emscripten) has
+// the core API only, so there the loopback kind is never available.
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define PETPEN_AL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +41,9 @@ struct OpenAlAudioDevice::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
+#ifdef PETPEN_AL_LOOPBACK
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
     std::unordered_map<VoiceId, Voice> voices;
     std::unordered_map<const AudioClip*, Buffer> buffers;
     VoiceId next = 1;
@@ -143,6 +149,11 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Create() {
 }
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::CreateLoopback(int sampleRate) {
+#ifndef PETPEN_AL_LOOPBACK
+    (void)sampleRate;
+    Log::Error("OpenAL: ALC_SOFT_loopback is not available");
+    return nullptr;
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         Log::Error("OpenAL: ALC_SOFT_loopback is not available");
         return nullptr;
@@ -175,6 +186,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::CreateLoopback(int sampleR
     }
     impl->loopback = true;
     return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(std::move(impl)));
+#endif
 }
 
 OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -330,7 +342,9 @@ std::vector<std::int16_t> OpenAlAudioDevice::RenderStereo(int frames) {
         return {};
     }
     std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
+#ifdef PETPEN_AL_LOOPBACK
     m_impl->renderSamples(m_impl->device, out.data(), frames);
+#endif
     return out;
 }
 

@@ -196,8 +196,8 @@ bool UiRenderer::Init(std::string& error) {
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    const auto attrib = [stride](GLuint index, GLint count, std::size_t offset) {
+    static constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto attrib = [](GLuint index, GLint count, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset));

@@ -1,0 +1,122 @@
+// petpen.js / petpen.wasm — the game in a browser page. The page's loader has already read the
+// saves and the data folder from IndexedDB (and holds the one-running-game lock) when main()
+// runs. Address parameters: ?lang=ko|en|ja|sc|tc, ?ads=fill|nofill|..., ?bench=N (a pen of N
+// pets whose frame times the page can read instead of the game).
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/RenderBench.h"
+#include "app/web/WebNotificationPresenter.h"
+#include "app/web/WebProbe.h"
+#include "engine/audio/Audio.h"
+#include "engine/backend/desktop/OpenAlAudioDevice.h"
+#include "engine/backend/web/BrowserServices.h"
+#include "engine/backend/web/IndexedDbPrefsStore.h"
+#include "engine/backend/web/WebBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "game/app/GameApp.h"
+#include "game/services/LocalNotification.h"
+#include "game/services/LocalNotificationPlatform.h"
+
+namespace {
+
+// Where the build script puts things in the packaged file system.
+constexpr const char* kAssets = "/assets";
+constexpr const char* kDataDir = "/data"; // kept in IndexedDB by the loader
+constexpr const char* kLatinFont = "/fonts/Comfortaa-Bold.ttf";
+
+engine::FontConfig WebFonts() {
+    engine::FontConfig fonts;
+    fonts.latinRegular = {kLatinFont};
+    fonts.latinBold = {kLatinFont};
+    const std::string cjk = std::string(kAssets) + "/Font/NotoSansCJK";
+    fonts.cjkRegular = {cjk + "kr-Black.otf", cjk + "jp-Black.otf", cjk + "sc-Black.otf",
+                        cjk + "tc-Black.otf"};
+    fonts.cjkBold = fonts.cjkRegular;
+    fonts.anyFont = {cjk + "jp-Black.otf"};
+    return fonts;
+}
+
+void SetUpServices() {
+    engine::Application::SetDataDir(kDataDir);
+    engine::Resources::SetRoot(kAssets);
+    engine::Prefs::SetStore(engine::IndexedDbPrefsStore::Open());
+    // A write the browser refused is tried again about once a second.
+    engine::World::Get().FrameEnded.Subscribe([] { engine::Prefs::Tick(engine::Time::unscaledTime()); });
+    std::random_device entropy;
+    engine::Random::InitState((static_cast<unsigned long long>(entropy()) << 32u) | entropy());
+    engine::Device::SetHeadless(false);
+    engine::Device::SetUrlOpener(engine::BrowserServices::OpenUrl);
+    if (engine::BrowserServices::CanVibrate()) {
+        engine::Device::SetVibratorPresent(true);
+        engine::Device::SetVibrateHook(engine::BrowserServices::Vibrate);
+    }
+}
+
+} // namespace
+
+int main() {
+    SetUpServices();
+    const int benchPets = std::atoi(engine::BrowserServices::QueryParameter("bench").c_str());
+
+    engine::WebBackend::Settings settings;
+    settings.fonts = WebFonts();
+    app::WebProbe probe(1.0f);
+    std::vector<double> frameTimes;
+    engine::WebBackend* running = nullptr;
+    if (benchPets > 0) {
+        settings.frameTimer = [&frameTimes](double seconds) { frameTimes.push_back(seconds); };
+        settings.probe = [&frameTimes] {
+            // Frames after the first few (uploads of meshes and shaders) are what is measured.
+            constexpr std::size_t kWarmUp = 5;
+            std::vector<double> measured;
+            if (frameTimes.size() > kWarmUp) {
+                measured.assign(frameTimes.begin() + kWarmUp, frameTimes.end());
+            }
+            const app::RenderBench::Summary s = app::RenderBench::Summarise(measured);
+            return "{\"bench\":true,\"frames\":" + std::to_string(measured.size()) +
+                   ",\"medianMs\":" + std::to_string(s.medianMs) + ",\"p95Ms\":" + std::to_string(s.p95Ms) +
+                   "}";
+        };
+    } else {
+        settings.afterFrame = [&probe, &running] {
+            probe.SetPixelRatio(running->pixelRatio());
+            probe.AfterFrame(engine::WebBackend::PageMilliseconds());
+        };
+        settings.probe = [&probe] { return probe.Json(); };
+        settings.act = [&probe](const std::string& what) { probe.Act(what); };
+    }
+    engine::WebBackend backend(settings);
+    running = &backend;
+    if (!backend.Open()) {
+        engine::Log::Error("petpen: " + backend.error());
+        return 1;
+    }
+    // No sound is not an error: the null device keeps time and the game plays on silently.
+    if (auto device = engine::OpenAlAudioDevice::Create()) {
+        engine::Audio::SetDevice(std::move(device));
+    }
+    if (benchPets > 0) {
+        app::RenderBench::BuildScene(benchPets,
+                                     static_cast<float>(engine::Screen::width()) /
+                                         static_cast<float>(std::max(engine::Screen::height(), 1)));
+    } else {
+        game::LocalNotification::Instance()->LocalPlatform()->SetPresenter(
+            std::make_unique<app::WebNotificationPresenter>());
+        game::GameApp::Start(game::GameApp::Config{engine::BrowserServices::QueryParameter("lang"),
+                                                   engine::BrowserServices::QueryParameter("ads")});
+    }
+    backend.Run();
+}

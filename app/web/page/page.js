@@ -1,0 +1,83 @@
+// The page around the game: downloads the program and its assets with a progress bar, starts
+// it, and says what the player needs to know (another tab has the game, no saving, an error).
+'use strict';
+(function () {
+  const cover = document.getElementById('cover');
+  const bar = document.querySelector('#bar > div');
+  const message = document.getElementById('message');
+
+  function say(text, note) {
+    message.textContent = text;
+    cover.classList.remove('gone');
+    cover.classList.toggle('note', !!note);
+  }
+
+  // Downloads a file, reporting bytes as they arrive.
+  async function download(name, onBytes) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': ' + response.status);
+    if (!response.body || !response.body.getReader) {
+      const buffer = await response.arrayBuffer();
+      onBytes(buffer.byteLength);
+      return buffer;
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.length;
+      onBytes(value.length);
+    }
+    const all = new Uint8Array(size);
+    let at = 0;
+    for (const c of chunks) {
+      all.set(c, at);
+      at += c.length;
+    }
+    return all.buffer;
+  }
+
+  async function start() {
+    const build = await (await fetch('build.json', { cache: 'no-cache' })).json();
+    const total = Object.values(build.files).reduce((a, b) => a + b, 0);
+    let received = 0;
+    const progress = (n) => {
+      received += n;
+      bar.style.width = Math.min(100, (100 * received) / total).toFixed(1) + '%';
+    };
+    const [wasm, data] = await Promise.all([download('petpen.wasm', progress), download('petpen.data', progress)]);
+    say('Starting…');
+
+    window.Module = {
+      canvas: document.getElementById('canvas'),
+      wasmBinary: wasm,
+      getPreloadedPackage: (name) => (name.endsWith('petpen.data') ? data : null),
+      webBackend: { name: 'petpen', dataDir: '/data' },
+      onRunningElsewhere: () => say('PetPen is already open in another tab or window. Close it and the game starts here.', true),
+      onRunningHere: () => say('Starting…'),
+      onSavesUnavailable: () => console.warn('page: this browser keeps no progress for this page'),
+      onEnded: () => {
+        say('See you soon!', true);
+        const again = document.createElement('button');
+        again.textContent = 'Play again';
+        again.onclick = () => location.reload();
+        cover.appendChild(again);
+      },
+      onAbort: (what) => say('PetPen stopped: ' + what, true),
+      onFirstFrame: () => cover.classList.add('gone'),
+    };
+    const script = document.createElement('script');
+    script.src = 'petpen.js';
+    script.onerror = () => say('PetPen could not be loaded. Check the connection and reload.', true);
+    document.body.appendChild(script);
+  }
+
+  window.addEventListener('error', (e) => say('PetPen stopped: ' + (e.message || e), true));
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('page: no offline copy: ' + e));
+  }
+  start().catch((e) => say('PetPen could not be loaded (' + e.message + '). Check the connection and reload.', true));
+})();

@@ -1,0 +1,351 @@
+// The browser build, played in headless Chromium as on a phone: the menu comes up, Play and the
+// drags are touches, a cleared stage's level survives a reload and a killed browser, Escape and
+// the browser's back are the back key, a second tab is held back, the safe-area insets arrive.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { serve } from '../../scripts/web-serve.mjs';
+import { PHONE, launch, nextFrames, tap, touchEnd, touchMove, touchStart } from './browser.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const images = join(root, 'docs', 'images');
+const STAGE_SECONDS = 150; // software rendering on two cores runs at a few frames a second
+
+let server;
+const profiles = [];
+
+function newProfile() {
+  const dir = mkdtempSync(join(tmpdir(), 'petpen-web-'));
+  profiles.push(dir);
+  return dir;
+}
+
+before(async () => {
+  server = await serve({ root: join(root, 'build-web') });
+});
+
+after(async () => {
+  await server?.close();
+  for (const dir of profiles) rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+});
+
+const probe = (page) => page.evaluate(() => (window.Module && Module.probe ? Module.probe() : {}));
+
+async function waitFor(page, what, predicate, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  let last = {};
+  while (Date.now() < deadline) {
+    last = await probe(page).catch(() => ({}));
+    if (predicate(last)) return last;
+    await page.waitForTimeout(200);
+  }
+  throw new Error(`timed out waiting for ${what}; last probe: ${JSON.stringify(last).slice(0, 600)}`);
+}
+
+const button = (p, name) => (p.buttons || []).find((b) => b.name === name);
+
+async function openGame(page) {
+  await page.goto(server.url);
+  return waitFor(page, 'the menu', (p) => p.state === 'MENU' && p.menuReadyMs > 0 && button(p, 'PlayButton'), 120);
+}
+
+// Presses the pet, drags it over several frames onto its twin (following the twin as it walks)
+// and lets go.
+async function dragOnto(page, pet, twinUid) {
+  await touchStart(page, pet.at);
+  await nextFrames(page);
+  let target = pet.at;
+  const steps = 8;
+  for (let i = 1; i <= steps; i++) {
+    if (i === 1 || i % 3 === 0) {
+      const twin = ((await probe(page)).pets || []).find((p) => p.uid === twinUid);
+      if (twin) target = twin.at;
+    }
+    const t = i / steps;
+    await touchMove(page, [pet.at[0] + (target[0] - pet.at[0]) * t, pet.at[1] + (target[1] - pet.at[1]) * t]);
+    await nextFrames(page);
+  }
+  await nextFrames(page);
+  await touchEnd(page);
+  await nextFrames(page);
+}
+
+// Drags pets onto their twins until the level rises. Returns the first probe of the stage.
+async function clearStage(page, level, onStagePicture) {
+  const started = await waitFor(page, 'the stage', (p) => (p.state === 'GAME' || p.state === 'TUTORIAL') && p.pets.length >= 2, 60);
+  let pictured = false;
+  const deadline = Date.now() + STAGE_SECONDS * 1000;
+  const misses = new Map();
+  while (Date.now() < deadline) {
+    const p = await probe(page);
+    if (p.level > level) return started;
+    const pets = p.pets || [];
+    let pick = null;
+    for (const a of pets) {
+      for (const b of pets) {
+        if (a.uid !== b.uid && a.id === b.id) {
+          const key = `${a.uid}:${b.uid}`;
+          if (!pick || (misses.get(key) || 0) < pick.misses) pick = { a, b, key, misses: misses.get(key) || 0 };
+        }
+      }
+    }
+    if (!pick) {
+      await page.waitForTimeout(250); // pairs rolling together, the clear panel coming
+      continue;
+    }
+    if (!pictured && onStagePicture) {
+      await onStagePicture();
+      pictured = true;
+    }
+    await dragOnto(page, pick.a, pick.b.uid);
+    misses.set(pick.key, pick.misses + 1);
+    await page.waitForTimeout(300);
+  }
+  throw new Error(`the stage at level ${level} did not clear in ${STAGE_SECONDS} s: ${JSON.stringify(await probe(page)).slice(0, 600)}`);
+}
+
+// The saves as IndexedDB holds them, in the probe's [kind, value] form.
+function storedSaves(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('petpen-saves');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const out = {};
+          const cursor = open.result.transaction('prefs').objectStore('prefs').openCursor();
+          cursor.onsuccess = () => {
+            const c = cursor.result;
+            if (!c) {
+              resolve(out);
+              return;
+            }
+            const { t, v } = c.value;
+            out[c.key] = t === 0 ? ['int', v] : t === 1 ? ['float', Math.fround(v)] : ['string', new TextDecoder().decode(v)];
+            c.continue();
+          };
+        };
+      }),
+  );
+}
+
+// Every value the game holds is in IndexedDB, of the same kind (nothing waits in memory).
+async function assertSavesDurable(page) {
+  const held = await waitFor(page, 'the saves to be written', () => true, 1);
+  const pending = await page.evaluate(() => Module.webSaves.pending);
+  assert.equal(pending, 0, 'no save transaction is still open a second after the clear');
+  const stored = await storedSaves(page);
+  const expected = Object.fromEntries(
+    Object.entries(held.prefs).map(([k, [kind, v]]) => [k, kind === 'float' ? [kind, Math.fround(v)] : [kind, v]]),
+  );
+  assert.deepEqual(stored, expected);
+  assert.ok(Object.keys(stored).length > 3, 'the profile wrote its keys');
+}
+
+test('a stage played by touch keeps its level across a reload and a killed browser', async () => {
+  mkdirSync(images, { recursive: true });
+  const profile = newProfile();
+  let browser = await launch(profile);
+  try {
+    let page = await browser.newPage();
+    const menu = await openGame(page);
+    assert.deepEqual(menu.screen, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor]);
+    const firstLevel = menu.level;
+
+    await tap(page, button(menu, 'PlayButton').at);
+    await clearStage(page, firstLevel);
+    await page.waitForTimeout(1100);
+    await assertSavesDurable(page);
+
+    await page.reload();
+    let reloaded = await openGame(page);
+    assert.equal(reloaded.level, firstLevel + 1, 'the level is kept across a reload');
+    assert.match(menu.installId, /^[0-9a-f]{32}$/);
+    assert.equal(reloaded.installId, menu.installId, 'the install id is kept in the browser');
+
+    // Escape and the browser's back are the back key: the menu's quit popup opens, the page stays.
+    const url = page.url();
+    await page.keyboard.press('Escape');
+    let quit = await waitFor(page, 'the quit popup after Escape', (q) => button(q, 'Button Quit'), 30);
+    await tap(page, button(quit, 'Button Close').at);
+    await waitFor(page, 'the quit popup to close', (q) => !button(q, 'Button Quit'), 30);
+    await page.goBack();
+    quit = await waitFor(page, 'the quit popup after back', (q) => button(q, 'Button Quit'), 30);
+    assert.equal(page.url(), url, 'back stays on the page');
+    await tap(page, button(quit, 'Button Close').at);
+    reloaded = await waitFor(page, 'the menu again', (q) => !button(q, 'Button Quit') && button(q, 'PlayButton'), 30);
+    await page.waitForTimeout(1500); // the pets walk in
+    await page.screenshot({ path: join(images, 'web-menu.png') });
+
+    await tap(page, button(reloaded, 'PlayButton').at);
+    await clearStage(page, reloaded.level, () => page.screenshot({ path: join(images, 'web-stage.png') }));
+    await page.waitForTimeout(1100); // writes older than a second must survive the kill
+    await browser.kill();
+
+    browser = await launch(profile);
+    page = await browser.newPage();
+    const restarted = await openGame(page);
+    assert.equal(restarted.level, firstLevel + 2, 'the level is kept after the browser was killed');
+    assert.equal(restarted.installId, menu.installId);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a second tab is told the game runs elsewhere and starts only once the first has closed', async () => {
+  const browser = await launch(newProfile());
+  try {
+    const first = await browser.newPage();
+    await openGame(first);
+    const second = await browser.newPage();
+    await second.goto(server.url);
+    await second.waitForFunction(() => document.getElementById('message').textContent.includes('already open'), null, {
+      timeout: 60000,
+    });
+    await second.waitForTimeout(1000);
+    assert.equal((await probe(second)).frame ?? 0, 0, 'the second tab runs no game');
+    await first.close();
+    const p = await waitFor(second, 'the second tab to start', (q) => q.state === 'MENU', 120);
+    assert.ok(p.frame > 0);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the safe-area insets and the page\'s pause events reach the engine', async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    const p0 = await openGame(page);
+    assert.deepEqual(p0.safeArea, [0, 0, ...p0.screen], 'no insets: the whole screen');
+    // Phones report the insets through env(); the page lets a test set the same values.
+    await page.evaluate(() => {
+      document.documentElement.style.setProperty('--safe-area-inset-top', '47px');
+      document.documentElement.style.setProperty('--safe-area-inset-bottom', '34px');
+      document.documentElement.style.setProperty('--safe-area-inset-left', '10px');
+    });
+    const s = PHONE.deviceScaleFactor;
+    const p = await waitFor(page, 'the safe area', (q) => q.safeArea && q.safeArea[1] > 0, 30);
+    assert.deepEqual(p.safeArea, [10 * s, 34 * s, (PHONE.width - 10) * s, (PHONE.height - 47 - 34) * s]);
+
+    // Losing the focus or the page going away pauses the app; coming back resumes it.
+    assert.equal(p.paused, false);
+    const events = [
+      ['blur', () => window.dispatchEvent(new FocusEvent('blur')), true],
+      ['focus', () => window.dispatchEvent(new FocusEvent('focus')), false],
+      ['pagehide', () => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })), true],
+      ['pageshow', () => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })), false],
+    ];
+    for (const [name, fire, paused] of events) {
+      await page.evaluate(fire);
+      assert.equal((await probe(page)).paused, paused, `after ${name}`);
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('after the first visit the game starts without the server', async () => {
+  const own = await serve({ root: join(root, 'build-web') });
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    await page.goto(own.url);
+    await waitFor(page, 'the menu', (p) => p.state === 'MENU', 120);
+    // The service worker has kept every file of the build.
+    await page.waitForFunction(
+      async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        if (!reg || !reg.active) return false;
+        const keys = await caches.keys();
+        return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= 10;
+      },
+      null,
+      { timeout: 60000, polling: 500 },
+    );
+    await own.close();
+    await page.reload();
+    const p = await waitFor(page, 'the menu offline', (q) => q.state === 'MENU', 120);
+    assert.ok(p.frame > 0);
+  } finally {
+    await browser.close();
+    await own.close();
+  }
+});
+
+test('the clipboard, the image picker and opened addresses are the browser\'s', async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await openGame(page);
+    await page.evaluate(() => Module.act('copy:PetPen 펫펜'));
+    await waitFor(page, 'the copy', (p) => p.copied, 10);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'PetPen 펫펜');
+
+    // Addresses open in a new tab; script addresses, which would run as this page, never.
+    for (const [url, opens] of [
+      ['javascript:document.title="x"', false],
+      ['data:text/html,<p>x</p>', false],
+      [server.url + 'manifest.webmanifest', true],
+    ]) {
+      const before = browser.context.pages().length;
+      const tab = opens ? browser.context.waitForEvent('page', { timeout: 20000 }) : null;
+      await page.evaluate((u) => Module.act('open:' + u), url);
+      assert.equal((await probe(page)).opened, opens, url);
+      if (tab) await (await tab).close();
+      else await page.waitForTimeout(1000);
+      assert.equal(browser.context.pages().length, before, url);
+    }
+
+    // The picker opens the page's file input; a PNG comes back whole, other files and a closed
+    // chooser say so.
+    const icon = join(root, 'app', 'web', 'page', 'icons', 'icon-192.png');
+    const cases = [
+      [[icon], `picked ${readFileSync(icon).length}`],
+      [[join(root, 'tests', 'web', 'package.json')], 'not-an-image 0'],
+      [[], 'canceled 0'],
+    ];
+    for (const [files, expected] of cases) {
+      const chooser = page.waitForEvent('filechooser');
+      await page.evaluate(() => Module.act('pick'));
+      await (await chooser).setFiles(files);
+      const p = await waitFor(page, `the pick of ${files}`, (q) => q.picked !== '', 20);
+      assert.equal(p.picked, expected);
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a save the browser refused is written again once it can be', async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    await openGame(page);
+    await page.evaluate(() => Module.webSaves.db.close()); // every write now fails
+    await page.evaluate(() => Module.act('save'));
+    assert.equal((await probe(page)).unsaved, true);
+    await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const open = indexedDB.open('petpen-saves');
+          open.onsuccess = () => {
+            Module.webSaves.db = open.result;
+            resolve();
+          };
+        }),
+    );
+    await waitFor(page, 'the retry', (p) => p.unsaved === false, 30);
+    await page.waitForFunction(() => Module.webSaves.pending === 0, null, { timeout: 30000 });
+    const stored = await storedSaves(page);
+    assert.deepEqual(stored['webprobe.save'], ['string', '1']);
+    await assertSavesDurable(page);
+  } finally {
+    await browser.close();
+  }
+});
