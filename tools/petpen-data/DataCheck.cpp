@@ -132,12 +132,21 @@ public:
         const std::string ext = file ? Lower(std::filesystem::path(*file).extension().string()) : "";
         if (!file || (ext != ".ttf" && ext != ".otf" && ext != ".ttc")) {
             m_context.Add(name, "font missing (make it with the font-subsets target)");
-        } else if (auto bytes = engine::Resources::LoadBytes(name); !bytes) {
+            return (m_fonts[name] = nullptr).get();
+        }
+        const std::string fileName = std::filesystem::path(*file).filename().string();
+        auto bytes = engine::Resources::LoadBytes(name);
+        if (!bytes) {
             m_context.Add(name, "font cannot be read");
-        } else if (auto coverage = FontCoverage::FromBytes(std::move(*bytes)); !coverage) {
-            m_context.Add(name, std::filesystem::path(*file).filename().string() + " is not a font");
+        } else if (FontCoverage::FaceCount(*bytes) == 0) {
+            m_context.Add(name, fileName + " is not a font");
         } else {
-            font = std::make_unique<FontCoverage>(std::move(*coverage));
+            std::string why;
+            if (auto coverage = FontCoverage::FromBytes(std::move(*bytes), &why)) {
+                font = std::make_unique<FontCoverage>(std::move(*coverage));
+            } else {
+                m_context.Add(name, fileName + " is damaged: " + why);
+            }
         }
         return (m_fonts[name] = std::move(font)).get();
     }
