@@ -19,6 +19,13 @@ std::optional<ImageFile::Pixels> ImageFile::Decode(const std::vector<std::uint8_
     }
     Pixels out;
     int channels = 0;
+    // The header says how much the decoder will allocate; a few bytes must not ask for gigabytes.
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.width, &out.height,
+                              &channels) == 0 ||
+        out.width <= 0 || out.height <= 0 || out.width > kMaxSide || out.height > kMaxSide ||
+        static_cast<long long>(out.width) * out.height > kMaxPixels) {
+        return std::nullopt;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.width,
                                             &out.height, &channels, 4);
     if (pixels == nullptr) {

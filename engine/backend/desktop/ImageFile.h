@@ -15,8 +15,12 @@ public:
         std::vector<std::uint8_t> rgba; // width × height × 4 bytes
     };
 
+    // Larger images are refused before they are decoded.
+    static constexpr int kMaxSide = 8192;
+    static constexpr long long kMaxPixels = 4096LL * 4096;
+
     ImageFile() = delete;
-    // Nothing when the bytes are not a PNG or JPEG image.
+    // Nothing when the bytes are not a PNG or JPEG image, or one larger than the limits.
     static std::optional<Pixels> Decode(const std::vector<std::uint8_t>& bytes);
 };
 
