@@ -13,7 +13,12 @@ namespace fuzz {
 class TempFile {
 public:
     TempFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-        m_dir = std::filesystem::temp_directory_path() / ("petpen-fuzz-" + std::to_string(::getpid()));
+        // Memory-backed when the machine has it: the store syncs, and a disk would set the pace.
+        const std::filesystem::path shm = "/dev/shm";
+        std::error_code ignored;
+        const std::filesystem::path base =
+            std::filesystem::is_directory(shm, ignored) ? shm : std::filesystem::temp_directory_path();
+        m_dir = base / ("petpen-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         m_path = (m_dir / name).string();
