@@ -1,5 +1,7 @@
 #include "engine/backend/desktop/ImageFile.h"
 
+#include <algorithm>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -12,9 +14,60 @@
 #pragma GCC diagnostic pop
 
 namespace engine {
+namespace {
+
+// The JPEG decoder copies a Huffman table's symbol counts into fixed arrays of 256 without
+// checking that they add up to at most 256. Every table the decoder can reach is checked here:
+// the segments in file order, jumping over entropy-coded data (where 0xFF is always followed by
+// 0x00 or a restart marker) to the next marker.
+bool JpegTablesFit(const std::vector<std::uint8_t>& b) {
+    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) {
+        return true; // not a JPEG
+    }
+    std::size_t pos = 2;
+    while (pos + 1 < b.size()) {
+        if (b[pos] != 0xFF) {
+            ++pos; // stray byte or entropy-coded data
+            continue;
+        }
+        const std::uint8_t marker = b[pos + 1];
+        if (marker == 0xFF) {
+            ++pos; // fill byte
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2; // stuffed byte, TEM, SOI or restart: no length
+            continue;
+        }
+        if (marker == 0xD9) {
+            return true; // end of image
+        }
+        if (pos + 3 >= b.size()) {
+            return true;
+        }
+        const std::size_t length = (static_cast<std::size_t>(b[pos + 2]) << 8) | b[pos + 3];
+        const std::size_t end = std::min(b.size(), pos + 2 + length);
+        if (marker == 0xC4) {
+            for (std::size_t at = pos + 4; at + 17 <= end;) {
+                std::size_t symbols = 0;
+                for (std::size_t i = 1; i <= 16; ++i) {
+                    symbols += b[at + i];
+                }
+                if (symbols > 256) {
+                    return false;
+                }
+                at += 17 + symbols;
+            }
+        }
+        pos = std::max(end, pos + 2);
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<ImageFile::Pixels> ImageFile::Decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) {
+    if (bytes.empty() || !JpegTablesFit(bytes)) {
         return std::nullopt;
     }
     Pixels out;

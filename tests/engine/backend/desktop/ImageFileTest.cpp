@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@
 
 namespace engine {
 namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty()) << path;
+    return bytes;
+}
 
 TEST(ImageFileTest, DecodesTheShippedLogoToRgbaRows) {
     const auto bytes = Resources::LoadBytes("Sprites/logo");
@@ -51,6 +60,29 @@ std::vector<std::uint8_t> Png(int width, int height) {
         },
         &file, width, height, 4, pixels.data(), width * 4);
     return file;
+}
+
+// A Huffman table with more than 256 symbols used to be copied past the decoder's arrays.
+TEST(ImageFileTest, RefusesJpegHuffmanTablesWithTooManySymbols) {
+    std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+    jpeg.insert(jpeg.end(), 16, 0x20); // 16 × 32 = 512 symbols
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    EXPECT_FALSE(ImageFile::Decode(jpeg));
+
+    // The same table with 256 symbols is a table like any other (the file is still no image).
+    std::vector<std::uint8_t> full = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x13, 0x00};
+    full.insert(full.end(), 16, 0x10);
+    full.insert(full.end(), 256, 0x00);
+    full.insert(full.end(), {0xFF, 0xD9});
+    EXPECT_FALSE(ImageFile::Decode(full));
+
+    // The file the fuzzer found is refused; a sound JPEG still decodes.
+    const std::string fuzz = std::string(PETPEN_ASSETS_DIR) + "/../fuzz/";
+    EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/jpeg-huffman-overflow.jpg")));
+    const auto image = ImageFile::Decode(ReadFile(fuzz + "seeds/image/gradient.jpg"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->height, 12);
 }
 
 // A small file can describe a huge image; its size is checked before anything is decoded.
