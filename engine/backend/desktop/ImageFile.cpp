@@ -18,8 +18,8 @@ namespace {
 
 // The JPEG decoder copies a Huffman table's symbol counts into fixed arrays of 256 without
 // checking that they add up to at most 256. Every table the decoder can reach is checked here:
-// the segments in file order, jumping over entropy-coded data (where 0xFF is always followed by
-// 0x00 or a restart marker) to the next marker.
+// the segments in file order, skipping bytes up to the next 0xFF as the decoder does between
+// segments and in entropy-coded data (where 0xFF is followed by 0x00 or a restart marker).
 bool JpegTablesFit(const std::vector<std::uint8_t>& b) {
     if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) {
         return true; // not a JPEG
@@ -48,15 +48,20 @@ bool JpegTablesFit(const std::vector<std::uint8_t>& b) {
         const std::size_t length = (static_cast<std::size_t>(b[pos + 2]) << 8) | b[pos + 3];
         const std::size_t end = std::min(b.size(), pos + 2 + length);
         if (marker == 0xC4) {
-            for (std::size_t at = pos + 4; at + 17 <= end;) {
+            // Read as the decoder reads it: table after table while the segment has bytes left,
+            // each header taken whole even past the segment or the file (bytes past the end are 0).
+            const auto at = [&b](std::size_t i) -> std::size_t { return i < b.size() ? b[i] : 0; };
+            long long left = static_cast<long long>(length) - 2;
+            for (std::size_t table = pos + 4; left > 0;) {
                 std::size_t symbols = 0;
                 for (std::size_t i = 1; i <= 16; ++i) {
-                    symbols += b[at + i];
+                    symbols += at(table + i);
                 }
                 if (symbols > 256) {
                     return false;
                 }
-                at += 17 + symbols;
+                table += 17 + symbols;
+                left -= static_cast<long long>(17 + symbols);
             }
         }
         pos = std::max(end, pos + 2);

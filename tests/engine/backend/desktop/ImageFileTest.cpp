@@ -76,9 +76,15 @@ TEST(ImageFileTest, RefusesJpegHuffmanTablesWithTooManySymbols) {
     full.insert(full.end(), {0xFF, 0xD9});
     EXPECT_FALSE(ImageFile::Decode(full));
 
+    // A table header cut by the end of the file is read on as zeros by the decoder: a header
+    // of which only the first counts are there still counts.
+    EXPECT_FALSE(ImageFile::Decode({0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x40, 0x00, 0xFF, 0xFF, 0x10}));
+
     // The file the fuzzer found is refused; a sound JPEG still decodes.
     const std::string fuzz = std::string(PETPEN_ASSETS_DIR) + "/../fuzz/";
-    EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/jpeg-huffman-overflow.jpg")));
+    for (const char* file : {"jpeg-huffman-overflow.jpg", "jpeg-huffman-header-past-the-end.jpg"}) {
+        EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/" + file))) << file;
+    }
     const auto image = ImageFile::Decode(ReadFile(fuzz + "seeds/image/gradient.jpg"));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 16);
