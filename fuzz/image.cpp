@@ -1,5 +1,5 @@
 // PNG and JPEG images for textures and sprites.
-#include "engine/backend/desktop/ImageFile.h"
+#include "engine/resources/ImageFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
-#include "engine/backend/desktop/ImageFile.h"
+#include "engine/resources/ImageFile.h"
 
 #include <algorithm>
+#include <climits>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -72,20 +73,19 @@ bool JpegTablesFit(const std::vector<std::uint8_t>& b) {
 } // namespace
 
 std::optional<ImageFile::Pixels> ImageFile::Decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty() || !JpegTablesFit(bytes)) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(bytes)) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0 || width <= 0 ||
+        height <= 0 || static_cast<long long>(width) * height > kMaxPixels) {
         return std::nullopt;
     }
     Pixels out;
-    int channels = 0;
-    // The header says how much the decoder will allocate; a few bytes must not ask for gigabytes.
-    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.width, &out.height,
-                              &channels) == 0 ||
-        out.width <= 0 || out.height <= 0 || out.width > kMaxSide || out.height > kMaxSide ||
-        static_cast<long long>(out.width) * out.height > kMaxPixels) {
-        return std::nullopt;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.width,
-                                            &out.height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &out.width, &out.height, &channels, 4);
     if (pixels == nullptr) {
         return std::nullopt;
     }
