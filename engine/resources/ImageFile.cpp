@@ -22,10 +22,15 @@ namespace {
 // the segments in file order, skipping bytes up to the next 0xFF as the decoder does between
 // segments and in entropy-coded data (where 0xFF is followed by 0x00 or a restart marker).
 bool JpegTablesFit(const std::vector<std::uint8_t>& b) {
-    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) {
+    // The decoder takes any run of 0xFF before the start-of-image marker as fill.
+    std::size_t pos = 0;
+    while (pos < b.size() && b[pos] == 0xFF) {
+        ++pos;
+    }
+    if (pos == 0 || pos >= b.size() || b[pos] != 0xD8) {
         return true; // not a JPEG
     }
-    std::size_t pos = 2;
+    ++pos;
     while (pos + 1 < b.size()) {
         if (b[pos] != 0xFF) {
             ++pos; // stray byte or entropy-coded data

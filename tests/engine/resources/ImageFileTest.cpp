@@ -57,10 +57,14 @@ TEST(ImageFileTest, RefusesJpegHuffmanTablesWithTooManySymbols) {
     // A table header cut by the end of the file is read on as zeros by the decoder: a header
     // of which only the first counts are there still counts.
     EXPECT_FALSE(ImageFile::Decode({0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x40, 0x00, 0xFF, 0xFF, 0x10}));
+    // Fill bytes before the start of the image do not hide the file from the check.
+    jpeg.insert(jpeg.begin(), {0xFF, 0xFF, 0xFF});
+    EXPECT_FALSE(ImageFile::Decode(jpeg));
 
     // The file the fuzzer found is refused; a sound JPEG still decodes.
     const std::string fuzz = std::string(PETPEN_ASSETS_DIR) + "/../fuzz/";
-    for (const char* file : {"jpeg-huffman-overflow.jpg", "jpeg-huffman-header-past-the-end.jpg"}) {
+    for (const char* file : {"jpeg-huffman-overflow.jpg", "jpeg-huffman-header-past-the-end.jpg",
+                             "jpeg-huffman-after-fill-bytes.jpg"}) {
         EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/" + file))) << file;
     }
     const auto image = ImageFile::Decode(ReadFile(fuzz + "seeds/image/gradient.jpg"));
