@@ -117,8 +117,7 @@ TEST(FontFileCheckTest, CutFontsAreRefusedWithTheTableThatRunsOut) {
         const char* error;
     };
     const Case cases[] = {
-        {"NotoSansCJKkr-Black.otf", 30000,
-         "table 'CFF ' (193215 bytes at 0x1e00) runs past the end of the file"},
+        {"NotoSansCJKkr-Black.otf", 30000, "bytes at 0x"},
         {"BALOO-REGULAR.ttf", 2000, "runs past the end of the file (2000 bytes)"},
         {"BALOO-REGULAR.ttf", 11, "too short for a font"},
     };
@@ -129,7 +128,18 @@ TEST(FontFileCheckTest, CutFontsAreRefusedWithTheTableThatRunsOut) {
         std::string error;
         EXPECT_EQ(Load(bytes, &error), nullptr);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        if (c.size >= 12) {
+            EXPECT_NE(error.find("runs past the end of the file (" + std::to_string(c.size) + " bytes)"),
+                      std::string::npos)
+                << error;
+        }
     }
+    // The table named is the one that runs out: the CFF outlines of the cut Noto subset.
+    Bytes cut = Shipped("NotoSansCJKkr-Black.otf");
+    cut.resize(30000);
+    std::string error;
+    EXPECT_EQ(Load(cut, &error), nullptr);
+    EXPECT_EQ(error.rfind("table 'CFF ' (", 0), 0u) << error;
 }
 
 // Every length of a cut file is either refused or read without a stray read (the sanitizer

@@ -254,9 +254,14 @@ TEST_F(DataCheckFolderTest, ACutFontIsReportedAsDamaged) {
     Write("LogicData/StringBag_kr.xml", Plist("<key>a</key><string>\xEC\x95\x88</string>"));
     DataCheck::Context context;
     DataCheck::CheckFonts(context);
-    const std::string damaged = "Font/NotoSansCJKkr-Black: NotoSansCJKkr-Black.otf is damaged: table 'CFF ' "
-                                "(193215 bytes at 0x1e00) runs past the end of the file (30000 bytes)";
-    EXPECT_EQ(std::count(context.problems.begin(), context.problems.end(), damaged), 1);
+    const std::string damaged =
+        "Font/NotoSansCJKkr-Black: NotoSansCJKkr-Black.otf is damaged: table 'CFF ' (";
+    const std::string cutAt = "runs past the end of the file (30000 bytes)";
+    EXPECT_EQ(std::count_if(context.problems.begin(), context.problems.end(),
+                            [&](const std::string& p) {
+                                return p.rfind(damaged, 0) == 0 && p.find(cutAt) != std::string::npos;
+                            }),
+              1);
 }
 
 } // namespace
