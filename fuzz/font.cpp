@@ -8,7 +8,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto bytes = std::make_shared<const std::vector<unsigned char>>(data, data + size);
+    auto bytes = engine::FontFile::FromBytes(std::vector<unsigned char>(data, data + size));
     const int faces = std::min(engine::FontFace::FaceCount(*bytes), 3);
     for (int i = 0; i < faces; ++i) {
         const auto face = engine::FontFace::Load(bytes, i, "fuzz");

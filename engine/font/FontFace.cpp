@@ -79,8 +79,16 @@ std::string FamilyName(const stbtt_fontinfo& info) {
 FontFace::FontFace() : m_info(std::make_unique<stbtt_fontinfo>()) {}
 FontFace::~FontFace() = default;
 
-int FontFace::FaceCount(const std::vector<unsigned char>& bytes) {
-    return FontFileCheck::FaceCount(bytes);
+namespace {
+
+std::span<const std::uint8_t> View(const FontFile& file) {
+    return {file.data(), file.size()};
+}
+
+} // namespace
+
+int FontFace::FaceCount(const FontFile& bytes) {
+    return FontFileCheck::FaceCount(View(bytes));
 }
 
 std::unique_ptr<FontFace> FontFace::Load(Bytes bytes, int index, std::string label, std::string* error) {
@@ -93,11 +101,11 @@ std::unique_ptr<FontFace> FontFace::Load(Bytes bytes, int index, std::string lab
     if (!bytes) {
         return refuse("no data");
     }
-    const FontFileCheck::Result check = FontFileCheck::Check(*bytes, index);
+    const FontFileCheck::Result check = FontFileCheck::Check(View(*bytes), index);
     if (!check.ok()) {
         return refuse(check.error);
     }
-    const std::int64_t offset = FontFileCheck::FaceOffset(*bytes, index);
+    const std::int64_t offset = FontFileCheck::FaceOffset(View(*bytes), index);
     std::unique_ptr<FontFace> face(new FontFace());
     stbtt_fontinfo& info = *face->m_info;
     if (stbtt_InitFont(&info, bytes->data(), static_cast<int>(offset)) == 0) {

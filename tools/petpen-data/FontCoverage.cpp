@@ -1,6 +1,7 @@
 #include "tools/petpen-data/FontCoverage.h"
 
 #include "engine/font/FontFace.h"
+#include "engine/font/FontFileCheck.h"
 
 namespace datatool {
 
@@ -9,7 +10,7 @@ struct FontCoverage::Face {
 };
 
 std::optional<FontCoverage> FontCoverage::FromBytes(std::vector<std::uint8_t> bytes, std::string* error) {
-    auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+    auto shared = engine::FontFile::FromBytes(std::move(bytes));
     std::string why;
     auto face = engine::FontFace::Load(shared, 0, "coverage", &why);
     if (!face) {
@@ -24,7 +25,7 @@ std::optional<FontCoverage> FontCoverage::FromBytes(std::vector<std::uint8_t> by
 }
 
 int FontCoverage::FaceCount(const std::vector<std::uint8_t>& bytes) {
-    return engine::FontFace::FaceCount(bytes);
+    return engine::FontFileCheck::FaceCount(bytes);
 }
 
 bool FontCoverage::Has(char32_t codepoint) const {

@@ -29,7 +29,7 @@ Bytes Shipped(const std::string& name) {
 }
 
 std::unique_ptr<FontFace> Load(const Bytes& bytes, std::string* error = nullptr) {
-    return FontFace::Load(std::make_shared<const std::vector<unsigned char>>(bytes), 0, "test", error);
+    return FontFace::Load(FontFile::FromBytes(bytes), 0, "test", error);
 }
 
 void Put16(Bytes& b, std::size_t at, std::uint16_t v) {
