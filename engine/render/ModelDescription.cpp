@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -158,6 +159,15 @@ public:
                 } else {
                     return Error("'scale' takes one number or three");
                 }
+                for (float axis : {part.scale.x, part.scale.y, part.scale.z}) {
+                    if (axis == 0.0f || std::fabs(axis) > ModelDescription::kMaxScale) {
+                        char shown[32];
+                        std::snprintf(shown, sizeof shown, "%g", static_cast<double>(axis));
+                        return Error(
+                            "scale " + std::string(shown) + " is past sense (each axis non-zero, at most " +
+                            std::to_string(static_cast<int>(ModelDescription::kMaxScale)) + " either way)");
+                    }
+                }
             } else if (key == "color" || key == "colour") {
                 if (!Word(i, word)) {
                     return false;
@@ -230,7 +240,7 @@ ModelParseResult ModelDescription::Parse(const std::string& text, const std::str
     ModelParseResult result;
     ModelDescription model;
     model.name = fallbackName;
-    std::set<std::string> names;
+    std::map<std::string, int> names; // part → how deep it hangs (1: under the model's root)
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -276,7 +286,17 @@ ModelParseResult ModelDescription::Parse(const std::string& text, const std::str
                       "', which is not a part above it");
                 continue;
             }
-            names.insert(part.name);
+            const int nesting = part.parent.empty() ? 1 : names[part.parent] + 1;
+            if (nesting > kMaxNesting) {
+                error("part '" + part.name + "' is nested deeper than " + std::to_string(kMaxNesting) +
+                      " parts");
+                continue;
+            }
+            if (model.parts.size() >= kMaxParts) {
+                error("more than " + std::to_string(kMaxParts) + " parts");
+                break;
+            }
+            names.emplace(part.name, nesting);
             model.parts.push_back(std::move(part));
         } else {
             error("unknown line '" + words[0] + "' (model, shadow or part)");

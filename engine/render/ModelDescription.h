@@ -34,6 +34,12 @@ struct ModelDescription {
 
     const ModelPart* Find(const std::string& partName) const;
 
+    // Limits past which a description is refused: a model is a handful of parts, and each level
+    // of parents is one more level of transform updates.
+    static constexpr std::size_t kMaxParts = 1000;
+    static constexpr int kMaxNesting = 32;
+    static constexpr float kMaxScale = 100.0f;
+
     // Parses the text; `fallbackName` names a model without a `model` line.
     static ModelParseResult Parse(const std::string& text, const std::string& fallbackName = "Model");
 };

@@ -1,5 +1,6 @@
 #include "engine/resources/ImageFile.h"
 
+#include <algorithm>
 #include <climits>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -14,9 +15,70 @@
 #pragma GCC diagnostic pop
 
 namespace engine {
+namespace {
+
+// The JPEG decoder copies a Huffman table's symbol counts into fixed arrays of 256 without
+// checking that they add up to at most 256. Every table the decoder can reach is checked here:
+// the segments in file order, skipping bytes up to the next 0xFF as the decoder does between
+// segments and in entropy-coded data (where 0xFF is followed by 0x00 or a restart marker).
+bool JpegTablesFit(const std::vector<std::uint8_t>& b) {
+    // The decoder takes any run of 0xFF before the start-of-image marker as fill.
+    std::size_t pos = 0;
+    while (pos < b.size() && b[pos] == 0xFF) {
+        ++pos;
+    }
+    if (pos == 0 || pos >= b.size() || b[pos] != 0xD8) {
+        return true; // not a JPEG
+    }
+    ++pos;
+    while (pos + 1 < b.size()) {
+        if (b[pos] != 0xFF) {
+            ++pos; // stray byte or entropy-coded data
+            continue;
+        }
+        const std::uint8_t marker = b[pos + 1];
+        if (marker == 0xFF) {
+            ++pos; // fill byte
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2; // stuffed byte, TEM, SOI or restart: no length
+            continue;
+        }
+        if (marker == 0xD9) {
+            return true; // end of image
+        }
+        if (pos + 3 >= b.size()) {
+            return true;
+        }
+        const std::size_t length = (static_cast<std::size_t>(b[pos + 2]) << 8) | b[pos + 3];
+        const std::size_t end = std::min(b.size(), pos + 2 + length);
+        if (marker == 0xC4) {
+            // Read as the decoder reads it: table after table while the segment has bytes left,
+            // each header taken whole even past the segment or the file (bytes past the end are 0).
+            const auto at = [&b](std::size_t i) -> std::size_t { return i < b.size() ? b[i] : 0; };
+            long long left = static_cast<long long>(length) - 2;
+            for (std::size_t table = pos + 4; left > 0;) {
+                std::size_t symbols = 0;
+                for (std::size_t i = 1; i <= 16; ++i) {
+                    symbols += at(table + i);
+                }
+                if (symbols > 256) {
+                    return false;
+                }
+                table += 17 + symbols;
+                left -= static_cast<long long>(17 + symbols);
+            }
+        }
+        pos = std::max(end, pos + 2);
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<ImageFile::Pixels> ImageFile::Decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(bytes)) {
         return std::nullopt;
     }
     const int length = static_cast<int>(bytes.size());

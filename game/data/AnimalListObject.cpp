@@ -5,9 +5,10 @@
 namespace game {
 namespace {
 
-AnimalObject ReadAnimal(const PlistDictionary& table, const std::string& where) {
+AnimalObject ReadAnimal(const ConfigFieldReader& parent, const PlistDictionary& table,
+                        const std::string& where) {
     AnimalObject animal;
-    const ConfigFieldReader fields(table, where);
+    const ConfigFieldReader fields = parent.Nested(table, where);
     fields.Text("model", animal.model);
     fields.Text("modelOnUI", animal.modelOnUI);
     fields.WarnUnknownKeys({"model", "modelOnUI"});
@@ -33,15 +34,19 @@ void AnimalListObject::ReadFields(const ConfigFieldReader& fields) {
             const std::string where = fields.Source() + " >>> animalObjects[" + std::to_string(i) + "]";
             // A broken entry keeps its place: kind k must stay entry k − 1.
             if (const PlistDictionary* entry = (*list)[i].AsDictionary()) {
-                animalObjects.push_back(ReadAnimal(*entry, where));
+                animalObjects.push_back(ReadAnimal(fields, *entry, where));
             } else {
                 engine::Log::Warning(where + " is not a <dict>; the kind has no model");
                 animalObjects.emplace_back();
             }
         }
+        if (animalObjects.empty()) {
+            engine::Log::Error(fields.Source() +
+                               " >>> field \"animalObjects\" has no pet kinds; the pen stays empty");
+        }
     }
     if (const PlistDictionary* fish = fields.Dictionary("goldfish")) {
-        goldfish = ReadAnimal(*fish, fields.Source() + " >>> goldfish");
+        goldfish = ReadAnimal(fields, *fish, fields.Source() + " >>> goldfish");
     }
     fields.WarnUnknownKeys({"animalObjects", "goldfish"});
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -32,9 +33,11 @@ public:
     // "Config/ConstValues" for ConstValueObject.
     static std::string ResourcePath() { return "Config/" + std::string(T::kResourceName); }
 
-    // A record from property-list text; fields the text lacks keep the class default. When the
-    // text cannot be read at all, `error` (if given) gets the reason and the record is all defaults.
-    static T FromText(std::string_view text, const std::string& source, std::string* error = nullptr) {
+    // A record from property-list text; fields the text lacks keep the class default (and are
+    // listed in `missing`, if given). When the text cannot be read at all, `error` (if given)
+    // gets the reason and the record is all defaults.
+    static T FromText(std::string_view text, const std::string& source, std::string* error = nullptr,
+                      std::vector<std::string>* missing = nullptr) {
         T record;
         const PlistReader::Result parsed = PlistReader::Read(text, NumberFormat::Invariant());
         if (!parsed) {
@@ -43,7 +46,9 @@ public:
             }
             return record;
         }
-        record.ReadFields(ConfigFieldReader(*parsed.dictionary, source));
+        ConfigFieldReader fields(*parsed.dictionary, source);
+        fields.ReportMissingTo(missing);
+        record.ReadFields(fields);
         if (error != nullptr) {
             error->clear();
         }

@@ -4,28 +4,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace game {
+namespace {
+
+// "0.5", "40", "0.001": short and exact enough for a log line.
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+} // namespace
 
 ConfigFieldReader::ConfigFieldReader(const PlistDictionary& table, std::string source)
     : m_table(table), m_source(std::move(source)) {}
 
 void ConfigFieldReader::Int(const std::string& key, int& field) const {
-    const PlistValue* value = m_table.Find(key);
-    if (value == nullptr) {
-        return;
+    if (const std::optional<int> value = ReadInt(key)) {
+        field = *value;
     }
-    if (const std::int32_t* number = value->AsInteger()) {
-        field = *number;
-        return;
-    }
-    WrongType(key, "an <integer>");
 }
 
 void ConfigFieldReader::Float(const std::string& key, float& field) const {
-    const PlistValue* value = m_table.Find(key);
+    if (const std::optional<float> value = ReadFloat(key)) {
+        field = *value;
+    }
+}
+
+std::optional<int> ConfigFieldReader::ReadInt(const std::string& key) const {
+    const PlistValue* value = Find(key);
     if (value == nullptr) {
-        return;
+        return std::nullopt;
+    }
+    if (const std::int32_t* number = value->AsInteger()) {
+        return *number;
+    }
+    WrongType(key, "an <integer>");
+    return std::nullopt;
+}
+
+std::optional<float> ConfigFieldReader::ReadFloat(const std::string& key) const {
+    const PlistValue* value = Find(key);
+    if (value == nullptr) {
+        return std::nullopt;
     }
     double number = 0.0;
     if (const std::int32_t* i = value->AsInteger()) {
@@ -36,18 +59,18 @@ void ConfigFieldReader::Float(const std::string& key, float& field) const {
         number = *d;
     } else {
         WrongType(key, "a number");
-        return;
+        return std::nullopt;
     }
     const float narrowed = static_cast<float>(number);
     if (!std::isfinite(narrowed)) {
         WrongType(key, "a finite number");
-        return;
+        return std::nullopt;
     }
-    field = narrowed;
+    return narrowed;
 }
 
 void ConfigFieldReader::Text(const std::string& key, std::string& field) const {
-    const PlistValue* value = m_table.Find(key);
+    const PlistValue* value = Find(key);
     if (value == nullptr) {
         return;
     }
@@ -59,7 +82,7 @@ void ConfigFieldReader::Text(const std::string& key, std::string& field) const {
 }
 
 const PlistDictionary* ConfigFieldReader::Dictionary(const std::string& key) const {
-    const PlistValue* value = m_table.Find(key);
+    const PlistValue* value = Find(key);
     if (value == nullptr) {
         return nullptr;
     }
@@ -71,7 +94,7 @@ const PlistDictionary* ConfigFieldReader::Dictionary(const std::string& key) con
 }
 
 const std::vector<PlistValue>* ConfigFieldReader::Array(const std::string& key) const {
-    const PlistValue* value = m_table.Find(key);
+    const PlistValue* value = Find(key);
     if (value == nullptr) {
         return nullptr;
     }
@@ -80,6 +103,45 @@ const std::vector<PlistValue>* ConfigFieldReader::Array(const std::string& key) 
     }
     WrongType(key, "an <array>");
     return nullptr;
+}
+
+void ConfigFieldReader::Int(const std::string& key, int& field, int min, int max) const {
+    const std::optional<int> value = ReadInt(key);
+    if (!value) {
+        return;
+    }
+    if (*value < min || *value > max) {
+        Unplayable(key, std::to_string(*value), std::to_string(min), std::to_string(max),
+                   std::to_string(field));
+        return;
+    }
+    field = *value;
+}
+
+void ConfigFieldReader::Float(const std::string& key, float& field, float min, float max) const {
+    const std::optional<float> value = ReadFloat(key);
+    if (!value) {
+        return;
+    }
+    if (*value < min || *value > max) {
+        Unplayable(key, Number(*value), Number(min), Number(max), Number(field));
+        return;
+    }
+    field = *value;
+}
+
+ConfigFieldReader ConfigFieldReader::Nested(const PlistDictionary& table, std::string source) const {
+    ConfigFieldReader nested(table, std::move(source));
+    nested.m_missing = m_missing;
+    return nested;
+}
+
+const PlistValue* ConfigFieldReader::Find(const std::string& key) const {
+    const PlistValue* value = m_table.Find(key);
+    if (value == nullptr && m_missing != nullptr) {
+        m_missing->push_back(m_source + " >>> field \"" + key + "\" is missing");
+    }
+    return value;
 }
 
 void ConfigFieldReader::WarnUnknownKeys(std::initializer_list<std::string_view> known) const {
@@ -93,6 +155,17 @@ void ConfigFieldReader::WarnUnknownKeys(std::initializer_list<std::string_view> 
 void ConfigFieldReader::WrongType(const std::string& key, std::string_view expected) const {
     engine::Log::Warning(m_source + " >>> field \"" + key + "\" must be " + std::string(expected) +
                          "; the default is kept");
+}
+
+} // namespace game
+
+namespace game {
+
+void ConfigFieldReader::Unplayable(const std::string& key, const std::string& value, const std::string& min,
+                                   const std::string& max, const std::string& fallback) const {
+    engine::Log::Error(m_source + " >>> field \"" + key + "\" is " + value +
+                       ", which leaves the game unplayable (it must be from " + min + " to " + max +
+                       "); the class default " + fallback + " is used");
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "game/data/PlistDictionary.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ public:
     void Int(const std::string& key, int& field) const;
     // <integer>, <real> or <double>; infinities and NaN are refused.
     void Float(const std::string& key, float& field) const;
+    // As above, for a field whose values outside [min, max] leave the game unplayable: such a
+    // value is logged as an error naming the file and key, and the field keeps the class default.
+    void Int(const std::string& key, int& field, int min, int max) const;
+    void Float(const std::string& key, float& field, float min, float max) const;
     // <string> only.
     void Text(const std::string& key, std::string& field) const;
     // A nested <dict>, or nullptr (logged when present with another type).
@@ -33,11 +38,23 @@ public:
 
     const std::string& Source() const { return m_source; }
 
+    // A reader of a nested table (a list entry) that reports to the same places as this one.
+    ConfigFieldReader Nested(const PlistDictionary& table, std::string source) const;
+    // Fields the table lacks are appended here ("<source> >>> field "k" is missing"); the game
+    // passes nothing, as a missing field simply keeps its class default.
+    void ReportMissingTo(std::vector<std::string>* missing) { m_missing = missing; }
+
 private:
     void WrongType(const std::string& key, std::string_view expected) const;
+    void Unplayable(const std::string& key, const std::string& value, const std::string& min,
+                    const std::string& max, const std::string& fallback) const;
+    const PlistValue* Find(const std::string& key) const;
+    std::optional<int> ReadInt(const std::string& key) const;
+    std::optional<float> ReadFloat(const std::string& key) const;
 
     const PlistDictionary& m_table;
     std::string m_source;
+    std::vector<std::string>* m_missing = nullptr;
 };
 
 } // namespace game

@@ -3,17 +3,6 @@
 #include "engine/core/Log.h"
 
 namespace game {
-namespace {
-
-// A negative count or time has no meaning and would make the level sums run backwards.
-void NotNegative(int& value, const std::string& where) {
-    if (value < 0) {
-        engine::Log::Warning(where + " is negative (" + std::to_string(value) + "); 0 is used");
-        value = 0;
-    }
-}
-
-} // namespace
 
 LevelData LevelDataObject::RecordForLevel(int level) const {
     if (Datas.empty()) {
@@ -28,10 +17,11 @@ LevelData LevelDataObject::RecordForLevel(int level) const {
 }
 
 void LevelDataObject::ReadFields(const ConfigFieldReader& fields) {
-    fields.Int("basicAnimal", basicAnimal);
-    fields.Int("baseHint", baseHint);
-    fields.Int("ADHint", ADHint);
-    fields.Float("continueTime", continueTime);
+    // Outside these a stage cannot be played: no pets, no time, or level sums that run backwards.
+    fields.Int("basicAnimal", basicAnimal, 1, 10000);
+    fields.Int("baseHint", baseHint, 0, 1000000);
+    fields.Int("ADHint", ADHint, 0, 1000000);
+    fields.Float("continueTime", continueTime, 1.0f, 86400.0f);
     if (const std::vector<PlistValue>* list = fields.Array("Datas")) {
         Datas.clear();
         for (std::size_t i = 0; i < list->size(); ++i) {
@@ -39,18 +29,18 @@ void LevelDataObject::ReadFields(const ConfigFieldReader& fields) {
             LevelData record;
             // A broken entry keeps its place so the later levels still find their records.
             if (const PlistDictionary* entry = (*list)[i].AsDictionary()) {
-                const ConfigFieldReader entryFields(*entry, where);
-                entryFields.Int("stagetime", record.stagetime);
-                entryFields.Int("animalcount", record.animalcount);
-                entryFields.Int("addanimal", record.addanimal);
+                const ConfigFieldReader entryFields = fields.Nested(*entry, where);
+                entryFields.Int("stagetime", record.stagetime, 1, 86400);
+                entryFields.Int("animalcount", record.animalcount, 1, 10000);
+                entryFields.Int("addanimal", record.addanimal, 0, 10000);
                 entryFields.WarnUnknownKeys({"stagetime", "animalcount", "addanimal"});
-                NotNegative(record.stagetime, where + ".stagetime");
-                NotNegative(record.animalcount, where + ".animalcount");
-                NotNegative(record.addanimal, where + ".addanimal");
             } else {
                 engine::Log::Warning(where + " is not a <dict>; an all-zero stage is used");
             }
             Datas.push_back(record);
+        }
+        if (Datas.empty()) {
+            engine::Log::Error(fields.Source() + " >>> field \"Datas\" has no stages; no stage can start");
         }
     }
     fields.WarnUnknownKeys({"basicAnimal", "Datas", "baseHint", "ADHint", "continueTime"});

@@ -143,14 +143,32 @@ private:
              "<" + std::string(node.name()) + ">");
     }
 
-    // Every piece of text inside the element, nested elements included, entities decoded.
-    static std::string InnerText(const pugi::xml_node& node) {
+    // Every piece of text inside the element, nested elements included, entities decoded. Walked
+    // without recursion: the nesting inside a <string> counts against the same depth limit.
+    std::string InnerText(const pugi::xml_node& node) {
         std::string text;
-        for (const pugi::xml_node& child : node.children()) {
+        struct Frame {
+            pugi::xml_node next;
+            int depth;
+        };
+        std::vector<Frame> stack{{node.first_child(), m_depth + 1}};
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const pugi::xml_node child = top.next;
+            if (!child) {
+                stack.pop_back();
+                continue;
+            }
+            top.next = child.next_sibling();
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
                 text += child.value();
             } else if (child.type() == pugi::node_element) {
-                text += InnerText(child);
+                const int depth = top.depth + 1;
+                if (depth > kMaxDepth) {
+                    Fail("nesting too deep", child, "<" + std::string(child.name()) + ">");
+                    return {};
+                }
+                stack.push_back({child.first_child(), depth});
             }
         }
         return text;

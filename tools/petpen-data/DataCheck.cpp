@@ -2,9 +2,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavReader.h"
+#include "engine/core/Log.h"
 #include "engine/render/ModelDescription.h"
 #include "engine/resources/Resources.h"
 #include "game/data/AnimalListObject.h"
+#include "game/data/ConstValueObject.h"
+#include "game/data/LevelDataObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/data/PlistReader.h"
 #include "game/data/SheetParser.h"
@@ -132,12 +135,21 @@ public:
         const std::string ext = file ? Lower(std::filesystem::path(*file).extension().string()) : "";
         if (!file || (ext != ".ttf" && ext != ".otf" && ext != ".ttc")) {
             m_context.Add(name, "font missing (make it with the font-subsets target)");
-        } else if (auto bytes = engine::Resources::LoadBytes(name); !bytes) {
+            return (m_fonts[name] = nullptr).get();
+        }
+        const std::string fileName = std::filesystem::path(*file).filename().string();
+        auto bytes = engine::Resources::LoadBytes(name);
+        if (!bytes) {
             m_context.Add(name, "font cannot be read");
-        } else if (auto coverage = FontCoverage::FromBytes(std::move(*bytes)); !coverage) {
-            m_context.Add(name, std::filesystem::path(*file).filename().string() + " is not a font");
+        } else if (FontCoverage::FaceCount(*bytes) == 0) {
+            m_context.Add(name, fileName + " is not a font");
         } else {
-            font = std::make_unique<FontCoverage>(std::move(*coverage));
+            std::string why;
+            if (auto coverage = FontCoverage::FromBytes(std::move(*bytes), &why)) {
+                font = std::make_unique<FontCoverage>(std::move(*coverage));
+            } else {
+                m_context.Add(name, fileName + " is damaged: " + why);
+            }
         }
         return (m_fonts[name] = std::move(font)).get();
     }
@@ -207,6 +219,43 @@ void CheckModel(DataCheck::Context& context, const std::string& path, const std:
     }
 }
 
+// A configuration record read the way the game reads it; every line the game would log while
+// reading it, and every field the file lacks, is a problem. Nothing when the file is missing or
+// does not load (reported unless `fileProblems` is false: another check reports those).
+template <typename T> std::optional<T> LoadRecord(DataCheck::Context& context, bool fileProblems = true) {
+    const std::string path = T::ResourcePath();
+    const auto text = engine::Resources::LoadText(path);
+    if (!text) {
+        if (fileProblems) {
+            context.Add(path, "missing");
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> logged;
+    const int token = engine::Log::AddListener([&logged](engine::LogLevel level, const std::string& line) {
+        if (level >= engine::LogLevel::Warning) {
+            logged.push_back(line);
+        }
+    });
+    std::string error;
+    std::vector<std::string> missing;
+    T record = T::FromText(*text, path, &error, &missing);
+    engine::Log::RemoveListener(token);
+    if (!error.empty()) {
+        if (fileProblems) {
+            context.Add(path, "does not load: " + error);
+        }
+        return std::nullopt;
+    }
+    const std::string prefix = path + " >>> ";
+    for (const auto* lines : {&missing, &logged}) {
+        for (const std::string& line : *lines) {
+            context.Add(path, line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line);
+        }
+    }
+    return record;
+}
+
 } // namespace
 
 void DataCheck::Context::Add(std::string_view where, std::string_view what) {
@@ -219,6 +268,7 @@ const std::vector<DataCheck::Check>& DataCheck::Checks() {
         {"localization sheets", &DataCheck::CheckSheets},
         {"string bags and sheets agree", &DataCheck::CheckSourcesAgree},
         {"audio clips", &DataCheck::CheckAudioClips},
+        {"configuration records", &DataCheck::CheckConfigRecords},
         {"pets", &DataCheck::CheckPets},
         {"fonts", &DataCheck::CheckFonts},
     };
@@ -443,6 +493,29 @@ void DataCheck::CheckAudioClips(Context& context) {
     }
 }
 
+void DataCheck::CheckConfigRecords(Context& context) {
+    LoadRecord<game::ConstValueObject>(context);
+    const auto levels = LoadRecord<game::LevelDataObject>(context);
+    const auto pets = LoadRecord<game::AnimalListObject>(context, false); // the pets check reports the file
+    if (!levels || !pets || pets->KindCount() == 0) {
+        return;
+    }
+    const std::string path = game::LevelDataObject::ResourcePath();
+    const int kinds = pets->KindCount();
+    const std::string have = ", but the pet list has " + std::to_string(kinds);
+    if (levels->basicAnimal > kinds) {
+        context.Add(path,
+                    "basicAnimal asks for " + std::to_string(levels->basicAnimal) + " pet kinds" + have);
+    }
+    for (std::size_t i = 0; i < levels->Datas.size(); ++i) {
+        const int count = levels->Datas[i].animalcount;
+        if (count > kinds) {
+            context.Add(path, "Datas[" + std::to_string(i) + "] uses " + std::to_string(count) +
+                                  " pet kinds" + have);
+        }
+    }
+}
+
 void DataCheck::CheckPets(Context& context) {
     const std::string listPath = game::AnimalListObject::ResourcePath();
     const auto listText = engine::Resources::LoadText(listPath);
@@ -455,9 +528,6 @@ void DataCheck::CheckPets(Context& context) {
     if (!error.empty()) {
         context.Add(listPath, "does not load: " + error);
         return;
-    }
-    if (list.KindCount() == 0) {
-        context.Add(listPath, "no pet kinds");
     }
     std::vector<PetEntry> pets;
     for (int kind = 1; kind <= list.KindCount(); ++kind) {

@@ -55,6 +55,10 @@ public:
     // Every clip of the clip table (not the two markers) is a WAV file that decodes; notes each
     // clip's length.
     static void CheckAudioClips(Context& context);
+    // Every configuration record (tuning values, stage list, pet list) exists, loads, has every
+    // field with its type and no value the game cannot be played with — what the game would log
+    // while reading it — and the stages ask only for pet kinds the pet list has.
+    static void CheckConfigRecords(Context& context);
     // Every pet kind of the pet list and the goldfish: a name text in every bag and every sheet
     // language, and model templates that exist and parse.
     static void CheckPets(Context& context);

@@ -1,32 +1,35 @@
 #include "tools/petpen-data/FontCoverage.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
+#include "engine/font/FontFace.h"
+#include "engine/font/FontFileCheck.h"
 
 namespace datatool {
 
 struct FontCoverage::Face {
-    std::vector<std::uint8_t> bytes;
-    stbtt_fontinfo info{};
+    std::unique_ptr<engine::FontFace> face;
 };
 
-std::optional<FontCoverage> FontCoverage::FromBytes(std::vector<std::uint8_t> bytes) {
-    auto face = std::make_shared<Face>();
-    face->bytes = std::move(bytes);
-    // stb reads past its checks on tiny buffers; a font is never this small.
-    if (face->bytes.size() < 64 || stbtt_GetNumberOfFonts(face->bytes.data()) <= 0) {
+std::optional<FontCoverage> FontCoverage::FromBytes(std::vector<std::uint8_t> bytes, std::string* error) {
+    auto shared = engine::FontFile::FromBytes(std::move(bytes));
+    std::string why;
+    auto face = engine::FontFace::Load(shared, 0, "coverage", &why);
+    if (!face) {
+        if (error != nullptr) {
+            *error = why;
+        }
         return std::nullopt;
     }
-    const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
-    if (offset < 0 || stbtt_InitFont(&face->info, face->bytes.data(), offset) == 0) {
-        return std::nullopt;
-    }
-    return FontCoverage(std::move(face));
+    auto holder = std::make_shared<Face>();
+    holder->face = std::move(face);
+    return FontCoverage(std::move(holder));
+}
+
+int FontCoverage::FaceCount(const std::vector<std::uint8_t>& bytes) {
+    return engine::FontFileCheck::FaceCount(bytes);
 }
 
 bool FontCoverage::Has(char32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&m_face->info, static_cast<int>(codepoint)) != 0;
+    return m_face->face->FindGlyph(codepoint) != 0;
 }
 
 } // namespace datatool

@@ -4,14 +4,20 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace datatool {
 
 class FontCoverage {
 public:
-    // The first face of a TrueType/OpenType file or collection; nothing when the bytes are no font.
-    static std::optional<FontCoverage> FromBytes(std::vector<std::uint8_t> bytes);
+    // The first face of a TrueType/OpenType file or collection; nothing when the bytes are no
+    // font or a damaged one (why, in `error`).
+    static std::optional<FontCoverage> FromBytes(std::vector<std::uint8_t> bytes,
+                                                 std::string* error = nullptr);
+
+    // Faces in the file; 0 when it is no font file at all.
+    static int FaceCount(const std::vector<std::uint8_t>& bytes);
 
     // True when the font has a glyph for the code point (glyph 0, the missing-glyph box, is none).
     bool Has(char32_t codepoint) const;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/backend/desktop/FontFace.h"
 #include "engine/core/Log.h"
+#include "engine/font/FontFace.h"
 
 namespace engine {
 namespace {

@@ -60,14 +60,15 @@ const FontFace* FontLibrary::Face(const std::string& path, const std::string& re
     std::unique_ptr<FontFace> chosen;
     if (FontFace::Bytes bytes = Bytes(path)) {
         const int count = FontFace::FaceCount(*bytes);
+        std::string damage;
         for (int i = 0; i < count && !region.empty() && !chosen; ++i) {
-            auto face = FontFace::Load(bytes, i, path + "#" + std::to_string(i));
+            auto face = FontFace::Load(bytes, i, path + "#" + std::to_string(i), &damage);
             if (face && EndsWith(face->familyName(), " " + region)) {
                 chosen = std::move(face);
             }
         }
         if (!chosen) {
-            chosen = FontFace::Load(bytes, 0, path + "#0");
+            chosen = FontFace::Load(bytes, 0, path + "#0", &damage);
             if (chosen && count > 1 && !region.empty()) {
                 Log::Warning("FontLibrary: '" + path + "' has no " + region + " face; using '" +
                              chosen->familyName() + "'");
@@ -75,6 +76,10 @@ const FontFace* FontLibrary::Face(const std::string& path, const std::string& re
         }
         if (chosen) {
             chosen->SetKerning(kerning);
+        } else if (m_warned.insert("damaged|" + path).second) {
+            // Damaged is handled as missing: the next font of the stack is used.
+            m_damaged.insert(path);
+            Log::Error("FontLibrary: '" + path + "' is damaged (" + damage + "); using the next font");
         }
     }
     const FontFace* result = chosen.get();
@@ -90,6 +95,15 @@ const FontFace* FontLibrary::FirstFace(const std::vector<std::string>& paths, co
         }
     }
     return nullptr;
+}
+
+bool FontLibrary::AnyDamaged(const std::string& packaged, const FontConfig::Request& request) const {
+    const auto& paths = request.family == FontConfig::Family::Latin
+                            ? (request.bold ? m_config.latinBold : m_config.latinRegular)
+                            : (request.bold ? m_config.cjkBold : m_config.cjkRegular);
+    return m_damaged.count(packaged) != 0 ||
+           std::any_of(paths.begin(), paths.end(),
+                       [this](const std::string& p) { return m_damaged.count(p) != 0; });
 }
 
 std::string FontLibrary::PackagedFile(const std::string& fontName) const {
@@ -146,7 +160,7 @@ const FontStack& FontLibrary::Stack(const std::string& fontName) {
             Log::Error("FontLibrary: no font file can be read (tried " + Join(latinPaths) + ", " +
                        Join(cjkPaths) + ", " + Join(m_config.anyFont) + "); text is not drawn");
         }
-    } else if (wantedMissing && m_warned.insert(shown).second) {
+    } else if (wantedMissing && !AnyDamaged(packaged, request) && m_warned.insert(shown).second) {
         Log::Error("FontLibrary: no font file for '" + shown + "' (tried " +
                    Join(request.family == FontConfig::Family::Latin ? latinPaths : cjkPaths) + "); using '" +
                    faces.front()->label() + "' instead");

@@ -1,7 +1,7 @@
 #pragma once
 // FontLibrary — loads font files once and hands out the face stack for a Text's font name (see
-// FontConfig for the names). A missing file is logged once and skipped; the stack falls back to
-// whatever font exists, and is empty only when no font file at all can be read.
+// FontConfig for the names). A missing or damaged file is logged once and skipped; the stack falls
+// back to whatever font exists, and is empty only when no font file at all can be read.
 #include <map>
 #include <memory>
 #include <set>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/backend/desktop/FontConfig.h"
-#include "engine/backend/desktop/FontFace.h"
 #include "engine/backend/desktop/FontStack.h"
+#include "engine/font/FontFace.h"
 
 namespace engine {
 
@@ -32,12 +32,15 @@ private:
     const FontFace* Face(const std::string& path, const std::string& region, bool kerning);
     const FontFace* FirstFace(const std::vector<std::string>& paths, const std::string& region, bool kerning);
     std::string PackagedFile(const std::string& fontName) const;
+    // True when a file the request wanted was damaged (and said so already).
+    bool AnyDamaged(const std::string& packaged, const FontConfig::Request& request) const;
 
     FontConfig m_config;
     std::map<std::string, FontFace::Bytes> m_bytes;           // path → contents (null: unreadable)
     std::map<std::string, std::unique_ptr<FontFace>> m_faces; // path|region → face
     std::map<std::string, FontStack> m_stacks;                // name|region → stack
     std::set<std::string> m_warned;
+    std::set<std::string> m_damaged; // paths whose faces failed the font check
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/backend/desktop/FontStack.h"
 
-#include "engine/backend/desktop/FontFace.h"
+#include "engine/font/FontFace.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/backend/desktop/FontFace.h"
 #include "engine/backend/desktop/UiSprite.h"
 #include "engine/backend/desktop/Utf8.h"
 #include "engine/core/Log.h"
+#include "engine/font/FontFace.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIDrawItem.h"
 #include "engine/ui/UIDrawList.h"

@@ -84,6 +84,11 @@ TEST(ModelDescriptionTest, BrokenInputNamesTheLineAndWhatIsWrong) {
         {"colour #fff\npart Body sphere", "line 1: unknown line 'colour'"},
         {"part Body sphere pos nan 0 0", "'pos' takes numbers, not 'nan'"},
         {"# nothing but a comment\n\n", "no parts"},
+        {"part Body sphere scale 0", "line 1: scale 0 is past sense"},
+        {"part Body sphere scale 1 0 1", "scale 0 is past sense"},
+        {"part Body sphere scale 1e6", "scale 1e+06 is past sense"},
+        {"part Body sphere scale 1 1", "'scale' takes one number or three"},
+        {"part Body sphere scale -101 1 1", "past sense"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -92,6 +97,26 @@ TEST(ModelDescriptionTest, BrokenInputNamesTheLineAndWhatIsWrong) {
         ASSERT_FALSE(r.errors.empty());
         EXPECT_NE(r.errors.front().find(c.error), std::string::npos) << r.errors.front();
     }
+    // A chain of parents as deep as a file can make would run the transform updates down the stack.
+    std::string chain = "part P0 empty\n";
+    for (int i = 1; i < 20000; ++i) {
+        chain += "part P" + std::to_string(i) + " empty parent P" + std::to_string(i - 1) + "\n";
+    }
+    auto deep = ModelDescription::Parse(chain);
+    EXPECT_FALSE(deep.model.has_value());
+    ASSERT_FALSE(deep.errors.empty());
+    EXPECT_NE(deep.errors.front().find("line 33: part 'P32' is nested deeper than 32 parts"),
+              std::string::npos)
+        << deep.errors.front();
+    std::string many;
+    for (int i = 0; i < 1200; ++i) {
+        many += "part Q" + std::to_string(i) + " sphere\n";
+    }
+    auto wide = ModelDescription::Parse(many);
+    EXPECT_FALSE(wide.model.has_value());
+    EXPECT_NE(wide.errors.back().find("more than 1000 parts"), std::string::npos);
+    // Mirrored and small parts are fine.
+    EXPECT_TRUE(ModelDescription::Parse("part Body sphere scale -1 0.01 100").model.has_value());
     // Every error of a file is reported, not just the first.
     EXPECT_EQ(ModelDescription::Parse("part A blob\npart B sphere pos 1\npart C sphere").errors.size(), 2u);
 }

@@ -238,6 +238,99 @@ TEST_F(ConfigRecordsTest, FieldsTheFileLacksOrMistypesKeepTheClassDefault) {
     EXPECT_EQ(log.Count("Config/ConstValues >>> "), 4);
 }
 
+// A value the game cannot be played with is logged with the file and the key, and the field keeps
+// its class default; the values next to it are still read.
+TEST_F(ConfigRecordsTest, UnplayableValuesAreLoggedAndGetTheClassDefault) {
+    struct Case {
+        const char* field;
+        const char* element;
+        const char* shown; // how the value appears in the log line
+    };
+    const Case tuning[] = {
+        {"MaximumAnimalCount", "<integer>0</integer>", "0"},
+        {"MaximumPurchaseAnimalCount", "<integer>-3</integer>", "-3"},
+        {"AnimalCooltime", "<real>0</real>", "0"},
+        {"goldfishSummonCooltime", "<integer>0</integer>", "0"},
+        {"maximumCameraSizeValue", "<real>-1</real>", "-1"},
+        {"adjustCameraSizeValue", "<real>1e6</real>", "1e+06"},
+        {"cameraSizeStart", "<integer>-1</integer>", "-1"},
+        {"ratingPopupEnabledPetID", "<integer>0</integer>", "0"},
+    };
+    for (const Case& c : tuning) {
+        SCOPED_TRACE(c.field);
+        UnloadAll();
+        WriteRecord("ConstValues", Plist(std::string("<key>") + c.field + "</key>" + c.element +
+                                         "<key>petUpgradeValue</key><integer>7</integer>"));
+        engine::LogCapture log;
+        const ConstValueObject& values = ConstValueObject::Instance();
+        EXPECT_EQ(values.petUpgradeValue, 7);
+        ConstValueObject defaults;
+        defaults.petUpgradeValue = 7;
+        EXPECT_EQ(values.MaximumAnimalCount, defaults.MaximumAnimalCount);
+        EXPECT_EQ(values.MaximumPurchaseAnimalCount, defaults.MaximumPurchaseAnimalCount);
+        EXPECT_FLOAT_EQ(values.AnimalCooltime, defaults.AnimalCooltime);
+        EXPECT_EQ(values.goldfishSummonCooltime, defaults.goldfishSummonCooltime);
+        EXPECT_FLOAT_EQ(values.maximumCameraSizeValue, defaults.maximumCameraSizeValue);
+        EXPECT_FLOAT_EQ(values.adjustCameraSizeValue, defaults.adjustCameraSizeValue);
+        EXPECT_EQ(values.cameraSizeStart, defaults.cameraSizeStart);
+        EXPECT_EQ(values.ratingPopupEnabledPetID, defaults.ratingPopupEnabledPetID);
+        EXPECT_TRUE(log.Contains(std::string("Config/ConstValues >>> field \"") + c.field + "\" is " +
+                                 c.shown + ", which leaves the game unplayable"))
+            << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_TRUE(log.Contains("the class default"));
+    }
+
+    UnloadAll();
+    WriteRecord(
+        "LevelDataObject",
+        Plist("<key>basicAnimal</key><integer>0</integer><key>continueTime</key><real>0</real>"
+              "<key>baseHint</key><integer>3</integer><key>Datas</key><array>"
+              "<dict><key>stagetime</key><integer>0</integer><key>animalcount</key><integer>3</integer>"
+              "<key>addanimal</key><integer>1</integer></dict>"
+              "<dict><key>stagetime</key><integer>60</integer><key>animalcount</key><integer>0</integer>"
+              "<key>addanimal</key><integer>1</integer></dict></array>"));
+    engine::LogCapture log;
+    const LevelDataObject& levels = LevelDataObject::Instance();
+    EXPECT_EQ(levels.basicAnimal, 0);
+    EXPECT_FLOAT_EQ(levels.continueTime, 0.0f);
+    EXPECT_EQ(levels.baseHint, 3);
+    ASSERT_EQ(levels.Datas.size(), 2u);
+    EXPECT_EQ(levels.Datas[0], (LevelData{0, 3, 1}));
+    EXPECT_EQ(levels.Datas[1], (LevelData{60, 0, 1}));
+    for (const char* line : {"Config/LevelDataObject >>> field \"basicAnimal\" is 0",
+                             "Config/LevelDataObject >>> field \"continueTime\" is 0",
+                             "Config/LevelDataObject >>> Datas[0] >>> field \"stagetime\" is 0",
+                             "Config/LevelDataObject >>> Datas[1] >>> field \"animalcount\" is 0"}) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+}
+
+TEST_F(ConfigRecordsTest, EmptyListsAreErrorsAndMissingFieldsCanBeListed) {
+    WriteRecord("LevelDataObject", Plist("<key>Datas</key><array/>"));
+    WriteRecord("AnimalListObject", Plist("<key>animalObjects</key><array/>"));
+    engine::LogCapture log;
+    EXPECT_TRUE(LevelDataObject::Instance().Datas.empty());
+    EXPECT_EQ(AnimalListObject::Instance().KindCount(), 0);
+    EXPECT_TRUE(log.Contains("Config/LevelDataObject >>> field \"Datas\" has no stages"));
+    EXPECT_TRUE(log.Contains("Config/AnimalListObject >>> field \"animalObjects\" has no pet kinds"));
+
+    // The data check asks which fields a file lacks; the game does not.
+    std::vector<std::string> missing;
+    const LevelDataObject levels = LevelDataObject::FromText(
+        Plist("<key>basicAnimal</key><integer>2</integer><key>Datas</key><array><dict>"
+              "<key>stagetime</key><integer>60</integer></dict></array>"),
+        "Config/LevelDataObject", nullptr, &missing);
+    EXPECT_EQ(levels.basicAnimal, 2);
+    const std::vector<std::string> expected = {
+        "Config/LevelDataObject >>> field \"baseHint\" is missing",
+        "Config/LevelDataObject >>> field \"ADHint\" is missing",
+        "Config/LevelDataObject >>> field \"continueTime\" is missing",
+        "Config/LevelDataObject >>> Datas[0] >>> field \"animalcount\" is missing",
+        "Config/LevelDataObject >>> Datas[0] >>> field \"addanimal\" is missing",
+    };
+    EXPECT_EQ(missing, expected);
+}
+
 TEST_F(ConfigRecordsTest, StageRecordsFollowTheLevelRule) {
     std::string records;
     for (int i = 1; i <= 5; ++i) {
@@ -289,7 +382,7 @@ TEST_F(ConfigRecordsTest, BrokenListEntriesKeepTheirPlace) {
     EXPECT_EQ(levels.Datas[0], (LevelData{60, 0, 0})); // a negative addition is refused
     EXPECT_EQ(levels.Datas[1], LevelData{});
     EXPECT_EQ(levels.Datas[2], (LevelData{90, 4, 0}));
-    EXPECT_TRUE(log.Contains("Datas[0].addanimal is negative"));
+    EXPECT_TRUE(log.Contains("Datas[0] >>> field \"addanimal\" is -2"));
     EXPECT_TRUE(log.Contains("Datas[1] is not a <dict>"));
 
     const AnimalListObject& animals = AnimalListObject::Instance();

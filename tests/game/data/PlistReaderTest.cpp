@@ -126,6 +126,48 @@ TEST(PlistReaderTest, RefusesBadFilesAndNumbers) {
     }
 }
 
+std::string Nested(const std::string& name, int depth, const std::string& inner,
+                   const std::string& lead = "") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<" + name + ">" + lead;
+    }
+    text += inner;
+    for (int i = 0; i < depth; ++i) {
+        text += "</" + name + ">";
+    }
+    return text;
+}
+
+TEST(PlistReaderTest, DeepNestingIsRefusedNotFollowedDownTheStack) {
+    // 60 000 levels used to overflow the stack while gathering an element's text.
+    struct Case {
+        std::string body;
+        std::string where;
+    };
+    const std::vector<Case> cases = {
+        {"<key>v</key><string>" + Nested("b", 60000, "x") + "</string>", "<b>"},
+        {"<key>" + Nested("b", 60000, "k") + "</key><string/>", "<b>"},
+        {"<key>v</key><integer>" + Nested("b", 60000, "1") + "</integer>", "<b>"},
+        {"<key>v</key><real>" + Nested("i", 300, "1") + "</real>", "<i>"},
+        {"<key>v</key>" + Nested("array", 60000, ""), "<array>"},
+        {"<key>v</key>" + Nested("dict", 300, "<string/>", "<key>k</key>"), "<dict>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 40));
+        const PlistReader::Result result = ReadBody(c.body);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error, "nesting too deep");
+        EXPECT_NE(result.where.find(c.where), std::string::npos) << result.where;
+    }
+}
+
+TEST(PlistReaderTest, TextOfNestedElementsIsJoinedInOrderWithinTheLimit) {
+    EXPECT_EQ(ReadOne("<string>a<b>c<i>d</i></b>e</string>"), PlistValue(std::string("acde")));
+    EXPECT_EQ(ReadOne("<integer>1<b>2</b></integer>"), PlistValue(std::int32_t{12}));
+    EXPECT_EQ(ReadOne("<string>" + Nested("b", 200, "deep") + "</string>"), PlistValue(std::string("deep")));
+}
+
 TEST(PlistReaderTest, UnsupportedElementIsTheWholeErrorText) {
     const PlistReader::Result result = ReadBody("<key>a</key><string>ok</string><key>b</key><date/>");
     ASSERT_FALSE(result);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,75 @@ TEST_F(DataCheckFolderTest, AFontFileThatIsNoFontIsReportedOnce) {
     EXPECT_EQ(context.problems,
               (std::vector<std::string>{"Font/BALOO-REGULAR: BALOO-REGULAR.ttf is not a font",
                                         "LogicData/StringBag_en: key \"c\" (\"en\") is not valid UTF-8"}));
+}
+
+std::string Plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body +
+           "</dict></plist>\n";
+}
+
+TEST_F(DataCheckFolderTest, ConfigurationRecordsMustExistBeCompleteAndPlayable) {
+    DataCheck::Context none;
+    DataCheck::CheckConfigRecords(none);
+    EXPECT_EQ(none.problems,
+              (std::vector<std::string>{"Config/ConstValues: missing", "Config/LevelDataObject: missing"}));
+
+    Write(
+        "Config/ConstValues.xml",
+        Plist(
+            "<key>cameraSizeStart</key><integer>10</integer><key>adjustCameraSizeValue</key><real>0.5</real>"
+            "<key>maximumCameraSizeValue</key><real>40</real><key>petUpgradeValue</key><integer>10</integer>"
+            "<key>MaximumAnimalCount</key><integer>0</integer>"
+            "<key>MaximumPurchaseAnimalCount</key><string>ten</string>"
+            "<key>AnimalCooltime</key><real>10</real><key>adButtonCondition</key><real>2</real>"
+            "<key>ratingPopupEnabledPetID</key><integer>5</integer>"));
+    Write("Config/LevelDataObject.xml",
+          Plist("<key>basicAnimal</key><integer>3</integer><key>baseHint</key><integer>3</integer>"
+                "<key>ADHint</key><integer>3</integer><key>continueTime</key><real>30</real><key>Datas</"
+                "key><array>"
+                "<dict><key>stagetime</key><integer>0</integer><key>animalcount</key><integer>2</integer>"
+                "<key>addanimal</key><integer>1</integer></dict>"
+                "<dict><key>stagetime</key><integer>60</integer><key>animalcount</key><integer>5</integer>"
+                "<key>addanimal</key><integer>1</integer></dict></array>"));
+    const std::string pet = "<dict><key>model</key><string>Models/Cat</string><key>modelOnUI</key>"
+                            "<string>Models/Cat</string></dict>";
+    Write("Config/AnimalListObject.xml",
+          Plist("<key>animalObjects</key><array>" + pet + pet + "</array><key>goldfish</key>" + pet));
+    DataCheck::Context context;
+    DataCheck::CheckConfigRecords(context);
+    EXPECT_EQ(
+        context.problems,
+        (std::vector<std::string>{
+            "Config/ConstValues: field \"goldfishSummonCooltime\" is missing",
+            "Config/ConstValues: field \"MaximumAnimalCount\" is 0, which leaves the game unplayable (it "
+            "must be from 1 to 10000); the class default 0 is used",
+            "Config/ConstValues: field \"MaximumPurchaseAnimalCount\" must be an <integer>; the default is "
+            "kept",
+            "Config/LevelDataObject: Datas[0] >>> field \"stagetime\" is 0, which leaves the game unplayable "
+            "(it must be from 1 to 86400); the class default 0 is used",
+            "Config/LevelDataObject: basicAnimal asks for 3 pet kinds, but the pet list has 2",
+            "Config/LevelDataObject: Datas[1] uses 5 pet kinds, but the pet list has 2",
+        }));
+}
+
+// Cut fonts used to crash the checker; now they are reported like any other broken font.
+TEST_F(DataCheckFolderTest, ACutFontIsReportedAsDamaged) {
+    std::ifstream in(std::string(PETPEN_ASSETS_DIR) + "/Font/NotoSansCJKkr-Black.otf", std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(font.size(), 30000u);
+    font.resize(30000);
+    Write("Font/NotoSansCJKkr-Black.otf", font);
+    Write("LogicData/StringBag_kr.xml", Plist("<key>a</key><string>\xEC\x95\x88</string>"));
+    DataCheck::Context context;
+    DataCheck::CheckFonts(context);
+    const std::string damaged =
+        "Font/NotoSansCJKkr-Black: NotoSansCJKkr-Black.otf is damaged: table 'CFF ' (";
+    const std::string cutAt = "runs past the end of the file (30000 bytes)";
+    EXPECT_EQ(std::count_if(context.problems.begin(), context.problems.end(),
+                            [&](const std::string& p) {
+                                return p.rfind(damaged, 0) == 0 && p.find(cutAt) != std::string::npos;
+                            }),
+              1);
 }
 
 } // namespace

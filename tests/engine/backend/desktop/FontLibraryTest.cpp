@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/backend/desktop/TextLayout.h"
 #include "engine/backend/desktop/Utf8.h"
@@ -146,6 +148,30 @@ TEST_F(FontLibraryTest, AFileThatIsNoFontIsRefused) {
     EXPECT_TRUE(log.Contains("is not a font file"));
     ASSERT_FALSE(stack.empty());
     EXPECT_NE(stack.faces().front()->label().rfind(path, 0), 0u); // the broken file is not in the stack
+}
+
+// A font cut short used to be read past its end; now it is skipped like a missing one, with one
+// error line that says why.
+TEST_F(FontLibraryTest, ADamagedFontIsSkippedWithOneError) {
+    const std::string path = ::testing::TempDir() + "/cut-font.ttf";
+    {
+        std::ifstream in(std::string(PETPEN_ASSETS_DIR) + "/Font/BALOO-REGULAR.ttf", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 2000u);
+        bytes.resize(2000);
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    LogCapture log;
+    FontConfig config;
+    config.latinRegular = {path};
+    FontLibrary fonts(config);
+    const FontStack& stack = fonts.Stack("Font/BALOO-REGULAR");
+    ASSERT_FALSE(stack.empty());
+    EXPECT_NE(stack.Find(U'a').index, 0);
+    EXPECT_NE(stack.faces().front()->label().rfind(path, 0), 0u);
+    fonts.Stack("Font/BALOO-REGULAR-Other");
+    EXPECT_EQ(log.Count("is damaged (table '"), 1);
+    EXPECT_EQ(log.Count("no font file for"), 0);
 }
 
 TEST_F(FontLibraryTest, RealFontsWrapAndMeasure) {

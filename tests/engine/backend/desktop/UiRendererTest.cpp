@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "engine/backend/desktop/DesktopBackend.h"
-#include "engine/backend/desktop/FontFace.h"
 #include "engine/backend/desktop/FontLibrary.h"
 #include "engine/backend/desktop/Screenshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/font/FontFace.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"

@@ -1,11 +1,12 @@
 #pragma once
 // FontFace — one face of a TrueType/OpenType file (or of a collection such as Noto Sans CJK's
 // .ttc), read with stb_truetype: glyph lookup, metrics in font units and glyph rasterising.
+// Every file passes FontFileCheck before the reader sees it; a damaged one gives no face.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/backend/desktop/FontFile.h"
+#include "engine/font/FontFile.h"
 
 struct stbtt_fontinfo;
 
@@ -29,8 +30,9 @@ public:
 
     // Number of faces in a font file (1 for a plain .ttf/.otf, 0 when it is no font).
     static int FaceCount(const FontFile& bytes);
-    // Face `index` of the file; null when there is no such face or it does not parse.
-    static std::unique_ptr<FontFace> Load(Bytes bytes, int index, std::string label);
+    // Face `index` of the file; null when there is no such face or it is damaged (why, in `error`).
+    static std::unique_ptr<FontFace> Load(Bytes bytes, int index, std::string label,
+                                          std::string* error = nullptr);
 
     // Family name from the font's name table ("Noto Sans CJK KR", "Comfortaa").
     const std::string& familyName() const { return m_family; }
@@ -39,6 +41,9 @@ public:
 
     // 0 when the face has no glyph for the code point.
     int FindGlyph(char32_t codepoint) const;
+    // Glyph indices outside the face give nothing (no advance, no bitmap).
+    bool HasGlyph(int glyph) const;
+    int glyphCount() const { return m_glyphCount; }
     // Pixels per font unit for a font size of `px` pixels per em.
     float ScaleForSize(float px) const;
     int ascent() const { return m_ascent; }   // font units, above the baseline (positive)
@@ -51,6 +56,9 @@ public:
     void SetKerning(bool on) { m_kerning = on; }
     Bitmap Rasterize(int glyph, float scale) const;
 
+    // Larger glyph bitmaps are not made.
+    static constexpr int kMaxBitmapSide = 2048;
+
 private:
     FontFace();
 
@@ -61,6 +69,7 @@ private:
     int m_ascent = 0;
     int m_descent = 0;
     int m_lineGap = 0;
+    int m_glyphCount = 0;
     bool m_kerning = false;
 };
 

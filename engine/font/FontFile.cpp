@@ -1,4 +1,4 @@
-#include "engine/backend/desktop/FontFile.h"
+#include "engine/font/FontFile.h"
 
 #include <fstream>
 #include <iterator>
