@@ -20,6 +20,7 @@
 #include "game/world/PenClearPanel.h"
 #include "game/world/PenMainScreen.h"
 #include "game/world/PenTutorial.h"
+#include "game/world/StarFlight.h"
 
 namespace game {
 namespace {
@@ -451,6 +452,9 @@ EffectComponent* TumbleAnimalSystem::ShowMergeEffect(engine::Transform& target) 
     EffectComponent* effect = SpawnEffect(mergeEffectTemplate);
     if (effect != nullptr) {
         effect->transform().SetPosition(target.position());
+        if (auto* flight = effect->gameObject().GetComponentInChildren<StarFlight>()) {
+            flight->counter = starCounter;
+        }
     }
     return effect;
 }

@@ -59,6 +59,7 @@ private:
         std::weak_ptr<const Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        std::uint64_t revision = 0;
     };
     struct DrawItem {
         MeshRenderer* renderer;
