@@ -16,9 +16,9 @@ engine::Color PenPalette::Tint(engine::Color background, float strength) {
     auto lean = [strength](float c) {
         return std::max(0.05f, 1.0f - (1.0f - std::clamp(c, 0.0f, 1.0f)) * strength);
     };
-    engine::Color t{lean(background.r), lean(background.g), lean(background.b), 1.0f};
-    const float luminance = 0.299f * t.r + 0.587f * t.g + 0.114f * t.b;
-    const float k = 1.0f / std::max(luminance, 0.05f);
+    const engine::Color t{lean(background.r), lean(background.g), lean(background.b), 1.0f};
+    // Brightest channel at a touch over 1: the hue shifts, the lawn stays sunny.
+    const float k = kLift / std::max({t.r, t.g, t.b});
     return {t.r * k, t.g * k, t.b * k, 1.0f};
 }
 

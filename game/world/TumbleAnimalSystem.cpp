@@ -443,6 +443,8 @@ EffectComponent* TumbleAnimalSystem::ShowSpinEffect(engine::Transform& target) {
 EffectComponent* TumbleAnimalSystem::ShowMergeAnimalEffect(engine::Transform& target) {
     EffectComponent* effect = SpawnEffect(mergeAnimalEffectTemplate);
     if (effect != nullptr) {
+        // Put where it follows at once, so its first burst starts there.
+        effect->transform().SetPosition(target.position() + engine::Vector3{0.0f, 2.5f, 0.0f});
         effect->SetTarget(&target.gameObject(), {0.0f, 2.5f, 0.0f}, true);
     }
     return effect;
@@ -462,6 +464,8 @@ EffectComponent* TumbleAnimalSystem::ShowMergeEffect(engine::Transform& target) 
 EffectComponent* TumbleAnimalSystem::ShowSummonEffect(engine::Transform& target) {
     EffectComponent* effect = SpawnEffect(summonEffectTemplate);
     if (effect != nullptr) {
+        // Put where it follows at once, so its first burst starts there.
+        effect->transform().SetPosition(target.position());
         effect->SetTarget(&target.gameObject(), engine::Vector3::Zero(), true);
     }
     return effect;
@@ -470,6 +474,8 @@ EffectComponent* TumbleAnimalSystem::ShowSummonEffect(engine::Transform& target)
 EffectComponent* TumbleAnimalSystem::ShowSpecialSummonEffect(engine::Transform& target) {
     EffectComponent* effect = SpawnEffect(specialSummonEffectTemplate);
     if (effect != nullptr) {
+        // Put where it follows at once, so its first burst starts there.
+        effect->transform().SetPosition(target.position());
         effect->SetTarget(&target.gameObject(), engine::Vector3::Zero(), true);
     }
     return effect;
@@ -478,6 +484,8 @@ EffectComponent* TumbleAnimalSystem::ShowSpecialSummonEffect(engine::Transform& 
 EffectComponent* TumbleAnimalSystem::ShowResetRewardEffect(engine::Transform& target) {
     EffectComponent* effect = SpawnEffect(resetRewardEffectTemplate);
     if (effect != nullptr) {
+        // Put where it follows at once, so its first burst starts there.
+        effect->transform().SetPosition(target.position() + engine::Vector3{0.0f, 0.0f, -2.0f});
         effect->SetTarget(&target.gameObject(), {0.0f, 0.0f, -2.0f}, true);
     }
     return effect;
