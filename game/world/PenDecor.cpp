@@ -1,6 +1,7 @@
 #include "game/world/PenDecor.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -34,6 +35,12 @@ PenDecor* PenDecor::Create(engine::MeshRenderer& groundRenderer, engine::Transfo
     propsShadow->shadowColor = engine::Color(0.1f, 0.14f, 0.2f, 0.22f);
     propsRenderer->SetSharedMaterials({propsMaterial, propsShadow});
 
+    engine::GameObject* smallGo = engine::GameObject::Create("PenSmallProps", under);
+    smallGo->SetLayer(groundRenderer.gameObject().layer());
+    auto* smallRenderer = smallGo->AddComponent<engine::MeshRenderer>();
+    smallRenderer->SetSharedMaterial(propsMaterial);
+    smallRenderer->castsShadow = false;
+
     auto groundMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Toon);
     groundMaterial->name = "PenGround";
     // The lawn is lit from above; a rim on a flat ground would only wash it out.
@@ -46,6 +53,7 @@ PenDecor* PenDecor::Create(engine::MeshRenderer& groundRenderer, engine::Transfo
     decor->registry = pen;
     decor->ground = &groundRenderer;
     decor->props = propsRenderer;
+    decor->smallProps = smallRenderer;
     return decor;
 }
 
@@ -106,8 +114,12 @@ void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
     if (engine::MeshRenderer* g = ground.Get()) {
         g->mesh = std::make_shared<const engine::Mesh>(PenDecorMeshes::Ground(area));
     }
+    PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area);
     if (engine::MeshRenderer* p = props.Get()) {
-        p->mesh = std::make_shared<const engine::Mesh>(PenDecorMeshes::Props(area));
+        p->mesh = std::make_shared<const engine::Mesh>(std::move(made.standing));
+    }
+    if (engine::MeshRenderer* p = smallProps.Get()) {
+        p->mesh = std::make_shared<const engine::Mesh>(std::move(made.small));
     }
 }
 

@@ -3,7 +3,7 @@
 // outside it, tinted by the screen's background colour. It follows the registry's spawn rectangle
 // and the camera's zoom (the rectangle grows with the view), rebuilding the ground and props when
 // they change, and eases the tint to a new background colour so a new kind changes the pen's mood.
-// Three draws in all: ground, props, and the props' planar shadow.
+// Four draws in all: ground, props, the props' planar shadow, and the small props (no shadow).
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -33,6 +33,7 @@ public:
     PenDecorMeshes::Area fixedArea = kDefaultArea;
     engine::Ref<engine::MeshRenderer> ground;
     engine::Ref<engine::MeshRenderer> props;
+    engine::Ref<engine::MeshRenderer> smallProps;
 
     // Makes the props object (under `under`) and puts the ground mesh on `groundRenderer`.
     static PenDecor* Create(engine::MeshRenderer& groundRenderer, engine::Transform* under,

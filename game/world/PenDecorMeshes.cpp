@@ -125,7 +125,7 @@ void Add(Mesh& into, const Mesh& part, Vector3 at, Vector3 scale, Color colour, 
 
 struct Parts {
     Mesh ball = Mesh::Sphere(10, 7);
-    Mesh bead = Mesh::Sphere(7, 5);
+    Mesh bead = Mesh::Sphere(6, 4);
     Mesh box = Mesh::Box();
     Mesh cone = Mesh::Cone(6);
     Mesh blade = Mesh::Cone(4);
@@ -333,9 +333,12 @@ Mesh PenDecorMeshes::Ground(const Area& area) {
     return mesh;
 }
 
-Mesh PenDecorMeshes::Props(const Area& area) {
-    Mesh mesh;
+PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area) {
+    PropMeshes meshes;
+    Mesh& mesh = meshes.standing;
     mesh.name = "PenProps";
+    Mesh& small = meshes.small;
+    small.name = "PenSmallProps";
     const Parts parts;
     AddFence(mesh, parts, area);
     const Area fence = FenceLine(area);
@@ -373,23 +376,23 @@ Mesh PenDecorMeshes::Props(const Area& area) {
     }
     for (int i = 0; i < 70; ++i) {
         if (OutsideSpot(area, dice, 0.7f, 6.5f, spot) && free(spot, 0.45f)) {
-            AddFlower(mesh, parts, dice, spot);
+            AddFlower(small, parts, dice, spot);
             taken.push_back(spot);
         }
     }
     for (int i = 0; i < 80; ++i) {
         if (OutsideSpot(area, dice, 0.5f, 7.0f, spot) && clearOfPond(spot, 0.3f)) {
-            AddTuft(mesh, parts, dice, spot, Color::Hex(0x5e9f48));
+            AddTuft(small, parts, dice, spot, Color::Hex(0x5e9f48));
         }
     }
     // Low tufts inside the pen, off the path.
     for (int i = 0; i < 40; ++i) {
         const Vector2 p{dice.Range(fence.min.x, fence.max.x), dice.Range(fence.min.y, fence.max.y)};
         if (FenceDistance(area, p.x, p.y) < -0.4f && std::fabs(p.x - PathCentre(area, p.y)) > 1.6f) {
-            AddTuft(mesh, parts, dice, p, Color::Hex(0x79bf58));
+            AddTuft(small, parts, dice, p, Color::Hex(0x79bf58));
         }
     }
-    return mesh;
+    return meshes;
 }
 
 } // namespace game

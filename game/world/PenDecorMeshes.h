@@ -29,9 +29,14 @@ public:
 
     // Ground of the pen: one grid, fine where the camera can look, coarse beyond.
     static engine::Mesh Ground(const Area& area);
-    // Fence, bushes, flowers, stones, tufts and pond, outside the walkable rectangle (tufts also
-    // inside, low enough never to hide a pet).
-    static engine::Mesh Props(const Area& area);
+    // The props around the walkable rectangle: what stands tall enough to cast a shadow (fence,
+    // bushes, stones, pond), and the small things that need none (flowers, tufts; tufts also
+    // inside the pen, low enough never to hide a pet).
+    struct PropMeshes {
+        engine::Mesh standing;
+        engine::Mesh small;
+    };
+    static PropMeshes Props(const Area& area);
 
     // The fence's rounded rectangle: the area grown by the margin, corner radius in units.
     static Area FenceLine(const Area& area);

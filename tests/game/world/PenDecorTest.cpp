@@ -104,13 +104,14 @@ TEST_F(PenDecorTest, TheFenceAndPropsFollowTheSpawnRectangleAndTheZoom) {
         EXPECT_LT(PenDecorMeshes::FenceDistance(area, corner.x, corner.y), 0.0f);
     }
     // Nothing taller than a tuft of grass stands inside the fence, where the pets walk.
-    const engine::Mesh& props = *scene.decor->props->mesh;
-    ASSERT_GT(props.VertexCount(), 0u);
     int tall = 0;
-    for (const Vector3 p : props.positions) {
-        if (p.y > 0.6f) {
-            ++tall;
-            EXPECT_GT(PenDecorMeshes::FenceDistance(area, p.x, p.z), -0.35f) << p.x << ", " << p.z;
+    for (const engine::MeshRenderer* renderer : {scene.decor->props.Get(), scene.decor->smallProps.Get()}) {
+        ASSERT_GT(renderer->mesh->VertexCount(), 0u);
+        for (const Vector3 p : renderer->mesh->positions) {
+            if (p.y > 0.6f) {
+                ++tall;
+                EXPECT_GT(PenDecorMeshes::FenceDistance(area, p.x, p.z), -0.35f) << p.x << ", " << p.z;
+            }
         }
     }
     EXPECT_GT(tall, 0);
