@@ -1,7 +1,7 @@
 #pragma once
 // LogicDataManager — owner of the loaded data tables: the string bag (the player's language) and
 // the localization sheet (the device language). Created at start-up; lives for the whole run.
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/data/LocalizationSheet.h"
 #include "game/data/StringBagStorage.h"
 

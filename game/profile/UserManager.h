@@ -9,7 +9,7 @@
 // their fallbacks in memory and logged; nothing is rewritten while loading except "maxpetid".
 #include "engine/core/Event.h"
 #include "engine/platform/DateTime.h"
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/services/IAdFeedback.h"
 
 namespace game {

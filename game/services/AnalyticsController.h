@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/profile/AnalyticsEventSink.h"
 #include "game/services/IAnalyticsSdk.h"
 #include "game/services/IAttributionSdk.h"

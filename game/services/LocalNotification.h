@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/services/INotificationPlatform.h"
 
 namespace game {

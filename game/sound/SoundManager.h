@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/DateTime.h"
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/sound/SoundPlayer.h"
 
 #include <deque>

@@ -26,7 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/Text.h"
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/tutorial/Tutorial3DPointer.h"
 #include "game/tutorial/TutorialPointer.h"
 #include "game/tutorial/UIFollowObject.h"

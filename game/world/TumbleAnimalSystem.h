@@ -23,7 +23,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/routine/Routine.h"
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/data/LevelData.h"
 #include "game/world/AnimalMap.h"
 #include "game/world/STATE.h"

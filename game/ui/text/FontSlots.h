@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 #include "game/data/SupportLanguage.h"
 
 namespace game {

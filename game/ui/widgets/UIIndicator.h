@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 
 namespace game {
 

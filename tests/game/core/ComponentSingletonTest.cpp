@@ -1,4 +1,4 @@
-#include "game/app/ComponentSingleton.h"
+#include "game/core/ComponentSingleton.h"
 
 #include <gtest/gtest.h>
 
