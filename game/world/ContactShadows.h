@@ -17,11 +17,11 @@ public:
     // Whose direct children get a patch: those that carry a collider (pets do; effects do not).
     engine::Ref<engine::GameObject> parent;
     // Patch radius per unit of the pet's collider radius.
-    float radiusScale = 1.15f;
+    float radiusScale = 1.4f;
     // Radius for a child whose collider is not a capsule or sphere.
     float defaultRadius = 1.2f;
     // Darkness at the middle of a patch (0..1).
-    float strength = 0.4f;
+    float strength = 0.45f;
     // Height of a pet at which its patch has faded away.
     float fadeHeight = 5.0f;
 
