@@ -213,12 +213,17 @@ TEST_F(PenDecorTest, AMergePopsAStarThatFliesIntoTheCounter) {
 TEST_F(PenDecorTest, EveryEffectBurstsWhereItsPetStandsNotAtThePenCentre) {
     engine::GameObject* pet = engine::GameObject::Create("Pet");
     pet->transform().SetPosition({6.0f, 0.0f, -5.0f});
-    using Show = EffectComponent* (TumbleAnimalSystem::*)(engine::Transform&);
-    for (const Show show :
-         {&TumbleAnimalSystem::ShowSpinEffect, &TumbleAnimalSystem::ShowSummonEffect,
-          &TumbleAnimalSystem::ShowSpecialSummonEffect, &TumbleAnimalSystem::ShowMergeEffect,
-          &TumbleAnimalSystem::ShowMergeAnimalEffect, &TumbleAnimalSystem::ShowResetRewardEffect}) {
-        EffectComponent* effect = (pen->*show)(pet->transform());
+    using Show = std::function<EffectComponent*(TumbleAnimalSystem&, engine::Transform&)>;
+    const std::vector<Show> shows = {
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowSpinEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowSummonEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowSpecialSummonEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowMergeEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowMergeAnimalEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowResetRewardEffect(t); },
+    };
+    for (const Show& show : shows) {
+        EffectComponent* effect = show(*pen, pet->transform());
         ASSERT_NE(effect, nullptr);
         SCOPED_TRACE(effect->gameObject().name());
         Steps(1);
