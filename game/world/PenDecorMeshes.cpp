@@ -65,20 +65,21 @@ Vector2 Centre(const PenDecorMeshes::Area& a) {
     return {(a.min.x + a.max.x) * 0.5f, (a.min.y + a.max.y) * 0.5f};
 }
 
-// Grid lines: fine (half a unit) over the pen, where the path and the lawn's edge need it, one
-// unit out to what the widest view shows, then a few coarse steps out to the reach.
+// Grid lines: fine (three quarters of a unit) over the pen, where the path and the lawn's edge
+// need it, a unit and a half out to what the widest view shows (the colour there changes
+// slowly), then a few coarse steps out to the reach.
 std::vector<float> GridLines(float centre, float penLo, float penHi, float lo, float hi, float reach) {
     std::vector<float> lines;
     for (float v = centre - reach; v < lo; v += 24.0f) {
         lines.push_back(v);
     }
-    for (float v = lo; v < penLo; v += 1.0f) {
+    for (float v = lo; v < penLo; v += 1.5f) {
         lines.push_back(v);
     }
-    for (float v = penLo; v < penHi; v += 0.5f) {
+    for (float v = penLo; v < penHi; v += 0.75f) {
         lines.push_back(v);
     }
-    for (float v = penHi; v < hi; v += 1.0f) {
+    for (float v = penHi; v < hi; v += 1.5f) {
         lines.push_back(v);
     }
     for (float v = hi; v <= centre + reach; v += 24.0f) {
@@ -374,13 +375,13 @@ PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area) {
             taken.push_back(spot);
         }
     }
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < 50; ++i) {
         if (OutsideSpot(area, dice, 0.7f, 6.5f, spot) && free(spot, 0.45f)) {
             AddFlower(small, parts, dice, spot);
             taken.push_back(spot);
         }
     }
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 60; ++i) {
         if (OutsideSpot(area, dice, 0.5f, 7.0f, spot) && clearOfPond(spot, 0.3f)) {
             AddTuft(small, parts, dice, spot, Color::Hex(0x5e9f48));
         }

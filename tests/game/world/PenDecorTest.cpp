@@ -94,6 +94,10 @@ TEST_F(PenDecorTest, TheFenceAndPropsFollowTheSpawnRectangleAndTheZoom) {
     scene.camera->orthographicSize = CameraSizeController::CameraSize * 2.0f;
     Steps(1);
     const PenDecorMeshes::Area area = scene.decor->builtArea();
+    // Built once for a rectangle, not again every frame.
+    const engine::Mesh* built = scene.decor->ground->mesh.get();
+    Steps(3);
+    EXPECT_EQ(scene.decor->ground->mesh.get(), built);
     EXPECT_NEAR(area.min.x, -10.0f, 1e-3f);
     EXPECT_NEAR(area.min.y, -20.0f, 1e-3f);
     EXPECT_NEAR(area.max.x, 10.0f, 1e-3f);
