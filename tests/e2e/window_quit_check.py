@@ -9,6 +9,7 @@ import os
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 SKIP = 77
@@ -19,15 +20,33 @@ def main():
                ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen([sys.argv[1]] + sys.argv[2:], env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
-    time.sleep(1.5)
+    # A loaded machine (sanitizers, parallel tests) can take seconds to open the window, so the
+    # quit request waits for the renderer's start-up line rather than a fixed time.
+    lines = []
+    opened = threading.Event()
+
+    def read_err():
+        for line in proc.stderr:
+            lines.append(line)
+            if "DesktopBackend: OpenGL" in line:
+                opened.set()
+        opened.set()
+
+    reader = threading.Thread(target=read_err, daemon=True)
+    reader.start()
+    opened.wait(timeout=60)
+    time.sleep(1.0)
     if proc.poll() is None:
         proc.send_signal(signal.SIGTERM)
     try:
-        out, err = proc.communicate(timeout=60)
+        out = proc.stdout.read()
+        proc.wait(timeout=60)
     except subprocess.TimeoutExpired:
         proc.kill()
         print("petpen did not close within 60 s of the quit request")
         return 1
+    reader.join(timeout=10)
+    err = "".join(lines)
     if "cannot open a window" in err:
         print("no window or GL context here; skipped\n" + err)
         return SKIP

@@ -239,7 +239,7 @@ void UIMain::Rate(bool advance) {
     uiClear->SetClearUI();
     const int kinds = AnimalListObject::Instance().KindCount();
     profile->SetMaxPetID(std::min(profile->MaxPetID() + record.addanimal, kinds));
-    profile->SetLevel(profile->Level() + 1);
+    profile->AdvanceLevel();
 }
 
 void UIMain::RegistDailyRewardPush() {
