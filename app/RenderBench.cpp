@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -17,6 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/resources/Resources.h"
+#include "game/world/ContactShadows.h"
+#include "game/world/PenDecor.h"
 
 namespace app {
 namespace {
@@ -29,8 +32,6 @@ using engine::Vector3;
 constexpr float kCameraPitch = 42.0f;
 constexpr float kCameraDistance = 60.0f;
 constexpr float kCameraSize = 20.0f;
-constexpr float kGroundHalfWidth = 40.0f;
-constexpr float kGroundHalfDepth = 90.0f;
 constexpr float kSpacing = 2.0f;
 
 // Hops and turns, each pet out of step with the others.
@@ -76,13 +77,12 @@ GameObject* RenderBench::BuildScene(int pets, float aspect) {
     sun->transform().SetEulerAngles({55.0f, -30.0f, 0.0f});
     sun->AddComponent<engine::Light>();
 
+    // The game's pen around the grid: lawn, fence and props, and the pets' contact patches.
     GameObject* ground = GameObject::Create("Ground");
     GameObject* look = GameObject::Create("GroundMesh", &ground->transform());
-    look->transform().SetLocalScale({kGroundHalfWidth * 2.0f, 1.0f, kGroundHalfDepth * 2.0f});
     auto* renderer = look->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = engine::MeshCache::Get("Plane");
-    renderer->SetSharedMaterial(
-        std::make_shared<engine::Material>(engine::ShaderKind::Toon, Color::Hex(0x8acb6e)));
+    game::PenDecor* decor = game::PenDecor::Create(*renderer, &ground->transform(), camera, nullptr);
+    decor->fixedArea = {{-width * 0.5f, -depth * 0.5f}, {width * 0.5f, depth * 0.5f}};
 
     std::vector<std::string> kinds;
     for (const engine::ResourceEntry& entry : engine::Resources::LoadAll("Models")) {
@@ -95,6 +95,7 @@ GameObject* RenderBench::BuildScene(int pets, float aspect) {
     }
 
     GameObject* parent = GameObject::Create("AnimalParent");
+    game::ContactShadows::Create(*parent);
     for (int i = 0; i < pets; ++i) {
         GameObject* pet = engine::ModelBuilder::Load(kinds[static_cast<std::size_t>(i) % kinds.size()],
                                                      &parent->transform());
@@ -103,6 +104,8 @@ GameObject* RenderBench::BuildScene(int pets, float aspect) {
         pet->transform().SetLocalPosition({x, 0.0f, z});
         pet->transform().SetLocalEulerAngles({0.0f, static_cast<float>(i * 37 % 360), 0.0f});
         pet->AddComponent<Bobber>(static_cast<float>(i) * 0.7f);
+        // What gives a pet its contact patch in the game.
+        pet->AddComponent<engine::CapsuleCollider>()->radius = 0.8f;
     }
     return parent;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// RenderBench — a pen of procedural pets built from engine parts only (the packaged models on a
-// ground under a pen camera), kept moving so transforms change every frame, and the summary of
+// RenderBench — a pen of procedural pets (the packaged models in the game's pen: lawn, fence, props
+// and contact patches, under a pen camera), kept moving so transforms change every frame, and the summary of
 // the frame times measured while it is drawn.
 #include <string>
 #include <vector>

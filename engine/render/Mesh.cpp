@@ -24,6 +24,47 @@ void Mesh::Bounds(Vector3& min, Vector3& max) const {
     }
 }
 
+void Mesh::Append(const Mesh& part, const Matrix4x4& model, Color colour) {
+    // Keep colours per vertex once any vertex has one; white stands in for the rest.
+    if (colors.size() < positions.size()) {
+        colors.resize(positions.size(), Color::White());
+    }
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    const Matrix4x4 normalMatrix = model.Inverse().Transpose();
+    const bool partColours = part.colors.size() == part.positions.size();
+    for (std::size_t i = 0; i < part.positions.size(); ++i) {
+        positions.push_back(model.MultiplyPoint3x4(part.positions[i]));
+        const Vector3 n = i < part.normals.size() ? part.normals[i] : Vector3::Up();
+        normals.push_back(normalMatrix.MultiplyVector(n).Normalized());
+        uvs.push_back(i < part.uvs.size() ? part.uvs[i] : Vector2());
+        const Color c = partColours ? part.colors[i] : Color::White();
+        colors.push_back({c.r * colour.r, c.g * colour.g, c.b * colour.b, c.a * colour.a});
+    }
+    // A mirroring placement turns the triangles inside out; swap two corners to keep them facing out.
+    const Vector3 x = model.MultiplyVector({1, 0, 0}), y = model.MultiplyVector({0, 1, 0}),
+                  z = model.MultiplyVector({0, 0, 1});
+    const bool mirrored = Vector3::Dot(Vector3::Cross(x, y), z) < 0.0f;
+    for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        const std::uint32_t a = base + part.indices[i], b = base + part.indices[i + 1],
+                            c = base + part.indices[i + 2];
+        if (mirrored) {
+            indices.insert(indices.end(), {a, c, b});
+        } else {
+            indices.insert(indices.end(), {a, b, c});
+        }
+    }
+    ++revision;
+}
+
+void Mesh::Clear() {
+    positions.clear();
+    normals.clear();
+    uvs.clear();
+    colors.clear();
+    indices.clear();
+    ++revision;
+}
+
 void Mesh::AddVertex(Vector3 p, Vector3 n, Vector2 uv) {
     positions.push_back(p);
     normals.push_back(n);
@@ -165,6 +206,51 @@ Mesh Mesh::Cone(int segments) {
     const Vector2 n{1.0f / std::sqrt(1.25f), 0.5f / std::sqrt(1.25f)};
     m.AddLathe({{0.5f, -0.5f}, {0.0f, 0.5f}}, {n, n}, segments, 0.0f, 1.0f);
     m.AddDisc(-0.5f, 0.5f, false, segments);
+    return m;
+}
+
+Mesh Mesh::Star(int points, float inner, float depth) {
+    points = std::max(points, 3);
+    Mesh m;
+    m.name = "Star";
+    const float half = depth * 0.5f;
+    const int corners = points * 2;
+    std::vector<Vector2> outline;
+    for (int i = 0; i < corners; ++i) {
+        // The first tip points up.
+        const float a = Mathf::PI * 0.5f + kTwoPi * static_cast<float>(i) / static_cast<float>(corners);
+        const float r = (i % 2 == 0 ? 0.5f : 0.5f * inner);
+        outline.push_back({std::cos(a) * r, std::sin(a) * r});
+    }
+    // Faces: a fan around the middle, front (-Z) and back (+Z).
+    for (const float side : {-1.0f, 1.0f}) {
+        const auto centre = static_cast<std::uint32_t>(m.positions.size());
+        m.AddVertex({0.0f, 0.0f, side * half}, {0.0f, 0.0f, side}, {0.5f, 0.5f});
+        for (const Vector2 p : outline) {
+            m.AddVertex({p.x, p.y, side * half}, {0.0f, 0.0f, side}, {p.x + 0.5f, p.y + 0.5f});
+        }
+        for (int i = 0; i < corners; ++i) {
+            const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(i);
+            const std::uint32_t b = centre + 1 + static_cast<std::uint32_t>((i + 1) % corners);
+            if (side < 0.0f) {
+                m.indices.insert(m.indices.end(), {centre, b, a});
+            } else {
+                m.indices.insert(m.indices.end(), {centre, a, b});
+            }
+        }
+    }
+    // Sides: one flat quad per edge, facing out.
+    for (int i = 0; i < corners; ++i) {
+        const Vector2 a = outline[static_cast<std::size_t>(i)];
+        const Vector2 b = outline[static_cast<std::size_t>((i + 1) % corners)];
+        const Vector3 n = Vector3(b.y - a.y, a.x - b.x, 0.0f).Normalized();
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        m.AddVertex({a.x, a.y, -half}, n, {0.0f, 0.0f});
+        m.AddVertex({b.x, b.y, -half}, n, {1.0f, 0.0f});
+        m.AddVertex({b.x, b.y, half}, n, {1.0f, 1.0f});
+        m.AddVertex({a.x, a.y, half}, n, {0.0f, 1.0f});
+        m.AddQuadIndices(base, base + 1, base + 2, base + 3);
+    }
     return m;
 }
 

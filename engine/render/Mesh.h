@@ -4,12 +4,13 @@
 // The builders make unit-sized primitives centred on the origin:
 //   Sphere, Box: 1 across; Capsule, Cylinder: 1 across and 2 tall (along Y); Cone: 1 across its
 //   base, 1 tall; Plane: 1 x 1 in XZ facing +Y; Quad: 1 x 1 in XY facing -Z (towards a camera
-//   that looks along +Z); Torus: 1 across, ring in XZ with a tube 0.3 thick.
+//   that looks along +Z); Torus: 1 across, ring in XZ with a tube 0.3 thick; Star: 1 across in XY.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
@@ -25,6 +26,8 @@ public:
     // Which part of a merged model each vertex belongs to (see MergedModel); empty: all part 0.
     std::vector<std::uint16_t> parts;
     std::vector<std::uint32_t> indices;
+    // Bumped by whoever edits a mesh in place after it was drawn, so renderers upload it again.
+    std::uint64_t revision = 0;
 
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }
@@ -39,6 +42,15 @@ public:
     static Mesh Plane(int divisions = 1);
     static Mesh Quad();
     static Mesh Torus(int segments = 24, int sides = 12);
+    // A star prism: `points` tips 1 across in XY, inner corners at `inner` of the tip radius,
+    // `depth` thick along Z, its face towards -Z like Quad.
+    static Mesh Star(int points = 5, float inner = 0.45f, float depth = 0.3f);
+
+    // Adds `part` placed by `model` (normals follow), every vertex coloured `colour` times the
+    // part's own colours: many props become one mesh and one draw.
+    void Append(const Mesh& part, const Matrix4x4& model, Color colour = Color::White());
+    // Drops every vertex and index (keeps the name and counts a new revision).
+    void Clear();
 
 private:
     void AddVertex(Vector3 p, Vector3 n, Vector2 uv);

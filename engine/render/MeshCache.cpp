@@ -17,6 +17,7 @@ const std::map<std::string, std::function<Mesh()>>& Primitives() {
         {"Capsule", [] { return Mesh::Capsule(); }}, {"Cylinder", [] { return Mesh::Cylinder(); }},
         {"Cone", [] { return Mesh::Cone(); }},       {"Plane", [] { return Mesh::Plane(); }},
         {"Quad", [] { return Mesh::Quad(); }},       {"Torus", [] { return Mesh::Torus(); }},
+        {"Star", [] { return Mesh::Star(); }},
     };
     return makers;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // MeshCache — meshes shared by name, so a hundred spheres use one mesh (and one GPU buffer).
 // The built-in primitives are made on first request: "Sphere", "Box", "Capsule", "Cylinder",
-// "Cone", "Plane", "Quad", "Torus".
+// "Cone", "Plane", "Quad", "Torus", "Star".
 #include <memory>
 #include <string>
 

@@ -39,6 +39,8 @@ void ParticleEffect::Play() {
     m_time = 0.0f;
     m_emitDebt = 0.0f;
     Emit(settings.burstCount);
+    m_burstOrigin = transform().position();
+    m_burstFresh = true;
 }
 
 void ParticleEffect::Stop() {
@@ -90,6 +92,17 @@ void ParticleEffect::Simulate(float dt) {
         return;
     }
     const ParticleSettings& s = settings;
+    if (m_burstFresh) {
+        // An effect is often placed just after it is made (and so after its burst): the burst
+        // goes where the effect stands when it first moves on.
+        m_burstFresh = false;
+        const Vector3 moved = transform().position() - m_burstOrigin;
+        for (Particle& p : m_particles) {
+            if (p.age == 0.0f) {
+                p.position += moved;
+            }
+        }
+    }
     for (Particle& p : m_particles) {
         p.age += dt;
         p.velocity += s.gravity * dt;

@@ -50,7 +50,8 @@ class ParticleEffect : public Component {
 public:
     ParticleSettings settings;
 
-    // Starts a new cycle (a fresh burst); particles already alive stay.
+    // Starts a new cycle (a fresh burst); particles already alive stay. If the effect moves before
+    // the next step (placed right after it was made), the burst moves with it.
     void Play();
     // Stops emitting; live particles finish their lives.
     void Stop();
@@ -77,6 +78,9 @@ private:
     float m_time = 0.0f;
     float m_emitDebt = 0.0f;
     bool m_emitting = false;
+    // Where the last burst was emitted, until the first step after it.
+    Vector3 m_burstOrigin;
+    bool m_burstFresh = false;
 };
 
 } // namespace engine

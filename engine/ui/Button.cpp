@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -18,8 +19,16 @@ void Button::OnPointerDown(const PointerEventData& /*e*/) {
     }
     m_pressed = true;
     if (m_pressedScale != 1.0f) {
-        m_restScale = transform().localScale();
-        transform().SetLocalScale(m_restScale * m_pressedScale);
+        // A press during the spring back keeps the rest scale the first press found.
+        if (m_squash.IsActive()) {
+            m_squash.Kill();
+        } else {
+            m_restScale = transform().localScale();
+        }
+        const float wider = 1.0f + (1.0f - m_pressedScale) * 0.5f;
+        const Vector3 squashed{m_restScale.x * wider, m_restScale.y * m_pressedScale, m_restScale.z};
+        m_squash =
+            Tweens::DoScale(transform(), squashed, kSquashSeconds).SetEase(Ease::OutQuad).SetUpdate(true);
     }
 }
 
@@ -32,7 +41,16 @@ void Button::OnPointerClick(const PointerEventData& /*e*/) {
 }
 
 void Button::OnDisable() {
-    EndPress();
+    if (m_squash.IsActive()) {
+        m_squash.Kill();
+        transform().SetLocalScale(m_restScale);
+    }
+    if (m_pressed) {
+        m_pressed = false;
+        if (m_pressedScale != 1.0f) {
+            transform().SetLocalScale(m_restScale);
+        }
+    }
 }
 
 void Button::EndPress() {
@@ -41,7 +59,10 @@ void Button::EndPress() {
     }
     m_pressed = false;
     if (m_pressedScale != 1.0f) {
-        transform().SetLocalScale(m_restScale);
+        m_squash.Kill();
+        m_squash = Tweens::DoScale(transform(), m_restScale, kSpringSeconds)
+                       .SetEase(Ease::OutBack, 3.0f)
+                       .SetUpdate(true);
     }
 }
 

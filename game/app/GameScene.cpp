@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "game/app/GameSceneMaster.h"
 #include "game/tutorial/TutorialBuilder.h"
 #include "game/ui/main/MainScreenBuilder.h"
@@ -30,6 +31,9 @@ void GameScene::Build(bool debug) {
         touch->tutorialCam = pen.tutorialCamera;
     }
     MainScreenBuilder::Screen screen = MainScreenBuilder::Build(*pen.camera, debug);
+    if (engine::Text* stars = screen.uiMain->StarCount.Get()) {
+        pen.registry->starCounter = &stars->gameObject();
+    }
     TutorialBuilder::Build(pen, screen);
     OptionsBuilder::Build(screen);
     PopupsBuilder::Build(screen);

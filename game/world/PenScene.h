@@ -1,11 +1,13 @@
 #pragma once
 // PenScene — the scene objects of the pen that other screens reach: the cameras, the ground, the
-// parent of the pets and the registry. Made by PenSceneBuilder.
+// parent of the pets, the registry, the decor and the pets' contact shadows. Made by PenSceneBuilder.
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 
 namespace game {
 
+class ContactShadows;
+class PenDecor;
 class TumbleAnimalSystem;
 
 struct PenScene {
@@ -14,6 +16,8 @@ struct PenScene {
     engine::GameObject* ground = nullptr;     // tag and layer "Background"
     engine::GameObject* animalParent = nullptr;
     TumbleAnimalSystem* registry = nullptr;
+    PenDecor* decor = nullptr;                // ground look, fence and props, tinted by the camera's colour
+    ContactShadows* contactShadows = nullptr; // soft patches under the pets
 };
 
 } // namespace game

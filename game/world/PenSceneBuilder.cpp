@@ -12,7 +12,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/world/CameraSizeController.h"
+#include "game/world/ContactShadows.h"
 #include "game/world/EffectComponent.h"
+#include "game/world/PenDecor.h"
+#include "game/world/PopScale.h"
+#include "game/world/StarFlight.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -39,8 +43,8 @@ struct Burst {
     float seconds; // lifetime of the whole effect object
 };
 
-engine::Prefab BurstEffect(const std::string& name, const Burst& burst) {
-    return engine::Prefab(name, [burst](GameObject& root) {
+void AddBurst(GameObject& root, const Burst& burst) {
+    {
         auto* particles = root.AddComponent<engine::ParticleEffect>();
         engine::ParticleSettings& s = particles->settings;
         s.burstCount = burst.count;
@@ -56,7 +60,11 @@ engine::Prefab BurstEffect(const std::string& name, const Burst& burst) {
         s.shape = burst.shape;
         s.radius = 0.3f;
         root.AddComponent<EffectComponent>()->autoDisableTime = burst.seconds;
-    });
+    }
+}
+
+engine::Prefab BurstEffect(const std::string& name, const Burst& burst) {
+    return engine::Prefab(name, [burst](GameObject& root) { AddBurst(root, burst); });
 }
 
 engine::Camera* MakeCamera(const std::string& name, std::uint32_t cullingMask, float depth) {
@@ -106,11 +114,7 @@ PenScene PenSceneBuilder::Build() {
     GameObject* look = GameObject::Create("GroundMesh", &scene.ground->transform());
     look->SetTag(kBackground);
     look->SetLayer(backgroundLayer);
-    look->transform().SetLocalScale({kGroundHalfWidth * 2.0f, 1.0f, kGroundHalfDepth * 2.0f});
-    auto* renderer = look->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = engine::MeshCache::Get("Plane");
-    renderer->SetSharedMaterial(
-        std::make_shared<engine::Material>(engine::ShaderKind::Toon, Color::Hex(0x8acb6e)));
+    auto* groundRenderer = look->AddComponent<engine::MeshRenderer>();
 
     scene.animalParent = GameObject::Create("AnimalParent");
     scene.animalParent->SetLayer(animalLayer);
@@ -127,6 +131,13 @@ PenScene PenSceneBuilder::Build() {
         scene.registry->specialSummonEffectTemplate = SpecialSummonEffect();
         scene.registry->resetRewardEffectTemplate = ResetRewardEffect();
     }
+    {
+        // The decor follows the registry's spawn rectangle; built after it so it reads the first one.
+        engine::World::BuildScope scope;
+        scene.decor =
+            PenDecor::Create(*groundRenderer, &scene.ground->transform(), scene.camera, scene.registry);
+        scene.contactShadows = ContactShadows::Create(*scene.animalParent);
+    }
     return scene;
 }
 
@@ -141,8 +152,44 @@ engine::Prefab PenSceneBuilder::MergeAnimalEffect() {
 }
 
 engine::Prefab PenSceneBuilder::MergeEffect() {
-    return BurstEffect("MergeEffect", {32, 5.0f, 0.9f, Color::Hex(0xffd166), Color::Hex(0xff8fa3, 0.0f),
-                                       0.45f, engine::ParticleShape::Sphere, 1.5f});
+    return engine::Prefab("MergeEffect", [](GameObject& root) {
+        AddBurst(root, {40, 11.0f, 0.9f, Color::Hex(0xff5fa2), Color::Hex(0xffd23f, 0.0f), 1.4f,
+                        engine::ParticleShape::Cone, 1.5f});
+        // Sparks thrown up and out that fall back: a fountain, none lost under the ground.
+        engine::ParticleSettings& sparks = root.GetComponent<engine::ParticleEffect>()->settings;
+        sparks.coneAngle = 65.0f;
+        sparks.gravity = {0.0f, -16.0f, 0.0f};
+        // A soft puff where the pets met, rising a little.
+        GameObject* puff = GameObject::Create("Puff", &root.transform());
+        puff->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+        engine::ParticleSettings& p = puff->AddComponent<engine::ParticleEffect>()->settings;
+        p.burstCount = 12;
+        p.duration = 0.45f;
+        p.lifetime = 0.45f;
+        p.lifetimeJitter = 0.1f;
+        p.speed = 3.0f;
+        p.speedJitter = 0.8f;
+        p.gravity = {0.0f, 2.0f, 0.0f};
+        p.startColor = Color::Hex(0xffffff, 0.95f);
+        p.endColor = Color::Hex(0xffe3f0, 0.0f);
+        p.startSize = 2.6f;
+        p.endSize = 0.8f;
+        p.radius = 0.5f;
+        // The star the merge earns: it pops, then flies into the star counter.
+        GameObject* star = GameObject::Create("Star", &root.transform());
+        star->transform().SetLocalPosition({0.0f, 2.2f, 0.0f});
+        star->transform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
+        auto* renderer = star->AddComponent<engine::MeshRenderer>();
+        renderer->mesh = engine::MeshCache::Get("Star");
+        auto gold = std::make_shared<engine::Material>(engine::ShaderKind::Toon, Color::Hex(0xffd23f));
+        gold->rimColor = Color(1.0f, 0.98f, 0.8f, 0.6f);
+        renderer->SetSharedMaterial(std::move(gold));
+        renderer->castsShadow = false;
+        auto* pop = star->AddComponent<PopScale>();
+        pop->size = Vector3::One() * 2.3f;
+        pop->holdSeconds = -1.0f;
+        star->AddComponent<StarFlight>();
+    });
 }
 
 engine::Prefab PenSceneBuilder::SummonEffect() {

@@ -24,6 +24,7 @@
 #include "game/world/PenMainScreen.h"
 #include "game/world/PenTutorial.h"
 #include "game/world/PetTemplates.h"
+#include "game/world/StarFlight.h"
 
 namespace game {
 namespace {
@@ -528,6 +529,8 @@ EffectComponent* TumbleAnimalSystem::ShowSpinEffect(engine::Transform& target) {
 EffectComponent* TumbleAnimalSystem::ShowMergeAnimalEffect(engine::Transform& target) {
     EffectComponent* effect = SpawnEffect(mergeAnimalEffectTemplate);
     if (effect != nullptr) {
+        // Put where it follows at once, so its first burst starts there.
+        effect->transform().SetPosition(target.position() + engine::Vector3{0.0f, 2.5f, 0.0f});
         effect->SetTarget(&target.gameObject(), {0.0f, 2.5f, 0.0f}, true);
     }
     return effect;
@@ -537,6 +540,9 @@ EffectComponent* TumbleAnimalSystem::ShowMergeEffect(engine::Transform& target) 
     EffectComponent* effect = SpawnEffect(mergeEffectTemplate);
     if (effect != nullptr) {
         effect->transform().SetPosition(target.position());
+        if (auto* flight = effect->gameObject().GetComponentInChildren<StarFlight>()) {
+            flight->counter = starCounter;
+        }
     }
     return effect;
 }
@@ -544,6 +550,8 @@ EffectComponent* TumbleAnimalSystem::ShowMergeEffect(engine::Transform& target) 
 EffectComponent* TumbleAnimalSystem::ShowSummonEffect(engine::Transform& target) {
     EffectComponent* effect = SpawnEffect(summonEffectTemplate);
     if (effect != nullptr) {
+        // Put where it follows at once, so its first burst starts there.
+        effect->transform().SetPosition(target.position());
         effect->SetTarget(&target.gameObject(), engine::Vector3::Zero(), true);
     }
     return effect;
@@ -552,6 +560,8 @@ EffectComponent* TumbleAnimalSystem::ShowSummonEffect(engine::Transform& target)
 EffectComponent* TumbleAnimalSystem::ShowSpecialSummonEffect(engine::Transform& target) {
     EffectComponent* effect = SpawnEffect(specialSummonEffectTemplate);
     if (effect != nullptr) {
+        // Put where it follows at once, so its first burst starts there.
+        effect->transform().SetPosition(target.position());
         effect->SetTarget(&target.gameObject(), engine::Vector3::Zero(), true);
     }
     return effect;
@@ -560,6 +570,8 @@ EffectComponent* TumbleAnimalSystem::ShowSpecialSummonEffect(engine::Transform& 
 EffectComponent* TumbleAnimalSystem::ShowResetRewardEffect(engine::Transform& target) {
     EffectComponent* effect = SpawnEffect(resetRewardEffectTemplate);
     if (effect != nullptr) {
+        // Put where it follows at once, so its first burst starts there.
+        effect->transform().SetPosition(target.position() + engine::Vector3{0.0f, 0.0f, -2.0f});
         effect->SetTarget(&target.gameObject(), {0.0f, 0.0f, -2.0f}, true);
     }
     return effect;

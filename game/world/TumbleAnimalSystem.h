@@ -70,6 +70,8 @@ public:
     engine::Prefab specialSummonEffectTemplate;
     engine::Prefab mergeEffectTemplate;
     engine::Prefab resetRewardEffectTemplate;
+    // The interface's star counter, where the star of a merge effect flies; none: it pops in place.
+    engine::Ref<engine::GameObject> starCounter;
     // Adds the goldfish component to a new goldfish model whose template carries none.
     std::function<AnimalComponent*(engine::GameObject&)> goldfishFactory;
 

@@ -85,10 +85,16 @@ def main():
     if len(counts) < 16:
         print(f"only {len(counts)} colours: the frame is blank or nearly so")
         return 1
-    # The menu pen: pets stand about the ground. A pet pixel is far from the ground's (most
-    # common) colour and not merely darker in every channel (that is a shadow); the pet pixels
-    # must cover a fair share of the picture in several separate places.
-    ground = counts.most_common(1)[0][0]
+    # The menu pen: pets stand about the ground. A pet pixel is far from the ground's colour and
+    # not merely darker in every channel (that is a shadow); the pet pixels must cover a fair
+    # share of the picture in several separate places. The lawn is textured, so no single colour
+    # stands for it (a flat button may be the most common one): the ground's colour is the mean
+    # of the most common coarse colour bin.
+    bins = collections.Counter(tuple(v // 24 for v in p) for p in counts.elements())
+    top = bins.most_common(1)[0][0]
+    members = [(p, n) for p, n in counts.items() if tuple(v // 24 for v in p) == top]
+    total = sum(n for _, n in members)
+    ground = tuple(sum(p[i] * n for p, n in members) // total for i in range(3))
 
     def is_pet(p):
         far = sum(abs(p[i] - ground[i]) for i in range(3)) > 80

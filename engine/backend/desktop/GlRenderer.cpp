@@ -301,10 +301,10 @@ bool GlRenderer::Init(std::string& error) {
 GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
     auto it = m_meshes.find(mesh.get());
     if (it != m_meshes.end()) {
-        if (!it->second.source.expired()) {
+        if (!it->second.source.expired() && it->second.revision == mesh->revision) {
             return &it->second;
         }
-        // Same address, new mesh: the old one is gone.
+        // Same address, new mesh (the old one is gone), or the mesh was edited in place.
         glDeleteVertexArrays(1, &it->second.vao);
         glDeleteBuffers(1, &it->second.vbo);
         glDeleteBuffers(1, &it->second.ibo);
@@ -332,6 +332,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     GpuMesh g;
     g.source = mesh;
     g.indexCount = static_cast<GLsizei>(m.indices.size());
+    g.revision = m.revision;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);

@@ -75,6 +75,7 @@ private:
         std::weak_ptr<const Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        std::uint64_t revision = 0;
     };
     // One model to draw this pass: a merged model's parts (null where a part is not drawn) or a
     // lone renderer.

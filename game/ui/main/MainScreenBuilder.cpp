@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/profile/UserManager.h"
 #include "game/services/ADManager.h"
 #include "game/ui/main/UIClear.h"
 #include "game/ui/main/UIFail.h"
@@ -27,6 +28,8 @@
 #include "game/ui/widgets/UIAdFeedback.h"
 #include "game/ui/widgets/UIAlertPopup.h"
 #include "game/ui/widgets/UICanvasScaler.h"
+#include "game/ui/widgets/UIConfetti.h"
+#include "game/ui/widgets/UIGlowPulse.h"
 #include "game/ui/widgets/UIIndicator.h"
 #include "game/ui/widgets/UILayout.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
@@ -146,6 +149,15 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                          kPlay, Call(main, &UIMain::OnClickPlay));
     L::KeyLabel("ui.play", L::Face(play), L::kCenter, {0.0f, 0.0f}, {340.0f, 100.0f}, 64, Color::White());
 
+    // A charge ready: a halo breathes behind the button and the fill shines.
+    auto chargeReady = [] {
+        return UserManager::HasInstance() && UserManager::Instance()->PurchaseAnimalCount() >= 1;
+    };
+    auto* halo = L::Box("Image Glow", *bottom, L::kCenter, {0.0f, -106.0f}, {286.0f, 286.0f},
+                        kPurchaseFill.WithAlpha(0.0f), false, "circle");
+    auto* haloPulse = halo->gameObject().AddComponent<UIGlowPulse>();
+    haloPulse->litWhen = chargeReady;
+    haloPulse->peakAlpha = 0.55f;
     engine::Button* purchase =
         L::MakeButton("Button Purchase", *bottom, L::kCenter, {0.0f, -110.0f}, {230.0f, 230.0f}, kPurchase,
                       Call(main, &UIMain::OnClickPurchaseAnimalButton));
@@ -154,6 +166,11 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ring->SetType(engine::Image::Type::Filled);
     ring->SetFillMethod(engine::Image::FillMethod::Radial360);
     ring->SetFillOrigin(2);
+    auto* shine = L::Box("Image Shine", L::Face(purchase), L::kCenter, {0.0f, 0.0f}, {230.0f, 230.0f},
+                         Color::White().WithAlpha(0.0f), false, "circle");
+    auto* shinePulse = shine->gameObject().AddComponent<UIGlowPulse>();
+    shinePulse->litWhen = chargeReady;
+    shinePulse->peakAlpha = 0.5f;
     ui.imageFilledPurchaseAnimal = ring;
     ui.colorDefaultButton = kPurchaseFill;
     L::Box("Image Face", L::Face(purchase), L::kCenter, {0.0f, 0.0f}, {190.0f, 190.0f}, kPurchase, false,
@@ -269,6 +286,11 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
     engine::Button* home = L::MakeButton("Button Home", *card, L::kBottom, {0.0f, 75.0f}, {300.0f, 90.0f},
                                          kGiveUp, Call(panel, &UIClear::OnClickMenuBt));
     L::KeyLabel("ui.home", L::Face(home), L::kCenter, {0.0f, 0.0f}, {280.0f, 80.0f}, 40, Color::White());
+    // Over the card: confetti, and stars flying into the stage's star counter.
+    auto* confetti = L::Stretch("Confetti", *root)->AddComponent<UIConfetti>();
+    if (ui.StarCount) {
+        confetti->counter = &ui.StarCount->gameObject();
+    }
     root->SetActive(false);
     return clear;
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/text/FontChanger.h"
 #include "game/ui/text/LocalizedText.h"
+#include "game/ui/widgets/UIPopupMotion.h"
 
 namespace game {
 
@@ -105,7 +106,13 @@ GameObject* UILayout::Modal(const std::string& name, GameObject& parent, Vector2
     auto* dim = root->AddComponent<engine::Image>();
     dim->SetColor(kDim);
     dim->SetRaycastTarget(true);
-    return &Box("Card", *root, kCenter, {0.0f, 0.0f}, cardSize, kCard, true, "round:36")->gameObject();
+    GameObject* card =
+        &Box("Card", *root, kCenter, {0.0f, 0.0f}, cardSize, kCard, true, "round:36")->gameObject();
+    auto* motion = root->AddComponent<UIPopupMotion>();
+    motion->card = card;
+    motion->dim = dim;
+    motion->dimColor = kDim;
+    return card;
 }
 
 GameObject* UILayout::ModelAnchor(const std::string& name, GameObject& parent, Vector2 position,

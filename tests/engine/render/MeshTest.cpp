@@ -108,8 +108,43 @@ INSTANTIATE_TEST_SUITE_P(
               {-0.5f, -0.15f, -0.5f},
               {0.5f, 0.15f, 0.5f}},
         Shape{"Plane", [] { return Mesh::Plane(4); }, false, 0, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
-        Shape{"Quad", [] { return Mesh::Quad(); }, false, 0, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
+        Shape{"Quad", [] { return Mesh::Quad(); }, false, 0, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+        Shape{"Star",
+              [] { return Mesh::Star(5, 0.45f, 0.3f); },
+              true,
+              5 * 0.5f * 0.225f * std::sin(kPi / 5) * 0.3f,
+              {-0.5f * std::cos(kPi / 10), 0.5f * std::sin(kPi * 1.3f), -0.15f},
+              {0.5f * std::cos(kPi / 10), 0.5f, 0.15f}},
+        // Merged props: a box stretched, mirrored and moved, next to a plain one.
+        Shape{"Appended",
+              [] {
+                  Mesh m;
+                  m.Append(Mesh::Box(), Matrix4x4::TRS({3, 0, 0}, Quaternion::Identity(), {-2, 1, 1}));
+                  m.Append(Mesh::Box(), Matrix4x4::Translate({0, 2, 0}));
+                  return m;
+              },
+              true,
+              3.0f,
+              {-0.5f, -0.5f, -0.5f},
+              {4.0f, 2.5f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshTest, AppendedPartsKeepTheirColoursTintedAndCountARevision) {
+    Mesh part = Mesh::Quad();
+    part.colors.assign(part.VertexCount(), Color(0.5f, 1.0f, 1.0f, 1.0f));
+    Mesh m;
+    m.Append(Mesh::Quad(), Matrix4x4::Identity()); // no colours of its own: white
+    const std::uint64_t revision = m.revision;
+    m.Append(part, Matrix4x4::Translate({0, 0, 5}), Color(1.0f, 0.5f, 1.0f, 0.5f));
+    EXPECT_GT(m.revision, revision);
+    ASSERT_EQ(m.colors.size(), m.VertexCount());
+    EXPECT_EQ(m.colors.front(), Color::White());
+    EXPECT_EQ(m.colors.back(), Color(0.5f, 0.5f, 1.0f, 0.5f));
+    EXPECT_FLOAT_EQ(m.positions.back().z, 5.0f);
+    m.Clear();
+    EXPECT_EQ(m.VertexCount(), 0u);
+    EXPECT_GT(m.revision, revision + 1);
+}
 
 TEST(MeshTest, GridCountsFollowTheirResolution) {
     const Mesh sphere = Mesh::Sphere(8, 6);

@@ -85,6 +85,28 @@ TEST_F(ParticleEffectTest, ParticlesFollowVelocityGravityAndFadeBetweenColours) 
     }
 }
 
+TEST_F(ParticleEffectTest, ABurstFollowsAnEffectPlacedAfterItWasMade) {
+    ParticleSettings s;
+    s.burstCount = 6;
+    s.speed = 0.0f;
+    s.radius = 0.2f;
+    s.gravity = {};
+    s.lifetime = 1.0f;
+    ParticleEffect* fx = Make(s);
+    fx->transform().SetPosition({10, 0, -4}); // the way the pen places its effects
+    Steps(1);
+    ASSERT_EQ(fx->particles().size(), 6u);
+    for (const Particle& p : fx->particles()) {
+        EXPECT_LE((p.position - Vector3(10, 0, -4)).Magnitude(), 0.2f + 1e-4f);
+    }
+    // Once the burst is under way, moving the emitter leaves its particles where they are.
+    fx->transform().SetPosition({0, 0, 0});
+    Steps(1);
+    for (const Particle& p : fx->particles()) {
+        EXPECT_GT(p.position.x, 9.0f);
+    }
+}
+
 TEST_F(ParticleEffectTest, TimeScaleZeroFreezesAndStopLetsParticlesFinish) {
     ParticleSettings s;
     s.burstCount = 4;

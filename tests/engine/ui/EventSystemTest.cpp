@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
+
 #include "UiTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
@@ -130,13 +132,31 @@ TEST_F(EventSystemTest, PressRaisesOnlyWhenInteractableAndPressedScaleRestores) 
     TearDown();
     SetUp();
     left->SetPressedScale(0.9f);
+    // Held: squashed to 0.9 of its height, a little wider, also while the game is paused.
+    Time::SetTimeScale(0.0f);
     Input::QueuePointerDown(0, leftPoint);
-    uitest::Step();
-    EXPECT_FLOAT_EQ(left->transform().localScale().x, 0.9f);
+    uitest::Step(6);
+    EXPECT_FLOAT_EQ(left->transform().localScale().y, 0.9f);
+    EXPECT_FLOAT_EQ(left->transform().localScale().x, 1.05f);
+    // Released: it springs past its size, then rests exactly where it was.
     Input::QueuePointerUp(0, leftPoint);
-    uitest::Step();
+    uitest::Step(4);
+    EXPECT_GT(left->transform().localScale().y, 1.0f);
+    uitest::Step(20);
     EXPECT_FLOAT_EQ(left->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(left->transform().localScale().y, 1.0f);
     EXPECT_EQ(leftClicks, 1);
+    // Pressed again mid-spring and hidden while held: back at the first rest scale at once.
+    Input::QueuePointerDown(0, leftPoint);
+    uitest::Step(3);
+    Input::QueuePointerUp(0, leftPoint);
+    uitest::Step(2);
+    Input::QueuePointerDown(0, leftPoint);
+    uitest::Step(2);
+    left->gameObject().SetActive(false);
+    EXPECT_FLOAT_EQ(left->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(left->transform().localScale().y, 1.0f);
+    Time::SetTimeScale(1.0f);
 }
 
 TEST_F(EventSystemTest, ToggleFlipsOnClick) {

@@ -5,6 +5,8 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/world/CommonLogic.h"
+#include "game/world/PenDecor.h"
+#include "game/world/PenPalette.h"
 
 namespace game::testing {
 namespace {
@@ -113,6 +115,28 @@ TEST_F(UIMainMenuTest, BackgroundRefreshAvoidsTheCurrentAndPreviousColour) {
     ui->backgroundColors.resize(1);
     ui->RefreshBackgroundColor(true);
     EXPECT_EQ(ui->beforeBackgroundColorIndex, 0);
+}
+
+TEST_F(UIMainMenuTest, EachNewBackgroundColourRetintsThePenItIsDrawnOver) {
+    MakeScreen();
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    auto* groundRenderer = ground->AddComponent<engine::MeshRenderer>();
+    PenDecor* decor = PenDecor::Create(*groundRenderer, nullptr, camera, pen);
+    const int settle = static_cast<int>(PenDecor::kTintSeconds * 60.0f) + 2;
+    ui->RefreshBackgroundColor(0);
+    Step(settle);
+    // What a closed new-pet popup does: a new colour, and the lawn's material follows it.
+    for (int i = 0; i < 6; ++i) {
+        const engine::Color before = groundRenderer->sharedMaterials().front()->color;
+        ui->RefreshBackgroundColor(true);
+        Step(settle);
+        const engine::Color background =
+            ui->backgroundColors[static_cast<std::size_t>(ui->beforeBackgroundColorIndex)];
+        const engine::Color now = groundRenderer->sharedMaterials().front()->color;
+        EXPECT_EQ(now, PenPalette::GroundTint(background));
+        EXPECT_FALSE(now == before);
+        EXPECT_EQ(decor->shownBackground(), background);
+    }
 }
 
 TEST_F(UIMainMenuTest, PopupQueueRunsOneActionPerFrameAndWaitsForOpenPopupsAndTutorials) {

@@ -6,6 +6,7 @@
 #include "game/services/ADManager.h"
 #include "game/services/AdMediationController.h"
 #include "game/services/LocalAdSdk.h"
+#include "game/ui/widgets/UIPopupMotion.h"
 
 namespace game::testing {
 namespace {
@@ -268,6 +269,8 @@ TEST_F(UIMainStageTest, MenuButtonOfTheClearPanelGoesBackToTheMenu) {
     MakeScreen();
     StartStage();
     ClearByAutoMerge();
+    // The panel pops in; a player taps it once it stands still.
+    Step(static_cast<int>(UIPopupMotion::kOpenSeconds * 60.0f) + 1);
     Tap("Button Home");
     EXPECT_EQ(pen->State, STATE::MENU);
     EXPECT_FALSE(screen.clear->gameObject().activeSelf());

@@ -1,0 +1,45 @@
+#pragma once
+// ContactShadows — a soft dark patch on the ground under every pet, so pets sit on the lawn
+// instead of floating over it. All patches are one mesh rebuilt each frame (one draw for the
+// whole pen, however many pets). A pet lifted off the ground (dragged, spinning, jumping) casts a
+// smaller, fainter patch.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Mesh.h"
+
+namespace game {
+
+class ContactShadows : public engine::Component {
+public:
+    // Whose direct children get a patch: those that carry a collider (pets do; effects do not).
+    engine::Ref<engine::GameObject> parent;
+    // Patch radius per unit of the pet's collider radius.
+    float radiusScale = 1.4f;
+    // Radius for a child whose collider is not a capsule or sphere.
+    float defaultRadius = 1.2f;
+    // Darkness at the middle of a patch (0..1).
+    float strength = 0.45f;
+    // Height of a pet at which its patch has faded away.
+    float fadeHeight = 5.0f;
+
+    // Makes the object with its renderer under `under` (none: at the root).
+    static ContactShadows* Create(engine::GameObject& pets, engine::Transform* under = nullptr);
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    // Patches drawn this frame.
+    int patchCount() const { return m_patches; }
+    const engine::Mesh& mesh() const { return *m_mesh; }
+
+private:
+    void AddPatch(engine::Vector3 foot, float radius, float alpha);
+
+    std::shared_ptr<engine::Mesh> m_mesh = std::make_shared<engine::Mesh>();
+    int m_patches = 0;
+};
+
+} // namespace game

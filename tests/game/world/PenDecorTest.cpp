@@ -1,0 +1,247 @@
+#include "game/world/PenDecor.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/world/ContactShadows.h"
+#include "game/world/PenDecorMeshes.h"
+#include "game/world/PenPalette.h"
+#include "game/world/PenSceneBuilder.h"
+#include "game/world/PopScale.h"
+#include "game/world/StarFlight.h"
+#include "tests/game/world/PenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace game::testing {
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+float Distance(Color a, Color b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+
+void Steps(int n) {
+    for (int i = 0; i < n; ++i) {
+        engine::World::Get().Step(kFrame);
+    }
+}
+
+class PenDecorTest : public PenTest {
+protected:
+    void SetUp() override {
+        PenTest::SetUp();
+        engine::Screen::Set(750, 1334, 326.0f);
+        scene = PenSceneBuilder::Build();
+        profile = UserManager::Create();
+        pen = scene.registry;
+        Steps(1);
+    }
+    void TearDown() override {
+        engine::Time::SetTimeScale(1.0f);
+        PenTest::TearDown();
+    }
+    Color GroundColour() const { return scene.decor->ground->sharedMaterials().front()->color; }
+    Color PropsColour() const { return scene.decor->props->sharedMaterials().front()->color; }
+
+    PenScene scene;
+};
+
+TEST_F(PenDecorTest, TheCameraColourReachesTheGroundAndPropsItIsDrawnWith) {
+    ASSERT_NE(scene.decor, nullptr);
+    EXPECT_EQ(scene.decor->camera.Get(), scene.camera);
+    // The screen's palette of background colours: each one gives the pen a mood of its own.
+    const std::vector<Color> palette = {Color::Hex(0xbfe6f5), Color::Hex(0xd9f2c4), Color::Hex(0xffe3ec),
+                                        Color::Hex(0xfff1c9), Color::Hex(0xe6dcff)};
+    std::vector<Color> seen;
+    for (const Color background : palette) {
+        scene.camera->backgroundColor = background;
+        Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+        const Color ground = GroundColour();
+        EXPECT_LT(Distance(ground, PenPalette::GroundTint(background)), 1e-4f);
+        EXPECT_LT(Distance(PropsColour(), PenPalette::PropsTint(background)), 1e-4f);
+        for (const Color other : seen) {
+            // Apart enough to see: about a tenth of the colour range on some channel pair.
+            EXPECT_GT(Distance(ground, other), 0.12f);
+        }
+        seen.push_back(ground);
+    }
+}
+
+TEST_F(PenDecorTest, ANewColourEasesInEvenWhileTheGameIsPaused) {
+    const Color from = Color::Hex(0xbfe6f5), to = Color::Hex(0xffe3ec);
+    scene.camera->backgroundColor = from;
+    Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+    engine::Time::SetTimeScale(0.0f);
+    scene.camera->backgroundColor = to;
+    Steps(TweenFrames(PenDecor::kTintSeconds) / 2);
+    const Color half = GroundColour();
+    const float whole = Distance(PenPalette::GroundTint(from), PenPalette::GroundTint(to));
+    EXPECT_GT(Distance(half, PenPalette::GroundTint(from)), whole * 0.2f);
+    EXPECT_GT(Distance(half, PenPalette::GroundTint(to)), whole * 0.2f);
+    Steps(TweenFrames(PenDecor::kTintSeconds));
+    EXPECT_LT(Distance(GroundColour(), PenPalette::GroundTint(to)), 1e-4f);
+}
+
+TEST_F(PenDecorTest, TheFenceAndPropsFollowTheSpawnRectangleAndTheZoom) {
+    pen->randomSpawnMinPosition = {-5.0f, -10.0f};
+    pen->randomSpawnMaxPosition = {5.0f, 12.0f};
+    scene.camera->orthographicSize = CameraSizeController::CameraSize * 2.0f;
+    Steps(1);
+    const PenDecorMeshes::Area area = scene.decor->builtArea();
+    // Built once for a rectangle, not again every frame.
+    const engine::Mesh* built = scene.decor->ground->mesh.get();
+    Steps(3);
+    EXPECT_EQ(scene.decor->ground->mesh.get(), built);
+    EXPECT_NEAR(area.min.x, -10.0f, 1e-3f);
+    EXPECT_NEAR(area.min.y, -20.0f, 1e-3f);
+    EXPECT_NEAR(area.max.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(area.max.y, 24.0f, 1e-3f);
+    // The whole walkable rectangle lies inside the fence.
+    for (const Vector2 corner :
+         {area.min, area.max, Vector2{area.min.x, area.max.y}, Vector2{area.max.x, area.min.y}}) {
+        EXPECT_LT(PenDecorMeshes::FenceDistance(area, corner.x, corner.y), 0.0f);
+    }
+    // Nothing taller than a tuft of grass stands inside the fence, where the pets walk.
+    int tall = 0;
+    for (const engine::MeshRenderer* renderer : {scene.decor->props.Get(), scene.decor->smallProps.Get()}) {
+        ASSERT_GT(renderer->mesh->VertexCount(), 0u);
+        for (const Vector3 p : renderer->mesh->positions) {
+            if (p.y > 0.6f) {
+                ++tall;
+                EXPECT_GT(PenDecorMeshes::FenceDistance(area, p.x, p.z), -0.35f) << p.x << ", " << p.z;
+            }
+        }
+    }
+    EXPECT_GT(tall, 0);
+    // The ground reaches past anything the widest zoom shows.
+    Vector3 lo, hi;
+    scene.decor->ground->mesh->Bounds(lo, hi);
+    EXPECT_LE(lo.x, -PenDecorMeshes::kGroundReach + 1.0f);
+    EXPECT_GE(hi.z, PenDecorMeshes::kGroundReach - 1.0f);
+}
+
+TEST_F(PenDecorTest, ContactPatchesLieUnderStandingPetsAndFadeUnderLiftedOnes) {
+    ContactShadows& shadows = *scene.contactShadows;
+    auto pet = [&](Vector3 at) {
+        engine::GameObject* go = engine::GameObject::Create("Pet", &scene.animalParent->transform());
+        go->AddComponent<engine::CapsuleCollider>()->radius = 1.0f;
+        go->transform().SetPosition(at);
+        return go;
+    };
+    engine::GameObject* standing = pet({2.0f, 0.0f, 3.0f});
+    engine::GameObject* lifted = pet({-4.0f, 2.0f, 0.0f});
+    engine::GameObject::Create("Effect", &scene.animalParent->transform()); // no collider: no patch
+    Steps(1);
+    ASSERT_EQ(shadows.patchCount(), 2);
+    // Each patch is a centre and two rings; the centre carries the darkness.
+    const engine::Mesh& m = shadows.mesh();
+    const std::size_t perPatch = m.VertexCount() / 2;
+    const Vector3 c0 = m.positions[0], c1 = m.positions[perPatch];
+    EXPECT_NEAR(c0.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(c0.z, 3.0f, 1e-4f);
+    EXPECT_GT(c0.y, 0.0f);
+    EXPECT_LT(c0.y, 0.1f);
+    EXPECT_NEAR(c1.x, -4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(m.colors[0].a, shadows.strength);
+    EXPECT_LT(m.colors[perPatch].a, shadows.strength);
+    const float standingRadius = (m.positions[perPatch - 1] - c0).Magnitude();
+    const float liftedRadius = (m.positions[2 * perPatch - 1] - c1).Magnitude();
+    EXPECT_LT(liftedRadius, standingRadius);
+    // A pet removed this frame casts nothing when the frame is drawn; the mesh is redrawn anew.
+    const std::uint64_t revision = m.revision;
+    engine::Destroy(standing);
+    Steps(1);
+    EXPECT_EQ(shadows.patchCount(), 1);
+    EXPECT_GT(m.revision, revision);
+    lifted->transform().SetPosition({0.0f, shadows.fadeHeight + 1.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(shadows.patchCount(), 0);
+}
+
+TEST_F(PenDecorTest, AMergePopsAStarThatFliesIntoTheCounter) {
+    // The counter: an object at a screen point (the interface's space is the screen's).
+    engine::GameObject* counter = engine::GameObject::Create("StarCount");
+    counter->transform().SetPosition({120.0f, 1250.0f, 0.0f});
+    pen->starCounter = counter;
+    engine::GameObject* meeting = engine::GameObject::Create("Meeting");
+    meeting->transform().SetPosition({3.0f, 0.0f, 4.0f});
+    EffectComponent* effect = pen->ShowMergeEffect(meeting->transform());
+    ASSERT_NE(effect, nullptr);
+    engine::Transform* star = effect->transform().Find("Star");
+    ASSERT_NE(star, nullptr);
+    const Vector3 size = star->gameObject().GetComponent<PopScale>()->size;
+    const StarFlight& flight = *star->gameObject().GetComponent<StarFlight>();
+    // Squash and stretch: tall and thin first, then wide and flat, then at rest, then off it goes.
+    std::vector<Vector3> scales;
+    int punched = -1;
+    for (int frame = 0; frame < 120 && punched < 0; ++frame) {
+        Steps(1);
+        scales.push_back(star->localScale());
+        if (counter->transform().localScale().x > 1.2f) {
+            punched = frame;
+        }
+    }
+    const std::size_t settled = static_cast<std::size_t>(TweenFrames(PopScale::kSettleSeconds)) + 3;
+    ASSERT_GT(scales.size(), settled);
+    std::size_t tallest = 0;
+    for (std::size_t i = 0; i < settled; ++i) {
+        tallest = scales[i].y > scales[tallest].y ? i : tallest;
+    }
+    std::size_t flattest = tallest;
+    for (std::size_t i = tallest; i < settled; ++i) {
+        flattest = scales[i].y < scales[flattest].y ? i : flattest;
+    }
+    const float top = scales[tallest].y, bottom = scales[flattest].y;
+    EXPECT_LT(scales[tallest].x, size.x);
+    EXPECT_GT(scales[flattest].x, size.x * 1.2f);
+    EXPECT_NEAR(scales[settled].x, size.x, 1e-3f);
+    EXPECT_NEAR(scales[settled].y, size.y, 1e-3f);
+    EXPECT_GT(top, size.y * 1.35f);
+    EXPECT_LT(bottom, size.y * 0.75f);
+    // It lands where the counter stands on screen, when its flight is over, and the counter punches.
+    ASSERT_GE(punched, 0);
+    EXPECT_NEAR(static_cast<float>(punched), (flight.delay + flight.seconds) * 60.0f, 3.0f);
+    const Vector3 onScreen = scene.camera->WorldToScreenPoint(star->position());
+    EXPECT_NEAR(onScreen.x, 120.0f, 1.0f);
+    EXPECT_NEAR(onScreen.y, 1250.0f, 1.0f);
+    Steps(30);
+    EXPECT_FLOAT_EQ(counter->transform().localScale().x, 1.0f);
+}
+
+TEST_F(PenDecorTest, EveryEffectBurstsWhereItsPetStandsNotAtThePenCentre) {
+    engine::GameObject* pet = engine::GameObject::Create("Pet");
+    pet->transform().SetPosition({6.0f, 0.0f, -5.0f});
+    using Show = std::function<EffectComponent*(TumbleAnimalSystem&, engine::Transform&)>;
+    const std::vector<Show> shows = {
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowSpinEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowSummonEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowSpecialSummonEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowMergeEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowMergeAnimalEffect(t); },
+        [](TumbleAnimalSystem& p, engine::Transform& t) { return p.ShowResetRewardEffect(t); },
+    };
+    for (const Show& show : shows) {
+        EffectComponent* effect = show(*pen, pet->transform());
+        ASSERT_NE(effect, nullptr);
+        SCOPED_TRACE(effect->gameObject().name());
+        Steps(1);
+        const auto* particles = effect->GetComponent<engine::ParticleEffect>();
+        ASSERT_NE(particles, nullptr);
+        ASSERT_FALSE(particles->particles().empty());
+        for (const engine::Particle& p : particles->particles()) {
+            // Near the pet (the reset reward sits 2 in front of it), far from the centre 7.8 away.
+            EXPECT_LT((Vector2{p.position.x, p.position.z} - Vector2{6.0f, -5.0f}).Magnitude(), 3.0f);
+        }
+        engine::Destroy(&effect->gameObject());
+        Steps(1);
+    }
+}
+
+} // namespace
+} // namespace game::testing
