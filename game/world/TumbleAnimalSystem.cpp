@@ -191,6 +191,34 @@ AnimalComponent* TumbleAnimalSystem::SummonAnimal(int number, engine::Vector3 po
     return pet;
 }
 
+int TumbleAnimalSystem::StageEntryFor(int number) const {
+    if (!m_inStage || m_stageKinds <= 0) {
+        return -1;
+    }
+    return std::clamp(number - 1, m_stageFirstEntry, m_stageFirstEntry + m_stageKinds - 1);
+}
+
+AnimalComponent* TumbleAnimalSystem::LayStagePair(int number, engine::Vector3 first, engine::Vector3 second) {
+    const int entry = StageEntryFor(number);
+    if (entry < 0) {
+        return nullptr;
+    }
+    AnimalComponent* pet = PlaceKind(entry + 1, first, entry);
+    if (pet == nullptr) {
+        return nullptr;
+    }
+    if (PlaceKind(entry + 1, second, entry) == nullptr) {
+        // Half a pair could never be merged away: take the first one back.
+        RemoveAnimal(pet, false);
+        return nullptr;
+    }
+    ++m_stagePairs;
+    if (PenMainScreen* screen = MainScreen()) {
+        screen->StagePairsChanged();
+    }
+    return pet;
+}
+
 AnimalComponent* TumbleAnimalSystem::SummonGoldfish() {
     if (goldfish) {
         return goldfish.Get();
@@ -221,6 +249,8 @@ AnimalComponent* TumbleAnimalSystem::SummonGoldfish() {
 }
 
 void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
+    m_inStage = false;
+    m_stagePairs = 0;
     loadAnimalsDone = std::move(task);
     std::vector<int> savedPets;
     if (!m_savedPetsRestored) {
@@ -255,13 +285,16 @@ void TumbleAnimalSystem::LoadAnimals(std::function<void()> taskDone) {
     // stage's, and call the stage's callback before its pets are there.
     StopRoutine(kMenuLayoutRoutine);
     loadAnimalsDone = std::move(taskDone);
+    m_inStage = true;
+    m_stageFirstEntry = std::max(UserManager::Instance()->MaxPetID() - CurrentLevelData().animalcount, 0);
+    m_stageKinds = std::max(GetCurrentLevelAnimalCount(), 0);
+    m_stagePairs = m_stageKinds;
     StartRoutine(LoadAnimalsRoutine());
 }
 
 engine::Routine TumbleAnimalSystem::LoadAnimalsRoutine() {
-    const LevelData record = CurrentLevelData();
-    const int min = std::max(UserManager::Instance()->MaxPetID() - record.animalcount, 0);
-    const int count = GetCurrentLevelAnimalCount();
+    const int min = m_stageFirstEntry;
+    const int count = m_stageKinds;
     for (int pass = 0; pass < 2; ++pass) {
         for (int index = 0; index < count; ++index) {
             SoundEffect::Play(AudioClipType::spawn);

@@ -199,6 +199,9 @@ public:
     void SetHint();
     void OnClickHintBt();
     void OnClickHintBtAD();
+    // Pairs of the running stage (its layout's and those laid since); the level's kind count
+    // before the pen has laid the stage out.
+    int StagePairCount() const;
     // "{0:0}:{1:00}" of seconds left: whole minutes, then seconds rounded half away from zero.
     static std::string FormatCountdown(float seconds);
 

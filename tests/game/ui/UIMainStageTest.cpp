@@ -314,6 +314,30 @@ TEST_F(UIMainStageTest, HintTapsAreIgnoredWhileLoadingUnderAPopupOrWhenEveryPair
     EXPECT_EQ(ui->currentHintCount, config.baseHint - 1);
 }
 
+TEST_F(UIMainStageTest, APairLaidMidStageCountsForTheGaugeTheHintsAndTheClear) {
+    MakeScreen();
+    StartStage();
+    ASSERT_TRUE(pen->AutoMerge());
+    ASSERT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 3.0f);
+    // The goldfish lays a pair: the gauge now measures against four pairs.
+    ASSERT_NE(pen->LayStagePair(profile->CurrentPetId(), {1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 1.0f}), nullptr);
+    EXPECT_EQ(ui->StagePairCount(), 4);
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 4.0f);
+    // With the layout's three pairs merging or merged a hint still has the laid pair to merge.
+    const int started = ui->currentCalCount;
+    ui->currentCalCount = 3;
+    ui->OnClickHintBt();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint - 1);
+    EXPECT_EQ(ui->currentCalCount, 4);
+    ui->OnClickHintBt();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint - 1) << "every pair is merging";
+    ui->currentCalCount = started + 1;
+    ClearByAutoMerge();
+    EXPECT_EQ(ui->star, 4);
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
+}
+
 TEST_F(UIMainStageTest, HintCountSurvivesARestart) {
     MakeScreen();
     StartStage();
