@@ -120,13 +120,14 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ui.textProgress = L::Label("Progress Text", bar->gameObject(), L::kCenter, {0.0f, 0.0f}, {200.0f, 36.0f},
                                28, Color::White());
     ui.textProgress->SetText("0%");
-    L::KeyLabel("ui.progress.nextpet", *top, L::kTop, {0.0f, -112.0f}, {400.0f, 36.0f}, 26);
+    // The caption belongs to the bar: it hides with it once every kind is found.
+    L::KeyLabel("ui.progress.nextpet", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
     ui.parentCurrentPet = PetAnchor("Current Pet", bar->gameObject(), {-250.0f, 0.0f}, 80.0f);
     ui.parentNextPet = PetAnchor("Next Pet", bar->gameObject(), {250.0f, 0.0f}, 80.0f);
     ui.MainUI.push_back(top);
 
-    // Collection and reset on the left edge.
-    GameObject* side = L::Node("Menu Side", safe, kTopLeft, {80.0f, -300.0f}, {120.0f, 260.0f});
+    // Collection and reset on the left edge, below the current kind's model beside the bar.
+    GameObject* side = L::Node("Menu Side", safe, kTopLeft, {80.0f, -360.0f}, {120.0f, 260.0f});
     engine::Button* collection =
         L::MakeButton("Button Collection", *side, L::kTop, {0.0f, -60.0f}, {110.0f, 110.0f}, kRound,
                       Call(main, &UIMain::OnClickCollectionButton));

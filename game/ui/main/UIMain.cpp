@@ -72,6 +72,10 @@ void UIMain::Awake() {
 
 void UIMain::Start() {
     UpdatePurchaseAnimalCount();
+    // Screens of other folders plug in after this one woke (the reset row among them): the first
+    // frame shows what the profile holds.
+    EnableResetRewardObjects(false);
+    RefreshProgress();
 }
 
 void UIMain::Update() {
@@ -132,7 +136,12 @@ void UIMain::SetMenu() {
     engine::Ref<UIMain> self(this);
     pen->SetMenuAnimal([self] {
         UIMain* screen = self.Get();
-        if (screen == nullptr || UserManager::Instance()->Level() != 1) {
+        if (screen == nullptr) {
+            return;
+        }
+        // The menu's pets are all in: the bar measures them.
+        screen->UpdateProgressSlider();
+        if (UserManager::Instance()->Level() != 1) {
             return;
         }
         if (UIMainTutorial* tutorial = screen->Tutorial()) {

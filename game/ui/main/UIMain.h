@@ -231,6 +231,8 @@ public:
     void DisplaySlider(bool display);
     void UpdateProgressPets();
     void UpdateProgressSlider();
+    // Both models beside the bar and its value, from the profile and the pen as they are now.
+    void RefreshProgress();
     void CurrentPetChanged(int number);
     void SetBeforePet();
 
