@@ -2,6 +2,7 @@
 // fail with their panels, the one continue per stage, and hints.
 #include "UiTestSupport.h"
 
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "game/services/ADManager.h"
 #include "game/services/AdMediationController.h"
@@ -337,6 +338,56 @@ TEST_F(UIMainStageTest, APairLaidMidStageCountsForTheGaugeTheHintsAndTheClear) {
     EXPECT_EQ(ui->star, 4);
     EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
 }
+
+struct VideoPauseCase {
+    const char* name;
+    float timeScale; // the game's scale when the video comes up
+};
+
+class UIMainVideoPauseTest : public UIMainStageTest, public ::testing::WithParamInterface<VideoPauseCase> {};
+
+TEST_P(UIMainVideoPauseTest, ARewardedVideoStopsTheStageAndGivesTheClockBackExactly) {
+    engine::Prefs::SetInt(UIMain::kPlayerHintKey, 0);
+    MakeScreen();
+    StartAds(AdOutcome::Fill);
+    StartStage();
+    auto* sdk = dynamic_cast<LocalAdSdk*>(AdMediationController::Instance()->Sdk());
+    ASSERT_NE(sdk, nullptr);
+    engine::Time::SetTimeScale(GetParam().timeScale);
+    Tap("Button Hint AD");
+    ASSERT_TRUE(StepUntil([&] { return sdk->Overlay() != nullptr; }, 60));
+    const float left = ui->CurrentTime;
+    std::vector<engine::Vector3> spots;
+    for (const AnimalMap::Entry& entry : pen->animals.Entries()) {
+        for (const auto& pet : entry.pets) {
+            spots.push_back(pet->transform().position());
+        }
+    }
+    // The whole video (0.5 s) and its close: the countdown and the pets stand still.
+    int frames = 0;
+    while (sdk->Overlay() != nullptr && frames < 600) {
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        Step();
+        ++frames;
+    }
+    ASSERT_LT(frames, 600);
+    EXPECT_GE(frames, 30);
+    EXPECT_EQ(ui->CurrentTime, left);
+    std::size_t i = 0;
+    for (const AnimalMap::Entry& entry : pen->animals.Entries()) {
+        for (const auto& pet : entry.pets) {
+            EXPECT_EQ(pet->transform().position(), spots[i++]);
+        }
+    }
+    EXPECT_EQ(engine::Time::timeScale(), GetParam().timeScale);
+    ASSERT_TRUE(StepUntil([&] { return ui->currentHintCount == config.adHint; }, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, UIMainVideoPauseTest,
+                         ::testing::Values(VideoPauseCase{"Running", 1.0f}, VideoPauseCase{"Doubled", 2.0f}),
+                         [](const ::testing::TestParamInfo<VideoPauseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(UIMainStageTest, HintCountSurvivesARestart) {
     MakeScreen();
