@@ -129,6 +129,12 @@ void UIMain::SetMenu() {
     }
     uiClear->gameObject().SetActive(false);
     uiFail->gameObject().SetActive(false);
+    // The stage and its panel are over: what it held back comes now, in order.
+    m_inStage = false;
+    for (auto& held : m_heldPopups) {
+        popupActions.push_back(std::move(held));
+    }
+    m_heldPopups.clear();
     currentData = TumbleAnimalSystem::CurrentLevelData();
     UpdateCameraSize(UserManager::Instance()->MaxPetID());
     LevelText->SetText(LevelCaption());
@@ -151,7 +157,12 @@ void UIMain::SetMenu() {
     });
 }
 
-void UIMain::ShowPopup(std::function<void()> action, int index) {
+void UIMain::ShowPopup(std::function<void()> action, int index, bool stageOwned) {
+    if (m_inStage && !stageOwned) {
+        // A new kind found mid-stage must not open over the running countdown.
+        m_heldPopups.push_back(std::move(action));
+        return;
+    }
     if (index < 0 || index >= static_cast<int>(popupActions.size())) {
         if (index != -1) {
             engine::Log::Warning("UIMain ShowPopup >>> index " + std::to_string(index) +
@@ -188,15 +199,22 @@ void UIMain::OnBackKey() {
     }
     if (alertPopup->gameObject().activeSelf()) {
         alertPopup->OnClickCancelButton();
-    } else if (newPetPopup && newPetPopup->IsOpen()) {
+        return;
+    }
+    if (newPetPopup && newPetPopup->IsOpen()) {
         newPetPopup->OnBackKey();
-    } else if (optionPopup && optionPopup->IsOpen()) {
-        optionPopup->OnBackKey();
-    } else if (languagePopup && languagePopup->IsOpen()) {
-        languagePopup->OnBackKey();
-    } else if (collectionPopup && collectionPopup->IsOpen()) {
-        collectionPopup->OnBackKey();
-    } else if (quitGamePopup->gameObject().activeSelf()) {
+        return;
+    }
+    // Every popup of the menu goes before the quit popup may open; the options popup closes its
+    // achievements view before itself.
+    for (const PlugRef<MainScreenPopup>* plug :
+         {&optionPopup, &languagePopup, &collectionPopup, &upgradePopup, &resetPopup}) {
+        if (*plug && (*plug)->IsOpen()) {
+            (*plug)->OnBackKey();
+            return;
+        }
+    }
+    if (quitGamePopup->gameObject().activeSelf()) {
         quitGamePopup->OnClickCloseButton();
     } else {
         quitGamePopup->gameObject().SetActive(true);
@@ -226,7 +244,7 @@ bool UIMain::ShowRatingPopup(std::function<void()> NoBt) {
                     },
                     NoBt, bag.GetString("ui.rating.button1"), bag.GetString("ui.rating.button2"));
             },
-            -1);
+            -1, true);
         profile->SetLastRatingPopupShownTime(now);
         return true;
     }
@@ -339,7 +357,7 @@ void UIMain::OnClickOptionButton() {
                 screen->optionPopup->Show();
             }
         },
-        -1);
+        -1, true);
 }
 
 void UIMain::OnClickCollectionButton() {

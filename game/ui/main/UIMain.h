@@ -83,6 +83,7 @@ public:
     PlugRef<MainScreenPopup> languagePopup;
     PlugRef<MainScreenPopup> collectionPopup;
     PlugRef<MainScreenPopup> upgradePopup;
+    PlugRef<MainScreenPopup> resetPopup;
     PlugRef<MainScreenResetRewards> resetRewardModels;
 
     // ---- layout references: purchase button ----
@@ -158,8 +159,12 @@ public:
 
     // ---- lifecycle and menu (UIMain.cpp) ----
     void SetMenu();
-    // index −1 appends; any other index inserts there.
-    void ShowPopup(std::function<void()> action, int index = -1);
+    // index −1 appends; any other index inserts there. From a stage's start until the menu
+    // shows again only the stage's own popups (stageOwned: the rating prompt, the options) are
+    // queued; any other waits and joins the queue when the menu is back.
+    void ShowPopup(std::function<void()> action, int index = -1, bool stageOwned = false);
+    // Popups waiting for the stage to end.
+    std::size_t HeldPopupCount() const { return m_heldPopups.size(); }
     bool IsPopupOpended() const;
     // Queues the rating prompt when it is due (true); otherwise runs NoBt now (false).
     bool ShowRatingPopup(std::function<void()> NoBt = nullptr);
@@ -250,6 +255,9 @@ private:
     PlugRef<UIMainTutorial> m_tutorial;
     // Between OnClickPlay and AnimalsLoaded.
     bool m_loadingStage = false;
+    // From OnClickPlay until SetMenu: the stage (its panels included) holds other popups back.
+    bool m_inStage = false;
+    std::vector<std::function<void()>> m_heldPopups;
     engine::EventToken m_countToken = 0;
     engine::EventToken m_cooltimeToken = 0;
     engine::EventToken m_languageToken = 0;

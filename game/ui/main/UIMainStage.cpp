@@ -51,6 +51,7 @@ void UIMain::OnClickPlay() {
     }
     isSpawn = false;
     m_loadingStage = true;
+    m_inStage = true;
     pen->SetRandomSpawnPositions(false);
     engine::Ref<UIMain> self(this);
     pen->LoadAnimals([self] {

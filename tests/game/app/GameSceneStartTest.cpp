@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/MemoryPrefsStore.h"
@@ -26,7 +29,9 @@
 #include "game/data/LevelDataObject.h"
 #include "game/profile/UserManager.h"
 #include "game/ui/main/UIMain.h"
+#include "game/ui/options/UIAchievementsPopup.h"
 #include "game/ui/reset/ResetRewardModels.h"
+#include "game/ui/widgets/UIQuitGamePopup.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -216,6 +221,55 @@ TEST_F(GameSceneStartTest, MenuModelsStandClearOfTheMenuButtons) {
         EXPECT_EQ(shown, resets);
         engine::World::Reset();
         engine::SceneManager::Reset();
+    }
+}
+
+TEST_F(GameSceneStartTest, TheBackKeyClosesAnOpenPopupBeforeItOffersToQuit) {
+    engine::Prefs::SetInt(std::string(UserManager::kLevelKey), 3);
+    UIMain* ui = OpenGame();
+    ASSERT_NE(ui, nullptr);
+    auto* achievements = engine::World::Get().FindObjectOfType<UIAchievementsPopup>(true);
+    ASSERT_NE(achievements, nullptr);
+    const auto step = [] { engine::World::Get().Step(1.0f / 60.0f); };
+    const auto back = [&] {
+        engine::Input::QueueBackKey();
+        step();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+    };
+    const auto plugged = [](const PlugRef<MainScreenPopup>& plug) {
+        return [&plug] { return plug && plug->IsOpen(); };
+    };
+    const std::vector<Case> cases{
+        {"upgrade", [&] { ui->upgradePopup->Show(); }, plugged(ui->upgradePopup)},
+        {"reset", [&] { ui->resetPopup->Show(); }, plugged(ui->resetPopup)},
+        {"collection", [&] { ui->collectionPopup->Show(); }, plugged(ui->collectionPopup)},
+        {"language", [&] { ui->languagePopup->Show(); }, plugged(ui->languagePopup)},
+        {"achievements",
+         [&] {
+             ui->optionPopup->Show();
+             achievements->Show({});
+         },
+         [&] { return achievements->IsOpen(); }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        step();
+        ASSERT_TRUE(c.isOpen()) << c.name;
+        back();
+        EXPECT_FALSE(c.isOpen()) << c.name;
+        EXPECT_FALSE(ui->quitGamePopup->gameObject().activeSelf()) << "quit offered over " << c.name;
+        // The options popup that held the achievements view closes on the next press.
+        while (ui->optionPopup->IsOpen()) {
+            back();
+        }
+        back();
+        EXPECT_TRUE(ui->quitGamePopup->gameObject().activeSelf()) << "after " << c.name;
+        back();
+        EXPECT_FALSE(ui->quitGamePopup->gameObject().activeSelf());
     }
 }
 

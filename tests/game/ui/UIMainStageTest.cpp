@@ -389,6 +389,36 @@ INSTANTIATE_TEST_SUITE_P(Scales, UIMainVideoPauseTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(UIMainStageTest, ANewKindFoundMidStageWaitsUntilTheStageAndItsPanelAreOver) {
+    MakeScreen();
+    std::vector<std::string> log;
+    struct NewPet : MainScreenNewPetPopup {
+        std::vector<std::string>& log;
+        bool open = false;
+        explicit NewPet(std::vector<std::string>& l) : log(l) {}
+        bool IsOpen() const override { return open; }
+        void Show() override {}
+        void OnBackKey() override { open = false; }
+        void ShowNewAnimal(int id) override {
+            log.push_back("new " + std::to_string(id));
+            open = true;
+        }
+    } popup(log);
+    ui->newPetPopup.Set(&popup);
+    StartStage();
+    pen->SummonAnimal(config.kinds - 1, false); // a kind never owned, as an upgrade's laying brought
+    Step(30);
+    EXPECT_TRUE(log.empty()) << "opened over the running stage";
+    EXPECT_EQ(ui->HeldPopupCount(), 1u);
+    RunOut();
+    StepSeconds(3.5f);
+    EXPECT_TRUE(log.empty()) << "opened over the fail panel";
+    Tap("Button GiveUp");
+    Step(2);
+    EXPECT_EQ(log, std::vector<std::string>{"new " + std::to_string(config.kinds - 1)});
+    EXPECT_EQ(ui->HeldPopupCount(), 0u);
+}
+
 TEST_F(UIMainStageTest, HintCountSurvivesARestart) {
     MakeScreen();
     StartStage();
