@@ -260,13 +260,8 @@ void UIMain::Rate(bool advance) {
     if (!advance) {
         return;
     }
-    // The stage-clear continuation without its level analytics event.
-    UserManager* profile = UserManager::Instance();
-    const LevelData record = TumbleAnimalSystem::CurrentLevelData();
-    uiClear->SetClearUI();
-    const int kinds = AnimalListObject::Instance().KindCount();
-    profile->SetMaxPetID(std::min(profile->MaxPetID() + record.addanimal, kinds));
-    profile->SetLevel(profile->Level() + 1);
+    // The stage-clear continuation, level event included: rating the game still clears the stage.
+    TumbleAnimalSystem::Instance()->RatingPopupDone();
 }
 
 void UIMain::RegistDailyRewardPush() {

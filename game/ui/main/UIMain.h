@@ -91,6 +91,8 @@ public:
     engine::Ref<engine::Text> textPurchaseAnimalCount;
     engine::Ref<engine::Text> textPurchaseAnimalFever;
     engine::Ref<engine::GameObject> parentPurchaseAnimalButton;
+    // Hidden once the purchase kind is the last kind: there is nothing to upgrade to.
+    engine::Ref<engine::GameObject> objectUpgradeButton;
     engine::Color colorDefaultButton = engine::Color::White();
 
     // ---- layout references: booster buttons ----

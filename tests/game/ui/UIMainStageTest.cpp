@@ -7,6 +7,7 @@
 #include "game/services/ADManager.h"
 #include "game/services/AdMediationController.h"
 #include "game/services/LocalAdSdk.h"
+#include "game/ui/text/LocalizedText.h"
 
 namespace game::testing {
 namespace {
@@ -148,6 +149,8 @@ TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
     StartAds(AdOutcome::Fill);
     StartStage();
     RunOut();
+    EXPECT_TRUE(screen.fail->ContinueMessage->activeSelf());
+    EXPECT_FALSE(screen.fail->NoContinueMessage->activeSelf());
     Tap("Button Continue");
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 600));
     EXPECT_FALSE(screen.fail->gameObject().activeSelf());
@@ -158,6 +161,9 @@ TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
     RunOut();
     EXPECT_FALSE(screen.fail->ContinueADBt->activeSelf());
     EXPECT_TRUE(screen.fail->NoBt->activeSelf());
+    // No video is offered: its message gives way to one that says the stage is over.
+    EXPECT_FALSE(screen.fail->ContinueMessage->activeSelf());
+    EXPECT_TRUE(screen.fail->NoContinueMessage->activeSelf());
     // A new stage may be continued again.
     Tap("Button GiveUp");
     StartStage();
@@ -227,6 +233,25 @@ TEST_F(UIMainStageTest, ClearPanelShowsAsManyNewKindsAsItHasSlots) {
                   "Kind" + std::to_string(4 + j));
     }
     EXPECT_EQ(screen.clear->NameList[2]->text(), "Pig");
+    // The kinds shown stand centred on the panel, however many there are.
+    const auto slotX = [&](int j) {
+        return screen.clear->NextList[static_cast<std::size_t>(j)]
+            ->GetComponent<engine::RectTransform>()
+            ->anchoredPosition()
+            .x;
+    };
+    EXPECT_FLOAT_EQ(slotX(0), -190.0f);
+    EXPECT_FLOAT_EQ(slotX(1), 0.0f);
+    EXPECT_FLOAT_EQ(slotX(2), 190.0f);
+    for (const auto& [maxPetId, centres] : {std::pair{config.kinds - 1, std::vector<float>{0.0f}},
+                                            std::pair{config.kinds - 2, std::vector<float>{-95.0f, 95.0f}}}) {
+        profile->SetMaxPetID(maxPetId);
+        screen.clear->SetClearUI();
+        for (std::size_t j = 0; j < centres.size(); ++j) {
+            EXPECT_TRUE(screen.clear->NextList[j]->activeSelf());
+            EXPECT_FLOAT_EQ(slotX(static_cast<int>(j)), centres[j]) << centres.size() << " new kinds";
+        }
+    }
     // Every kind unlocked: nothing new to show.
     profile->SetMaxPetID(config.kinds);
     screen.clear->SetClearUI();
@@ -288,6 +313,21 @@ TEST_F(UIMainStageTest, HintsMergeAPairAndRefillByVideo) {
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), 0);
     EXPECT_FALSE(Active("Button Hint"));
     EXPECT_TRUE(Active("Button Hint AD"));
+    // It pays by video: the video mark, never "free".
+    bool saysFree = false;
+    bool videoMark = false;
+    std::function<void(engine::Transform&)> look = [&](engine::Transform& t) {
+        if (auto* label = t.gameObject().GetComponent<LocalizedText>()) {
+            saysFree = saysFree || label->LocalizationKey == "ui.free";
+        }
+        videoMark = videoMark || t.gameObject().name() == "Video Icon";
+        for (engine::Transform* child : t.children()) {
+            look(*child);
+        }
+    };
+    look(Find("Button Hint AD")->transform());
+    EXPECT_FALSE(saysFree);
+    EXPECT_TRUE(videoMark);
     Tap("Button Hint AD");
     ASSERT_TRUE(StepUntil([&] { return ui->currentHintCount == config.adHint; }, 600));
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), config.adHint);
