@@ -252,25 +252,39 @@ void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
     m_inStage = false;
     m_stagePairs = 0;
     loadAnimalsDone = std::move(task);
-    std::vector<int> savedPets;
+    StopRoutine(kMenuLayoutRoutine);
+    DropUnplacedSavedPets();
     if (!m_savedPetsRestored) {
         // The summoned pets of the last run come back with the first menu of this one.
         m_savedPetsRestored = true;
-        savedPets = UserManager::Instance()->PetIDs();
+        m_savedPetsToPlace = UserManager::Instance()->PetIDs();
     }
-    StartRoutine(kMenuLayoutRoutine, MenuAnimalRoutine(std::move(savedPets)));
+    StartRoutine(kMenuLayoutRoutine, MenuAnimalRoutine());
 }
 
-engine::Routine TumbleAnimalSystem::MenuAnimalRoutine(std::vector<int> savedPets) {
+void TumbleAnimalSystem::DropUnplacedSavedPets() {
+    UserManager* profile = UserManager::Instance();
+    for (int id : m_savedPetsToPlace) {
+        profile->RemovePet(id);
+    }
+    m_savedPetsToPlace.clear();
+}
+
+engine::Routine TumbleAnimalSystem::MenuAnimalRoutine() {
     for (int k = 1; k <= UserManager::Instance()->MaxPetID(); ++k) {
         SoundEffect::Play(AudioClipType::spawn);
         PlaceKind(k, GetRandomPosition(UserManager::Instance()->MaxPetID()), k);
         co_await engine::NextFrame{};
     }
-    for (int id : savedPets) {
+    while (!m_savedPetsToPlace.empty()) {
+        const int id = m_savedPetsToPlace.front();
+        m_savedPetsToPlace.erase(m_savedPetsToPlace.begin());
         SoundEffect::Play(AudioClipType::spawn);
         if (AnimalComponent* pet = PlaceKind(id, GetRandomPosition(), id)) {
             pet->isSummoned = true;
+        } else {
+            // Nothing stands for the entry in the pen.
+            UserManager::Instance()->RemovePet(id);
         }
         co_await engine::NextFrame{};
     }
@@ -284,6 +298,7 @@ void TumbleAnimalSystem::LoadAnimals(std::function<void()> taskDone) {
     // the menu pets walk in) would put menu pets into the stage, with IDs that collide with the
     // stage's, and call the stage's callback before its pets are there.
     StopRoutine(kMenuLayoutRoutine);
+    DropUnplacedSavedPets();
     loadAnimalsDone = std::move(taskDone);
     m_inStage = true;
     m_stageFirstEntry = std::max(UserManager::Instance()->MaxPetID() - CurrentLevelData().animalcount, 0);

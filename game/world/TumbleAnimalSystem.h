@@ -162,7 +162,10 @@ private:
     // PlaceAnimal with the pen model of kind (1-based).
     AnimalComponent* PlaceKind(int kind, engine::Vector3 position, int id);
     EffectComponent* SpawnEffect(const engine::Prefab& effectTemplate);
-    engine::Routine MenuAnimalRoutine(std::vector<int> savedPets);
+    engine::Routine MenuAnimalRoutine();
+    // A restore cut off (a stage started, the menu laid out anew) drops the saved entries it had
+    // not placed yet: the pen is emptied then, and pets that leave it drop their entry.
+    void DropUnplacedSavedPets();
     engine::Routine LoadAnimalsRoutine();
     static void ForgetSummoned(AnimalComponent& pet);
 
@@ -176,6 +179,8 @@ private:
     engine::Ref<engine::Object> m_tutorialLife;
     bool m_tutorialBound = false;
     bool m_savedPetsRestored = false;
+    // Saved summoned pets the first menu layout has still to place, in order.
+    std::vector<int> m_savedPetsToPlace;
     bool m_inStage = false;
     int m_stageFirstEntry = 0;
     int m_stageKinds = 0;
