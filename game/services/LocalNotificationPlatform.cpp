@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
 
 namespace game {
 namespace {
@@ -110,6 +111,16 @@ void LocalNotificationPlatform::Load() {
         n.title = Unescape(f[6]);
         n.text = Unescape(f[7]);
         m_scheduled.push_back(std::move(n));
+    }
+    // A phone shows a reminder when it falls due, game or no game; here nothing did while the
+    // game was closed, and popping it up now, at the start, would be late and out of place.
+    const engine::DateTime now = engine::Device::Now();
+    const auto missed =
+        std::erase_if(m_scheduled, [now](const ScheduledNotification& n) { return n.fireTime <= now; });
+    if (missed > 0) {
+        engine::Log::Info("LocalNotification >>> " + std::to_string(missed) +
+                          " reminder(s) fell due while the game was closed; not shown late");
+        Save();
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceWhileRunning) {
     EXPECT_EQ(LocalNotificationPlatform(LocalNotificationPlatform::DefaultPath()).Scheduled().size(), 1u);
 }
 
-TEST_F(LocalNotificationTest, WhatCameDueWhileClosedIsShownBeforeTheStartUpCancel) {
+TEST_F(LocalNotificationTest, WhatCameDueWhileClosedIsNotPoppedUpAtTheNextStart) {
     {
         LocalNotificationPlatform earlier(LocalNotificationPlatform::DefaultPath());
         ScheduledNotification overdue;
@@ -135,8 +135,12 @@ TEST_F(LocalNotificationTest, WhatCameDueWhileClosedIsShownBeforeTheStartUpCance
     std::vector<std::string> shown;
     LocalNotification::Instance()->LocalPlatform()->SetPresenter(
         std::make_unique<RecordingPresenter>(&shown));
+    Step(3); // the first frames, before the start-up cancel
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(Platform().Scheduled().size(), 1u);
+    EXPECT_EQ(Platform().Scheduled()[0].title, "Future");
     LocalNotification::CancelAllNotifications();
-    EXPECT_EQ(shown, std::vector<std::string>{"Overdue|x"});
+    EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(Platform().Scheduled().empty());
 }
 
@@ -167,16 +171,17 @@ TEST_F(LocalNotificationTest, NotifySendGetsAnArgumentVectorAndAMissingProgramIs
 
 TEST_F(LocalNotificationTest, MalformedScheduleLinesAreSkipped) {
     const std::string path = LocalNotificationPlatform::DefaultPath();
+    const std::int64_t tomorrow = Now().AddDays(1).Ticks();
     {
         std::ofstream out(path);
         out << "# petpen local notifications v1\n"
             << "garbage\n"
-            << "12\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle\tText\n";
+            << tomorrow << "\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle\tText\n";
     }
     engine::LogCapture log;
     LocalNotificationPlatform platform(path);
     ASSERT_EQ(platform.Scheduled().size(), 1u);
-    EXPECT_EQ(platform.Scheduled()[0].fireTime.Ticks(), 12);
+    EXPECT_EQ(platform.Scheduled()[0].fireTime.Ticks(), tomorrow);
     EXPECT_EQ(platform.Scheduled()[0].text, "Text");
     EXPECT_TRUE(log.Contains("line 2 is not a notification"));
 }
