@@ -43,7 +43,8 @@ function(petpen_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${T_NAME} PRIVATE PETPEN_ASSETS_DIR="${PETPEN_ASSETS_DIR}"
-                                               PETPEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+                                               PETPEN_BINARY_DIR="${PROJECT_BINARY_DIR}"
+                                               PETPEN_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
   petpen_warnings(${T_NAME})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}"
                        ENVIRONMENT "PETPEN_ASSETS=${PETPEN_ASSETS_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data")

@@ -1,9 +1,9 @@
 #include "game/services/KivoNativeDesktopInstance.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/core/Ref.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/ImagePicker.h"
 #include "game/services/KivoNativeErrorCode.h"
 
 namespace game {
@@ -56,34 +56,44 @@ engine::Routine KivoNativeDesktopInstance::AnswerRoutine(std::string method, std
 }
 
 void KivoNativeDesktopInstance::PickImage() {
-    if (m_pickImagePath.empty()) {
-        log("PickImage: no image picker on this platform (no image path is set)");
-        Answer("OnPickImageFailed", CodeText(KivoNativeErrorCode::kPickImageNativeError));
-        return;
+    engine::Ref<KivoNativeDesktopInstance> self(this);
+    const bool opened = engine::ImagePicker::Pick([self](engine::ImagePick pick) {
+        if (KivoNativeDesktopInstance* bridge = self.Get()) {
+            bridge->OnPicked(std::move(pick));
+        }
+    });
+    if (!opened) {
+        log("PickImage: the image chooser is already open");
     }
-    std::ifstream in(m_pickImagePath, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    if (in) {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in.good() && !in.eof()) {
-        bytes.clear();
-    }
-    if (bytes.empty()) {
-        log("PickImage: cannot read " + m_pickImagePath);
-        Answer("OnPickImageFailed", CodeText(KivoNativeErrorCode::kPickImageLoadFailed));
-        return;
-    }
-    Answer("OnPickImageSuccess", Base64(bytes));
 }
 
-// The desktop has no mobile network or SIM card; all three answer the locale's region.
+void KivoNativeDesktopInstance::OnPicked(engine::ImagePick pick) {
+    using Outcome = engine::ImagePick::Outcome;
+    switch (pick.outcome) {
+    case Outcome::Picked:
+        SendMessage("OnPickImageSuccess", Base64(pick.bytes));
+        return;
+    case Outcome::Canceled:
+        SendMessage("OnPickImageFailed", CodeText(KivoNativeErrorCode::kPicImageUserCanceled));
+        return;
+    case Outcome::NotAnImage:
+        log("PickImage: " + pick.detail);
+        SendMessage("OnPickImageFailed", CodeText(KivoNativeErrorCode::kPickImageLoadFailed));
+        return;
+    case Outcome::Unavailable:
+        SendMessage("OnPickImageFailed", CodeText(KivoNativeErrorCode::kPickImageNativeError));
+        return;
+    }
+}
+
+// A computer has no mobile network or SIM card: those two answer empty; the device country is
+// the locale's region.
 void KivoNativeDesktopInstance::GetNetworkContryIso() {
-    Answer("OnNetworkCountryIso", engine::Device::CountryCode());
+    Answer("OnNetworkCountryIso", "");
 }
 
 void KivoNativeDesktopInstance::GetSimCountryIso() {
-    Answer("OnSimCountryIso", engine::Device::CountryCode());
+    Answer("OnSimCountryIso", "");
 }
 
 void KivoNativeDesktopInstance::GetDeviceCountryIso() {
@@ -95,8 +105,9 @@ void KivoNativeDesktopInstance::ShareImage(const std::string& /*imagePath*/, con
 }
 
 void KivoNativeDesktopInstance::SetClipboard(const std::string& text) {
-    m_clipboard = text;
-    log("SetClipboard " + text);
+    if (!engine::Clipboard::SetText(text)) {
+        log("SetClipboard: the clipboard refused the text");
+    }
 }
 
 } // namespace game

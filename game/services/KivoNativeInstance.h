@@ -1,10 +1,12 @@
 #pragma once
 // KivoNativeInstance — the per-platform side of the native bridge. Requests go out through the
 // virtual calls; answers come back as messages (OnPickImageSuccess, …) that are raised as events.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/resources/Texture2D.h"
 
 namespace game {
 
@@ -34,6 +36,12 @@ public:
     bool SendMessage(const std::string& method, const std::string& argument);
 
     void log(const std::string& text) const;
+
+    // Reads an image file (PNG or JPEG) into a texture of that size and format, the picture
+    // stretched to fit. Nothing, with one error naming the path, when the file is missing or not
+    // an image; a size no texture can have is refused before the file is touched.
+    std::optional<engine::Texture2D> LoadImageFromFile(const std::string& path, int width, int height,
+                                                       engine::TextureFormat format) const;
 
 protected:
     KivoNativeInstance() = default;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/desktop/DesktopImageChooser.h"
 #include "engine/backend/desktop/Screenshot.h"
+#include "engine/backend/desktop/SdlClipboard.h"
 #include "engine/backend/desktop/UiRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/ImagePicker.h"
 #include "engine/ui/UIDrawItem.h"
 
 namespace engine {
@@ -19,6 +23,11 @@ namespace engine {
 DesktopBackend::DesktopBackend(Settings settings) : m_settings(std::move(settings)) {}
 
 DesktopBackend::~DesktopBackend() {
+    if (m_platformPlugged) {
+        // The SDL clipboard dies with SDL; the chooser closes with the window.
+        Clipboard::SetBackend(nullptr);
+        ImagePicker::SetBackend(nullptr);
+    }
     // GL objects go while the context is still current.
     m_renderer.reset();
     if (m_context != nullptr) {
@@ -97,6 +106,9 @@ bool DesktopBackend::Open() {
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("DesktopBackend: ") + (version != nullptr ? version : "?") + " on " +
               (gpu != nullptr ? gpu : "?") + " (" + SDL_GetCurrentVideoDriver() + ")");
+    Clipboard::SetBackend(std::make_unique<SdlClipboard>());
+    ImagePicker::SetBackend(std::make_unique<DesktopImageChooser>());
+    m_platformPlugged = true;
     RefreshScreen();
     return true;
 }

@@ -4,6 +4,7 @@
 // 0.1 s) → render → swap. Mouse and touch drive Input's pointer (drawable pixels, origin
 // bottom-left), Escape and the Android back key are the back key, losing focus or minimising
 // pauses the app, closing the window quits through Application::Quit (so progress is saved).
+// While open it is the engine's clipboard (SDL's) and image picker (the desktop's file chooser).
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,6 +81,7 @@ private:
     bool m_paused = false;
     bool m_minimised = false;
     bool m_sdlStarted = false;
+    bool m_platformPlugged = false; // the clipboard and image chooser are ours
 };
 
 } // namespace engine

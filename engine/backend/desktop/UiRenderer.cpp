@@ -1,6 +1,6 @@
 #include "engine/backend/desktop/UiRenderer.h"
 
-#include "engine/backend/desktop/ImageFile.h"
+#include "engine/resources/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>

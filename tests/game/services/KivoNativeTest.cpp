@@ -6,6 +6,7 @@
 
 #include "ServicesTest.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clipboard.h"
 #include "game/services/KivoNativeDesktopInstance.h"
 #include "game/services/KivoNativeErrorCode.h"
 
@@ -64,39 +65,65 @@ TEST_F(KivoNativeTest, CountryAnswersArriveAFrameLaterAndAreLogged) {
     bridge->GetDeviceCountryIso();
     EXPECT_TRUE(answers.empty());
     Step();
-    EXPECT_EQ(answers, (std::vector<std::string>{"network KR", "sim KR", "device KR"}));
-    EXPECT_TRUE(log.Contains("KivoNative : Network Country KR"));
-    EXPECT_TRUE(log.Contains("KivoNative : Sim Country KR"));
+    // A computer has no mobile network or SIM card: those answer empty, logged all the same.
+    EXPECT_EQ(answers, (std::vector<std::string>{"network ", "sim ", "device KR"}));
+    EXPECT_EQ(log.Count("KivoNative : Network Country "), 1);
+    EXPECT_EQ(log.Count("KivoNative : Sim Country "), 1);
     EXPECT_TRUE(log.Contains("KivoNative : Device Country KR"));
-    // An empty answer is logged and passed on as empty.
-    answers.clear();
-    EXPECT_TRUE(bridge->SendMessage("OnDeviceCountryIso", ""));
-    EXPECT_EQ(answers, std::vector<std::string>{"device "});
-    EXPECT_TRUE(log.Contains("KivoNative : Device Country "));
     EXPECT_FALSE(bridge->SendMessage("OnSomethingElse", "x"));
 }
 
-TEST_F(KivoNativeTest, PickImageAnswersBase64OrAFailureCode) {
+TEST_F(KivoNativeTest, PickImageWithoutAChooserFailsWithTheNativeErrorLoggedOnce) {
     KivoNative::Init();
-    auto& bridge = Desktop();
     std::vector<std::string> ok, failed;
-    bridge.OnPickImageSuccessEvent.Subscribe([&](const std::string& d) { ok.push_back(d); });
-    bridge.OnPickImageFailedEvent.Subscribe([&](const std::string& c) { failed.push_back(c); });
+    KivoNative::Instance()->OnPickImageSuccessEvent.Subscribe([&](const std::string& d) { ok.push_back(d); });
+    KivoNative::Instance()->OnPickImageFailedEvent.Subscribe(
+        [&](const std::string& c) { failed.push_back(c); });
+    engine::LogCapture log;
+    KivoNative::Instance()->PickImage();
+    EXPECT_TRUE(failed.empty());
+    Step();
+    KivoNative::Instance()->PickImage();
+    Step();
+    EXPECT_EQ(failed, (std::vector<std::string>{"3", "3"}));
+    EXPECT_TRUE(ok.empty());
+    EXPECT_EQ(log.Count("KivoNative : 3"), 2);
+    EXPECT_EQ(log.Count("no image chooser"), 1);
+}
 
-    bridge.PickImage(); // no picker on this machine
-    Step();
-    const std::string path = (std::filesystem::path(m_dataDir) / "pet.png").string();
-    bridge.SetPickImagePath(path);
-    bridge.PickImage(); // the file does not exist
-    Step();
+TEST_F(KivoNativeTest, LoadImageFromFileGivesATextureOrOneErrorNamingThePath) {
+    KivoNative::Init();
+    const KivoNativeInstance& bridge = *KivoNative::Instance();
+    const std::string logo = *engine::Resources::Resolve("Sprites/logo");
+    engine::LogCapture log;
+    const auto texture = bridge.LoadImageFromFile(logo, 100, 50, engine::TextureFormat::RGB24);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 100);
+    EXPECT_EQ(texture->height(), 50);
+    EXPECT_EQ(texture->format(), engine::TextureFormat::RGB24);
+    EXPECT_EQ(texture->pixels().size(), 100u * 50u * 3u);
+    EXPECT_TRUE(log.Lines().empty());
+
+    const std::string text = (std::filesystem::path(m_dataDir) / "notes.png").string();
     {
-        std::ofstream out(path, std::ios::binary);
-        out << "foobar";
+        std::ofstream out(text);
+        out << "not a picture";
     }
-    bridge.PickImage();
-    Step();
-    EXPECT_EQ(failed, (std::vector<std::string>{"3", "2"}));
-    EXPECT_EQ(ok, std::vector<std::string>{"Zm9vYmFy"});
+    struct Case {
+        std::string path;
+        int width, height;
+    };
+    for (const Case& c : {Case{text, 64, 64}, Case{m_dataDir + "/missing.png", 64, 64},
+                          Case{m_dataDir + "/folder-not-file", 64, 64}, Case{logo, 1 << 20, 1 << 20},
+                          Case{logo, 0, 64}, Case{logo, 64, -3}}) {
+        std::filesystem::create_directories(m_dataDir + "/folder-not-file");
+        log.Clear();
+        EXPECT_FALSE(bridge.LoadImageFromFile(c.path, c.width, c.height, engine::TextureFormat::RGBA32))
+            << c.path;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.path;
+        EXPECT_NE(log.Lines()[0].find("KivoNative : LoadImageFromFile " + c.path + ": "), std::string::npos)
+            << log.Lines()[0];
+    }
 }
 
 TEST_F(KivoNativeTest, Base64MatchesTheStandardVectors) {
@@ -115,11 +142,11 @@ TEST_F(KivoNativeTest, Base64MatchesTheStandardVectors) {
     }
 }
 
-TEST_F(KivoNativeTest, ClipboardAndShareOnTheDesktop) {
+TEST_F(KivoNativeTest, SetClipboardWritesTheEngineClipboard) {
     KivoNative::Init();
     engine::LogCapture log;
     Desktop().SetClipboard("PET-1234");
-    EXPECT_EQ(Desktop().Clipboard(), "PET-1234");
+    EXPECT_EQ(engine::Clipboard::GetText(), "PET-1234");
     Desktop().ShareImage("a.png", "look");
     EXPECT_TRUE(log.Contains("KivoNative : ShareImage is not available on this platform"));
 }

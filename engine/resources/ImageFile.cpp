@@ -1,4 +1,6 @@
-#include "engine/backend/desktop/ImageFile.h"
+#include "engine/resources/ImageFile.h"
+
+#include <climits>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -14,13 +16,19 @@
 namespace engine {
 
 std::optional<ImageFile::Pixels> ImageFile::Decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0 || width <= 0 ||
+        height <= 0 || static_cast<long long>(width) * height > kMaxPixels) {
         return std::nullopt;
     }
     Pixels out;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.width,
-                                            &out.height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &out.width, &out.height, &channels, 4);
     if (pixels == nullptr) {
         return std::nullopt;
     }

@@ -1,4 +1,4 @@
-#include "engine/backend/desktop/ImageFile.h"
+#include "engine/resources/ImageFile.h"
 
 #include <gtest/gtest.h>
 
