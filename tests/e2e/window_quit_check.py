@@ -9,6 +9,7 @@ import os
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 SKIP = 77
@@ -19,15 +20,37 @@ def main():
                ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen([sys.argv[1]] + sys.argv[2:], env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
-    time.sleep(1.5)
+    # The ad SDK reports its start a frame after the logo scene's first one: from then on the
+    # window loop is running, however loaded the machine is (a fixed sleep was not enough there).
+    lines = []
+    started = threading.Event()
+
+    def read_stderr():
+        for line in proc.stderr:
+            lines.append(line)
+            if "OnSdkInitializedEvent" in line:
+                started.set()
+        started.set()
+
+    output = []
+    readers = [threading.Thread(target=read_stderr, daemon=True),
+               threading.Thread(target=lambda: output.append(proc.stdout.read()), daemon=True)]
+    for reader in readers:
+        reader.start()
+    started.wait(timeout=120)
+    time.sleep(0.5)
     if proc.poll() is None:
         proc.send_signal(signal.SIGTERM)
     try:
-        out, err = proc.communicate(timeout=60)
+        proc.wait(timeout=60)
     except subprocess.TimeoutExpired:
         proc.kill()
         print("petpen did not close within 60 s of the quit request")
         return 1
+    for reader in readers:
+        reader.join(timeout=10)
+    out = "".join(output)
+    err = "".join(lines)
     if "cannot open a window" in err:
         print("no window or GL context here; skipped\n" + err)
         return SKIP
