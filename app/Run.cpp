@@ -8,8 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "app/AlreadyRunningScreen.h"
 #include "app/AutoPlayBot.h"
 #include "app/RenderBench.h"
+#include "app/SoakMeter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #ifdef PETPEN_HAS_DESKTOP
 #include "engine/audio/Audio.h"
@@ -21,11 +23,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FixedClock.h"
 #include "engine/prefs/Prefs.h"
 #include "game/app/GameApp.h"
+#include "game/profile/UserManager.h"
 #include "game/services/LocalNotification.h"
 #include "game/services/LocalNotificationPlatform.h"
 #include "game/services/NotifySendPresenter.h"
@@ -39,16 +43,27 @@ namespace {
 
 // Exit status of a --screenshot run that could not open a window (tests skip on it).
 constexpr int kExitNoWindow = 3;
+// Exit status of a run that found its data folder in use by another PetPen.
+constexpr int kExitAlreadyRunning = 4;
 
-// Sets the data folder, log file, preference store, clock and random seed.
-bool SetUpServices(const Options& o) {
-    std::string dir = o.dataDir.empty() ? engine::Application::DefaultDataDir() : o.dataDir;
-    if (!engine::Application::SetDataDir(dir)) {
-        std::fprintf(stderr, "petpen: cannot use the data folder '%s'\n", dir.c_str());
-        return false;
+// Takes the data folder for this process. Nothing may be written there before it is held: two
+// games saving into one store undo each other's progress.
+std::unique_ptr<engine::DataFolderLock> LockDataFolder(const std::string& dir) {
+    auto lock = std::make_unique<engine::DataFolderLock>(dir);
+    if (lock->status() == engine::DataFolderLock::Status::Unlockable) {
+        // A folder where not even a lock file can be made takes no saves either.
+        std::fprintf(stderr, "petpen: cannot lock the data folder '%s' (%s); playing on without it\n",
+                     dir.c_str(), lock->error().c_str());
     }
+    return lock;
+}
+
+// Sets the log file, preference store, clock and random seed.
+bool SetUpServices(const Options& o, const std::string& dir) {
     engine::Log::SetFile((std::filesystem::path(dir) / "petpen.log").string());
     engine::Prefs::OpenDefault(dir);
+    // Values a failed write left behind go out soon after the disk takes them again.
+    engine::World::Get().FrameEnded.Subscribe([] { engine::Prefs::Tick(engine::Time::unscaledTime()); });
     if (!o.now.empty()) {
         auto start = engine::DateTime::ParseIso(o.now);
         if (!start) {
@@ -83,7 +98,14 @@ int RunHeadless(const Options& o) {
         bot.stages = o.stages;
         bot.mode = AutoPlayBot::ParseMode(o.bot).value_or(AutoPlayBot::Mode::Clear);
         bot.maxFrames = o.frames;
+        // Memory and time per stage of the run, on stderr (stdout is the bot's report).
+        SoakMeter soak;
+        soak.Start();
+        const engine::EventToken cleared =
+            game::UserManager::LevelChanged.Subscribe([&soak](int) { soak.StageDone(); });
         const AutoPlayBot::Result result = AutoPlayBot(backend, bot, std::cout).Run();
+        game::UserManager::LevelChanged.Unsubscribe(cleared);
+        std::fprintf(stderr, "petpen: %s\n", soak.Line().c_str());
         if (!result.ok) {
             std::fprintf(stderr, "petpen: autoplay failed: %s\n", result.reason.c_str());
             rc = 1;
@@ -173,6 +195,32 @@ std::optional<int> RunRenderBench(const Options& o) {
 }
 #endif
 
+// Says that another PetPen has the folder: on stderr, and in the window unless headless. Writes
+// nothing.
+int RunAlreadyRunning(const Options& o, const std::string& message) {
+    std::fprintf(stderr, "petpen: %s\n", message.c_str());
+#ifdef PETPEN_HAS_DESKTOP
+    if (!o.headless && !o.autoplay && !o.benchRender) {
+        engine::DesktopBackend::Settings settings;
+        settings.width = o.windowWidth;
+        settings.height = o.windowHeight;
+        settings.fullscreen = o.fullscreen;
+        settings.frames = o.frames;
+        settings.screenshotPath = o.screenshot;
+        engine::DesktopBackend backend(settings);
+        if (backend.Open()) {
+            engine::Device::SetHeadless(false);
+            AlreadyRunningScreen::Build(message);
+            backend.Run();
+            engine::World::Reset();
+        }
+    }
+#else
+    (void)o;
+#endif
+    return kExitAlreadyRunning;
+}
+
 } // namespace
 
 const char* VersionString() {
@@ -180,9 +228,27 @@ const char* VersionString() {
 }
 
 int Run(const Options& o) {
-    if (!SetUpServices(o)) {
+    const std::string dir = o.dataDir.empty() ? engine::Application::DefaultDataDir() : o.dataDir;
+    // The lock first: a second game must not touch the folder at all, not even its modes.
+    const std::unique_ptr<engine::DataFolderLock> lock = LockDataFolder(dir);
+    if (lock->status() == engine::DataFolderLock::Status::Busy) {
+        return RunAlreadyRunning(o, AlreadyRunningScreen::Message(dir, lock->holder()));
+    }
+    if (!engine::Application::SetDataDir(dir)) {
+        std::fprintf(stderr, "petpen: cannot use the data folder '%s'\n", dir.c_str());
         return 1;
     }
+    if (!SetUpServices(o, dir)) {
+        return 1;
+    }
+    const int rc = RunGame(o);
+    // The store's last attempt at anything unsaved, while the log is still there to tell of it.
+    engine::Prefs::SetStore(nullptr);
+    engine::Log::SetFile("");
+    return rc;
+}
+
+int RunGame(const Options& o) {
     if (o.benchRender) {
 #ifdef PETPEN_HAS_DESKTOP
         if (std::optional<int> rc = RunRenderBench(o)) {

@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/AppendFile.h"
+
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -12,15 +15,9 @@ namespace {
 struct LogState {
     std::mutex mutex; // the analytics dependency check may log from a worker thread
     LogLevel consoleLevel = LogLevel::Info;
-    std::FILE* file = nullptr;
+    std::unique_ptr<AppendFile> file;
     int nextToken = 1;
     std::vector<std::pair<int, Log::Listener>> listeners;
-
-    ~LogState() {
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-    }
 };
 
 LogState& State() {
@@ -59,9 +56,9 @@ void Log::Write(LogLevel level, std::string_view message) {
             localtime_r(&now, &tm);
             char stamp[32];
             std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-            std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LevelName(level), static_cast<int>(message.size()),
-                         message.data());
-            std::fflush(s.file);
+            std::string line = std::string(stamp) + " [" + LevelName(level) + "] ";
+            line.append(message);
+            s.file->Append(line);
         }
         listeners.reserve(s.listeners.size());
         for (auto& entry : s.listeners) {
@@ -79,18 +76,19 @@ void Log::SetConsoleLevel(LogLevel level) {
     State().consoleLevel = level;
 }
 
-bool Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path, std::int64_t limitBytes) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file != nullptr) {
-        std::fclose(s.file);
-        s.file = nullptr;
-    }
+    s.file.reset();
     if (path.empty()) {
         return true;
     }
-    s.file = std::fopen(path.c_str(), "a");
-    return s.file != nullptr;
+    s.file = std::make_unique<AppendFile>(path, limitBytes);
+    if (!s.file->Open()) {
+        s.file.reset();
+        return false;
+    }
+    return true;
 }
 
 int Log::AddListener(Listener listener) {

@@ -1,6 +1,7 @@
 #pragma once
 // Log — levelled log lines to stderr and, once a data folder is known, to <data dir>/petpen.log.
 // Listeners see every line (tests use them to check that a message was logged).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,10 @@ public:
 
     // Lines below this level are not printed to stderr (they still reach the file and listeners).
     static void SetConsoleLevel(LogLevel level);
-    // Opens (appends to) the log file; an empty path closes it. Returns false if it cannot be opened.
-    static bool SetFile(const std::string& path);
+    // Opens (appends to) the log file; an empty path closes it. Returns false if it cannot be
+    // opened. At limitBytes the file is renamed to "<path>.1" and a new one starts.
+    static bool SetFile(const std::string& path, std::int64_t limitBytes = kFileLimitBytes);
+    static constexpr std::int64_t kFileLimitBytes = 1 << 20;
 
     // Returns a token for RemoveListener.
     static int AddListener(Listener listener);

@@ -1,15 +1,22 @@
 #include "engine/platform/Application.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace engine {
 namespace {
+
+// Files that show a folder holds this game's saved data.
+constexpr const char* kSavedDataFiles[] = {"prefs.sqlite3", "install-id", "petpen.log", "petpen.lock"};
 
 struct AppState {
     std::string dataDir;
@@ -33,13 +40,62 @@ std::string HomeDir() {
     return ".";
 }
 
+// Whether an existing folder is one we may make private: ours to change, not a shared place
+// (a sticky folder like /tmp), and empty or already holding saved data.
+bool MayTighten(const std::string& dir, const struct stat& info) {
+    if (info.st_uid != ::geteuid() || (info.st_mode & S_ISVTX) != 0) {
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_empty(dir, ec)) {
+        return true;
+    }
+    for (const char* name : kSavedDataFiles) {
+        if (std::filesystem::exists(std::filesystem::path(dir) / name, ec)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Other local users must not read the install id, the log or the analytics: the folder is 0700
+// and its files 0600, also when an older version made them readable to everyone.
+void Tighten(const std::string& dir) {
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) != 0 || !MayTighten(dir, info)) {
+        return;
+    }
+    if ((info.st_mode & 0077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
+        Log::Warning("Application: cannot make the data folder " + dir + " private: " + std::strerror(errno));
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        struct stat file {};
+        const std::string path = entry.path().string();
+        if (::lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() &&
+            (file.st_mode & 0077) != 0) {
+            ::chmod(path.c_str(), file.st_mode & 0700);
+        }
+    }
+}
+
 bool CreateDir(const std::string& dir) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir, ec)) {
+    const std::filesystem::path path(dir);
+    if (!std::filesystem::exists(path, ec)) {
+        if (path.has_parent_path()) {
+            std::filesystem::create_directories(path.parent_path(), ec);
+        }
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+            Log::Error("Application: cannot create the data folder " + dir + ": " + std::strerror(errno));
+            return false;
+        }
+    }
+    if (!std::filesystem::is_directory(dir, ec)) {
         Log::Error("Application: cannot create the data folder " + dir + (ec ? ": " + ec.message() : ""));
         return false;
     }
+    Tighten(dir);
     return true;
 }
 
@@ -76,6 +132,7 @@ void Application::Quit() {
     s.quitting = true;
     onQuitting.Raise();
     s.quitting = false;
+    Prefs::Save(); // what the game stored on its way out, and anything a failed write left
     s.quitRequested = true;
 }
 
@@ -94,6 +151,9 @@ void Application::Pause(bool paused) {
     }
     s.paused = paused;
     Paused.Raise(paused);
+    if (paused) {
+        Prefs::Save(); // a paused app may be killed without another frame
+    }
 }
 
 bool Application::IsPaused() {

@@ -13,7 +13,9 @@ public:
     static std::string DefaultDataDir();
     // The folder for saved data; DefaultDataDir() until SetDataDir. Created on first use.
     static const std::string& DataDir();
-    // Uses dir (created with its parents) from now on. Returns false, logging why, when it cannot be created.
+    // Uses dir (created with its parents) from now on; the folder is made 0700 and its files 0600
+    // (an existing folder only when it is empty or already holds saved data, and is not a shared
+    // sticky folder). Returns false, logging why, when it cannot be created.
     static bool SetDataDir(const std::string& dir);
 
     // Asks the app to end after this frame. Raises onQuitting first (so the game saves) and only

@@ -82,7 +82,7 @@ std::optional<std::string> ReadInstallId(const std::string& file, bool& exists) 
 // id and two processes racing on a first start agree on one id. Returns the id now stored.
 std::optional<std::string> StoreInstallId(const std::string& file, const std::string& id, bool replace) {
     const std::string temp = file + ".tmp-" + std::to_string(getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -11,6 +12,20 @@ namespace {
 std::unique_ptr<PrefsStore>& Current() {
     static std::unique_ptr<PrefsStore> store;
     return store;
+}
+
+// Whether the last look found unsaved values; SavingFailed fires on the way from false to true.
+bool& Unsaved() {
+    static bool unsaved = false;
+    return unsaved;
+}
+
+void Noted() {
+    const bool unsaved = Prefs::Store().HasUnsavedChanges();
+    const bool was = std::exchange(Unsaved(), unsaved);
+    if (unsaved && !was) {
+        Prefs::SavingFailed.Raise();
+    }
 }
 
 } // namespace
@@ -26,6 +41,7 @@ PrefsStore& Prefs::Store() {
 void Prefs::SetStore(std::unique_ptr<PrefsStore> store) {
     Current().reset(); // close the old database before a new one may open the same file
     Current() = std::move(store);
+    Unsaved() = false;
 }
 
 bool Prefs::OpenDefault(const std::string& dataDir) {
@@ -51,14 +67,40 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) {
 
 void Prefs::SetInt(const std::string& key, std::int32_t value) {
     Store().SetInt(key, value);
+    Noted();
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
     Store().SetFloat(key, value);
+    Noted();
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Store().SetString(key, value);
+    Noted();
+}
+
+bool Prefs::Save() {
+    const bool saved = Store().Save();
+    Noted();
+    return saved;
+}
+
+void Prefs::Tick(double nowSeconds) {
+    constexpr double kRetrySeconds = 1.0;
+    static double nextTry = 0.0;
+    if (!HasUnsavedChanges()) {
+        nextTry = nowSeconds + kRetrySeconds; // a fresh failure waits a second before its retry
+        return;
+    }
+    if (nowSeconds >= nextTry) {
+        nextTry = nowSeconds + kRetrySeconds;
+        Save();
+    }
+}
+
+bool Prefs::HasUnsavedChanges() {
+    return Store().HasUnsavedChanges();
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -67,10 +109,12 @@ bool Prefs::HasKey(const std::string& key) {
 
 void Prefs::DeleteKey(const std::string& key) {
     Store().DeleteKey(key);
+    Noted();
 }
 
 void Prefs::DeleteAll() {
     Store().DeleteAll();
+    Noted();
 }
 
 } // namespace engine

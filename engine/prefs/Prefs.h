@@ -2,6 +2,7 @@
 // Prefs — the game's key-value preferences (int, float, string per key). Every Set is written
 // through by the current store at once; there is no save step. Before a store is set (or
 // OpenDefault is called) values live in a MemoryPrefsStore. Main thread only.
+#include "engine/core/Event.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <cstdint>
@@ -21,11 +22,24 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
+    // Writes what earlier writes could not (the app calls it on pause, on quit and now and then
+    // while anything is unsaved). True when everything is saved.
+    static bool Save();
+    // True while a value set in this run is not on disk.
+    static bool HasUnsavedChanges();
+    // Once per frame, with the unscaled game time: while anything is unsaved, Save is tried about
+    // once a second, so values reach the disk soon after it has room again.
+    static void Tick(double nowSeconds);
+    // Raised when values start to go unsaved (after a run of good writes, or the first set of a
+    // store that could not be opened for writing); raised again only after saving worked again.
+    static inline Event<> SavingFailed;
+
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Replaces the store (nullptr: a fresh MemoryPrefsStore). The old store is closed.
+    // Replaces the store (nullptr: a fresh MemoryPrefsStore). The old store is closed (a SQLite
+    // store makes a last attempt at what is unsaved).
     static void SetStore(std::unique_ptr<PrefsStore> store);
     static PrefsStore& Store();
     // Opens the SQLite store at <dataDir>/prefs.sqlite3 and makes it current. Returns false when

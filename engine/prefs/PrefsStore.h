@@ -28,6 +28,13 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     // Removes every key.
     virtual void DeleteAll() = 0;
+
+    // Writes whatever an earlier write could not; true when nothing is left unsaved. Stores that
+    // never fail (memory) have nothing to do.
+    virtual bool Save() { return true; }
+    // True while some value set in this run is not on disk: a write failed, or the store could
+    // only be kept in memory. Reads see those values all the same.
+    virtual bool HasUnsavedChanges() const { return false; }
 };
 
 } // namespace engine

@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -89,6 +91,18 @@ SqlitePrefsStore::SqlitePrefsStore(std::string path, Settings settings)
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
+    if (m_db == nullptr && HasUnsavedChanges()) {
+        Reopen();
+    }
+    if (m_db != nullptr && HasUnsavedChanges()) {
+        // The last chance: wait a little longer for a lock another process holds.
+        Flush(m_settings.closingBusyTimeoutMs);
+    }
+    if (HasUnsavedChanges()) {
+        Log::Error("Prefs: " + std::to_string(m_pending.size() + (m_pendingAll ? 1 : 0)) +
+                   " changes of this run could not be saved to " + m_path +
+                   (m_lastError.empty() ? "" : " (" + m_lastError + ")"));
+    }
     CloseDb();
 }
 
@@ -104,6 +118,11 @@ void SqlitePrefsStore::CloseDb() {
 
 void SqlitePrefsStore::Open() {
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // Made private before SQLite sees it: its journal and WAL files take the same mode.
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
         int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             std::string reason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
@@ -126,7 +145,7 @@ void SqlitePrefsStore::Open() {
             }
             continue;
         }
-        if (check == Check::Foreign || check == Check::Unusable) {
+        if (check == Check::Foreign || check == Check::Unusable || check == Check::ReadOnly) {
             CloseDb();
             FallBackToMemory(reason);
             return;
@@ -173,35 +192,38 @@ SqlitePrefsStore::Check SqlitePrefsStore::Inspect(std::string& reason) const {
         return Check::Foreign;
     }
 
-    // The columns must be exactly ours: key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL.
-    struct Column {
-        const char* name;
-        const char* type;
-        int notNull;
-        int pk;
-    };
-    static constexpr Column kColumns[] = {{"key", "TEXT", 0, 1}, {"kind", "TEXT", 1, 0}, {"value", "", 1, 0}};
-    rc = sqlite3_prepare_v2(m_db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1,
-                            &stmt, nullptr);
-    std::size_t index = 0;
-    bool same = rc == SQLITE_OK;
-    while (same && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        same = index < std::size(kColumns) && name != nullptr && type != nullptr &&
-               sqlite3_stricmp(name, kColumns[index].name) == 0 &&
-               sqlite3_stricmp(type, kColumns[index].type) == 0 &&
-               sqlite3_column_int(stmt, 2) == kColumns[index].notNull &&
-               sqlite3_column_int(stmt, 3) == kColumns[index].pk;
-        ++index;
+    // We need key, kind and value; a later version may add columns of its own, which are kept as
+    // they are. A column we cannot fill (NOT NULL without a default) makes the store read-only.
+    rc = sqlite3_prepare_v2(m_db,
+                            "SELECT name, \"notnull\", dflt_value IS NOT NULL, pk FROM "
+                            "pragma_table_info('prefs')",
+                            -1, &stmt, nullptr);
+    bool hasKey = false;
+    bool hasKind = false;
+    bool hasValue = false;
+    std::string unfillable;
+    const bool prepared = rc == SQLITE_OK;
+    while (prepared && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const std::string name = text != nullptr ? text : "";
+        if (sqlite3_stricmp(name.c_str(), "key") == 0) {
+            hasKey = true;
+        } else if (sqlite3_stricmp(name.c_str(), "kind") == 0) {
+            hasKind = true;
+        } else if (sqlite3_stricmp(name.c_str(), "value") == 0) {
+            hasValue = true;
+        } else if (sqlite3_column_int(stmt, 1) != 0 && sqlite3_column_int(stmt, 2) == 0 &&
+                   sqlite3_column_int(stmt, 3) == 0) {
+            unfillable = name;
+        }
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) {
         reason = sqlite3_errmsg(m_db);
         return IsDamage(rc) ? Check::Foreign : Check::Unusable;
     }
-    if (!same || index != std::size(kColumns)) {
-        reason = "its prefs table has other columns";
+    if (!hasKey || !hasKind || !hasValue) {
+        reason = "its prefs table lacks the key, kind or value column";
         return Check::Foreign;
     }
 
@@ -213,6 +235,10 @@ SqlitePrefsStore::Check SqlitePrefsStore::Inspect(std::string& reason) const {
     if (*integrity != "ok") {
         reason = "it is damaged: " + *integrity;
         return Check::Foreign;
+    }
+    if (!unfillable.empty()) {
+        reason = "its prefs table has a column this version cannot fill (" + unfillable + ")";
+        return Check::ReadOnly;
     }
     return Check::Good;
 }
@@ -346,9 +372,27 @@ bool SqlitePrefsStore::MoveAside(const std::string& reason) {
 
 void SqlitePrefsStore::FallBackToMemory(const std::string& reason) {
     CloseDb();
+    m_lastError = reason;
+    if (m_reopening) {
+        return; // said once already; what is in memory stays the truth
+    }
     Log::Error("Prefs: cannot write " + m_path + " (" + reason +
-               "); preferences are kept in memory for this run");
+               "); preferences are kept in memory until it can be written");
     LoadReadOnly();
+}
+
+void SqlitePrefsStore::Reopen() {
+    // The disk may have room again (or the lock been let go): open it anew, keep this run's
+    // values over what the file holds, and write them out.
+    MemoryPrefsStore values = m_values;
+    m_reopening = true;
+    Open();
+    m_reopening = false;
+    m_values = std::move(values);
+    if (m_db != nullptr) {
+        Log::Info("Prefs: " + m_path + " can be written again");
+        Flush(m_settings.busyTimeoutMs);
+    }
 }
 
 void SqlitePrefsStore::SetInt(const std::string& key, std::int32_t value) {
@@ -377,23 +421,36 @@ void SqlitePrefsStore::DeleteKey(const std::string& key) {
 
 void SqlitePrefsStore::DeleteAll() {
     m_values.DeleteAll();
-    if (m_db == nullptr) {
-        return;
-    }
     m_pending.clear();
     m_pendingAll = true;
-    Flush();
+    if (m_db != nullptr) {
+        Flush(m_failing ? 0 : m_settings.busyTimeoutMs);
+    }
 }
 
 void SqlitePrefsStore::Changed(const std::string& key) {
-    if (m_db == nullptr) {
-        return;
-    }
+    // Kept even without a database, so the store can say that something went unsaved.
     m_pending.insert(key);
-    Flush();
+    if (m_db != nullptr) {
+        // While writes fail, a Set only tries without waiting: a frame of several Sets must not
+        // wait for a held lock once per Set. Save (about once a second) waits the short timeout.
+        Flush(m_failing ? 0 : m_settings.busyTimeoutMs);
+    }
 }
 
-void SqlitePrefsStore::Flush() {
+bool SqlitePrefsStore::Save() {
+    if (HasUnsavedChanges()) {
+        if (m_db != nullptr) {
+            Flush(m_settings.busyTimeoutMs);
+        } else {
+            Reopen();
+        }
+    }
+    return !HasUnsavedChanges();
+}
+
+void SqlitePrefsStore::Flush(int waitMs) {
+    sqlite3_busy_timeout(m_db, waitMs);
     if (FlushOnce()) {
         if (m_failing) {
             m_failing = false;

@@ -3,11 +3,16 @@
 // folder), one transaction per Set, so a killed process loses nothing a Set had returned from.
 // Reads are served from an in-memory copy loaded at open.
 //
-// A file that is not a preference store (not SQLite, damaged, another schema) is renamed to
+// A store whose prefs table has the key, kind and value columns is used whatever else it holds
+// (extra columns of a later version are left alone). A file that cannot be read as one (not
+// SQLite, damaged, no such table) is renamed to
 // "<file>.corrupt-YYYYMMDD-HHMMSS" and a fresh store starts; a good file is never overwritten.
 // When the file cannot be written (read-only folder, full disk, locked by another process) the
-// failure is logged once and values live on in memory; writing resumes, with everything changed
-// meanwhile, as soon as a later write succeeds.
+// failure is logged once and values live on in memory, where reads see them; every later Set and
+// every Save tries again (reopening a file that could not be opened at all) and writes
+// everything changed meanwhile in one transaction. A write waits only a few milliseconds for
+// another connection's lock, and while writes fail a Set does not wait at all, so a held lock
+// never stalls a frame; closing the store waits longer for a last attempt.
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -26,7 +31,9 @@ public:
         // true: synchronous=FULL — also safe against power loss, at one fsync per Set.
         bool syncEachWrite = false;
         // How long a write waits for another connection's lock before it counts as failed, in ms.
-        int busyTimeoutMs = 200;
+        int busyTimeoutMs = 4;
+        // How long the last attempt at closing waits, in ms.
+        int closingBusyTimeoutMs = 1000;
     };
 
     // The file name of the store inside the data folder.
@@ -49,17 +56,17 @@ public:
     bool HasKey(const std::string& key) const override { return m_values.HasKey(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    bool Save() override;
+    bool HasUnsavedChanges() const override { return m_pendingAll || !m_pending.empty(); }
 
     const std::string& Path() const { return m_path; }
     // True while the database is open for writing (false: values are kept in memory only).
     bool IsPersistent() const { return m_db != nullptr; }
-    // True while changes are waiting for a write that failed to succeed.
-    bool HasUnsavedChanges() const { return m_pendingAll || !m_pending.empty(); }
     // Where a damaged file was moved at open, or empty.
     const std::string& MovedAsideTo() const { return m_movedAsideTo; }
 
 private:
-    enum class Check { Good, Blank, Foreign, Unusable };
+    enum class Check { Good, Blank, Foreign, Unusable, ReadOnly };
 
     void Open();
     Check Inspect(std::string& reason) const;
@@ -70,10 +77,12 @@ private:
     void LoadReadOnly();
     bool MoveAside(const std::string& reason);
     void FallBackToMemory(const std::string& reason);
+    void Reopen();
     void CloseDb();
 
     void Changed(const std::string& key);
-    void Flush();
+    // Writes what is pending, waiting up to waitMs for another connection's lock.
+    void Flush(int waitMs);
     bool FlushOnce();
 
     std::string m_path;
@@ -90,6 +99,7 @@ private:
     std::set<std::string> m_pending; // keys whose disk value is behind m_values
     bool m_pendingAll = false;       // every row on disk must go before m_pending is written
     bool m_failing = false;          // the last write failed (logged once per failure streak)
+    bool m_reopening = false;        // a retry of Open: its failure is not logged again
     std::string m_lastError;
     std::string m_movedAsideTo;
 };

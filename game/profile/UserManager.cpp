@@ -113,7 +113,7 @@ void UserManager::Initialize() {
     m_lastRatingPopupShownTime = ReadTime(kLastRatingPopupShownTimeKey).value_or(now.AddDays(-1));
     m_nextADAnimalEnableTime = ReadTime(kNextADAnimalEnableTimeKey).value_or(now);
 
-    LoadPetIds(kinds);
+    LoadPetIds(kinds, constants.MaximumAnimalCount);
 }
 
 void UserManager::Update() {
@@ -151,13 +151,21 @@ void UserManager::OnApplicationPause(bool paused) {
 
 void UserManager::SetLevel(int level) {
     m_level = level;
-    engine::Prefs::SetInt(Key(kLevelKey), level);
-    LevelChanged.Raise(level);
+    engine::Prefs::SetInt(Key(kLevelKey), m_level);
+    LevelChanged.Raise(m_level);
+}
+
+void UserManager::AdvanceLevel() {
+    if (m_level == std::numeric_limits<int>::max()) {
+        engine::Log::Warning("UserManager >>> the level is at its highest; it stays there");
+        return;
+    }
+    SetLevel(m_level + 1);
 }
 
 void UserManager::SetResetCount(int count) {
     m_resetCount = count;
-    engine::Prefs::SetInt(Key(kResetCountKey), count);
+    engine::Prefs::SetInt(Key(kResetCountKey), m_resetCount);
 }
 
 void UserManager::SetCurrentPetId(int id) {
@@ -273,7 +281,7 @@ void UserManager::PlayReset() {
     SetMaxPetID(LevelDataObject::Instance().basicAnimal);
     SetCurrentPetId(1);
     SetLastEnabledPetId(1);
-    SetResetCount(m_resetCount + 1);
+    SetResetCount(m_resetCount < std::numeric_limits<int>::max() ? m_resetCount + 1 : m_resetCount);
     ClearPets();
     PenClearRequested.Raise();
 }
@@ -330,7 +338,7 @@ int UserManager::StoredCooltime(float seconds) {
                : static_cast<int>(whole);
 }
 
-void UserManager::LoadPetIds(int kindCount) {
+void UserManager::LoadPetIds(int kindCount, int capacity) {
     m_petIds.clear();
     m_petSaved.clear();
     const std::string name = Key(kPetIdsKey);
@@ -343,6 +351,7 @@ void UserManager::LoadPetIds(int kindCount) {
         return;
     }
     int dropped = 0;
+    std::size_t beyondCapacity = 0;
     std::string_view rest = *text;
     while (!rest.empty()) {
         const std::size_t comma = rest.find(',');
@@ -358,8 +367,16 @@ void UserManager::LoadPetIds(int kindCount) {
             ++dropped;
             continue;
         }
+        if (capacity > 0 && m_petIds.size() >= static_cast<std::size_t>(capacity)) {
+            ++beyondCapacity; // the pen could never hold them; placing them would take ages
+            continue;
+        }
         m_petIds.push_back(id);
         m_petSaved.push_back(true);
+    }
+    if (beyondCapacity > 0) {
+        engine::Log::Warning(engine::Str("UserManager >>> \"petids\" holds ", beyondCapacity,
+                                         " pets beyond the pen's limit of ", capacity, "; they are dropped"));
     }
     if (dropped > 0) {
         engine::Log::Warning(

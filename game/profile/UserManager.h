@@ -60,6 +60,8 @@ public:
     // Current stage level, from 1. Stored under "level".
     int Level() const { return m_level; }
     void SetLevel(int level);
+    // One level up; the highest level stays where it is rather than wrap.
+    void AdvanceLevel();
     // Resets (rebirths) done. Stored under "resetcount".
     int ResetCount() const { return m_resetCount; }
     void SetResetCount(int count);
@@ -92,7 +94,8 @@ public:
     void SetNextADAnimalEnableTime(engine::DateTime time);
 
     // Kinds of the summoned pets that are in the pen, in summon order. At start it holds the
-    // saved ones, which the pen places again. Callers compare its length with the capacity.
+    // saved ones (no more than the pen's MaximumAnimalCount), which the pen places again. Callers compare its
+    // length with the capacity.
     const std::vector<int>& PetIDs() const { return m_petIds; }
     // A summoned pet entered the pen. With autoSave the entry is also kept in "petids" (",3,3,4").
     void AddPet(int id, bool autoSave);
@@ -122,7 +125,7 @@ public:
     static int StoredCooltime(float seconds);
 
 private:
-    void LoadPetIds(int kindCount);
+    void LoadPetIds(int kindCount, int capacity);
     void OnQuitting();
     void SavePetIds() const;
 

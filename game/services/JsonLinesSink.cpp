@@ -1,6 +1,5 @@
 #include "game/services/JsonLinesSink.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -39,23 +38,13 @@ std::string JsonLinesSink::FormatLine(std::string_view timestamp, std::string_vi
     return line;
 }
 
-bool JsonLinesSink::CanWrite() const {
-    std::FILE* file = std::fopen(m_path.c_str(), "a");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+bool JsonLinesSink::CanWrite() {
+    return m_file->Open();
 }
 
 bool JsonLinesSink::Append(std::string_view sdk, std::string_view name,
                            const std::vector<AnalyticsParameter>& params) {
-    const std::string line = FormatLine(engine::Device::Now().ToIsoString(), sdk, name, params) + "\n";
-    std::FILE* file = std::fopen(m_path.c_str(), "a");
-    bool written = file != nullptr && std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    if (file != nullptr) {
-        written = std::fclose(file) == 0 && written;
-    }
+    const bool written = m_file->Append(FormatLine(engine::Device::Now().ToIsoString(), sdk, name, params));
     if (!written) {
         if (m_failedWrites++ == 0) {
             engine::Log::Warning("JsonLinesSink >>> cannot write events to " + m_path + "; they are dropped");

@@ -1,11 +1,16 @@
 #pragma once
 // JsonLinesSink — where the local analytics, progression and attribution SDKs put their events:
 // one JSON object per line, {"ts":"<local ISO time>","sdk":…,"name":…,"params":{…}}, appended and
-// flushed per event so a crash loses nothing. A sink that cannot write logs that once and goes on.
+// written per event so a crash loses nothing. Each event starts on its own line; the file is
+// private, close-on-exec and rotated at its size limit (one previous file is kept). A sink that
+// cannot write logs that once and goes on.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AppendFile.h"
 #include "game/services/AnalyticsParameter.h"
 
 namespace game {
@@ -14,14 +19,17 @@ class JsonLinesSink {
 public:
     static constexpr std::string_view kFileName = "analytics.jsonl";
 
-    explicit JsonLinesSink(std::string path) : m_path(std::move(path)) {}
+    static constexpr std::int64_t kLimitBytes = 1 << 20;
+
+    explicit JsonLinesSink(std::string path, std::int64_t limitBytes = kLimitBytes)
+        : m_path(path), m_file(std::make_unique<engine::AppendFile>(std::move(path), limitBytes)) {}
     // <data dir>/analytics.jsonl
     static std::string DefaultPath();
 
     // Returns false when the line could not be written.
     bool Append(std::string_view sdk, std::string_view name, const std::vector<AnalyticsParameter>& params);
     // Whether the file can be opened for appending now.
-    bool CanWrite() const;
+    bool CanWrite();
 
     const std::string& path() const { return m_path; }
     int FailedWrites() const { return m_failedWrites; }
@@ -33,6 +41,7 @@ public:
 
 private:
     std::string m_path;
+    std::unique_ptr<engine::AppendFile> m_file;
     int m_failedWrites = 0;
 };
 

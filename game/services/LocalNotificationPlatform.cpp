@@ -1,10 +1,13 @@
 #include "game/services/LocalNotificationPlatform.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -86,6 +89,7 @@ void LocalNotificationPlatform::Load() {
     }
     std::string line;
     int number = 0;
+    std::size_t dropped = 0;
     while (std::getline(in, line)) {
         ++number;
         if (line.empty() || line.front() == '#') {
@@ -100,6 +104,10 @@ void LocalNotificationPlatform::Load() {
                                  " is not a notification; skipped");
             continue;
         }
+        if (m_scheduled.size() >= kMaxScheduled) {
+            ++dropped;
+            continue;
+        }
         ScheduledNotification n;
         n.fireTime = engine::DateTime::FromTicks(ticks);
         n.channelId = Unescape(f[1]);
@@ -111,6 +119,11 @@ void LocalNotificationPlatform::Load() {
         n.title = Unescape(f[6]);
         n.text = Unescape(f[7]);
         m_scheduled.push_back(std::move(n));
+    }
+    if (dropped > 0) {
+        engine::Log::Warning("LocalNotification >>> " + m_path + " holds more than " +
+                             std::to_string(kMaxScheduled) + " notifications; " + std::to_string(dropped) +
+                             " dropped");
     }
     // A phone shows a reminder when it falls due, game or no game; here nothing did while the
     // game was closed, and popping it up now, at the start, would be late and out of place.
@@ -125,28 +138,32 @@ void LocalNotificationPlatform::Load() {
 }
 
 bool LocalNotificationPlatform::Save() const {
+    std::ostringstream out;
+    out << kHeader << '\n';
+    for (const auto& n : m_scheduled) {
+        out << n.fireTime.Ticks() << '\t' << Escape(n.channelId) << '\t' << Escape(n.smallIcon) << '\t'
+            << Escape(n.largeIcon) << '\t' << (n.bigTextStyle ? 1 : 0) << '\t' << n.color.r << ' '
+            << n.color.g << ' ' << n.color.b << ' ' << n.color.a << '\t' << Escape(n.title) << '\t'
+            << Escape(n.text) << '\n';
+    }
+    const std::string text = out.str();
     // Written next to the file and renamed over it, so a crash never leaves half a schedule.
     const std::string temp = m_path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) {
-            engine::Log::Warning("LocalNotification >>> cannot write " + temp +
-                                 "; the schedule lasts this run only");
-            return false;
-        }
-        out << kHeader << '\n';
-        for (const auto& n : m_scheduled) {
-            out << n.fireTime.Ticks() << '\t' << Escape(n.channelId) << '\t' << Escape(n.smallIcon) << '\t'
-                << Escape(n.largeIcon) << '\t' << (n.bigTextStyle ? 1 : 0) << '\t' << n.color.r << ' '
-                << n.color.g << ' ' << n.color.b << ' ' << n.color.a << '\t' << Escape(n.title) << '\t'
-                << Escape(n.text) << '\n';
-        }
-        out.flush();
-        if (!out) {
-            engine::Log::Warning("LocalNotification >>> cannot write " + temp +
-                                 "; the schedule lasts this run only");
-            return false;
-        }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    bool written = fd >= 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        written = n > 0 || (n < 0 && errno == EINTR);
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    if (fd >= 0) {
+        written = ::close(fd) == 0 && written;
+    }
+    if (!written) {
+        ::unlink(temp.c_str());
+        engine::Log::Warning("LocalNotification >>> cannot write " + temp +
+                             "; the schedule lasts this run only");
+        return false;
     }
     std::error_code error;
     std::filesystem::rename(temp, m_path, error);
@@ -168,6 +185,11 @@ void LocalNotificationPlatform::RegisterChannel(const NotificationChannel& chann
 }
 
 void LocalNotificationPlatform::Send(const ScheduledNotification& notification) {
+    if (m_scheduled.size() >= kMaxScheduled) {
+        engine::Log::Warning("LocalNotification >>> the schedule is full (" + std::to_string(kMaxScheduled) +
+                             "); not scheduled: " + notification.title);
+        return;
+    }
     m_scheduled.push_back(notification);
     Save();
 }
@@ -179,21 +201,23 @@ void LocalNotificationPlatform::CancelAll() {
 }
 
 int LocalNotificationPlatform::DeliverDue(engine::DateTime now) {
+    // One pass that keeps what is not due yet: a long schedule is cleaned up in linear time.
+    std::vector<ScheduledNotification> waiting;
     int shown = 0;
-    for (auto it = m_scheduled.begin(); it != m_scheduled.end();) {
-        if (it->fireTime > now) {
-            ++it;
+    for (auto& n : m_scheduled) {
+        if (n.fireTime > now) {
+            waiting.push_back(std::move(n));
             continue;
         }
         if (m_presenter) {
-            m_presenter->Present(*it);
+            m_presenter->Present(n);
         } else {
-            engine::Log::Info("LocalNotification >>> due (recorded only): " + it->title);
+            engine::Log::Info("LocalNotification >>> due (recorded only): " + n.title);
         }
-        m_delivered.push_back(*it);
-        it = m_scheduled.erase(it);
+        m_delivered.push_back(std::move(n));
         ++shown;
     }
+    m_scheduled = std::move(waiting);
     if (shown > 0) {
         Save();
     }

@@ -2,7 +2,9 @@
 // LocalNotificationPlatform — local notifications on the desktop: the schedule is kept in a file
 // of the data folder (so it outlives the run), and a notification that has come due while the
 // game runs, or came due before it started, is handed to the presenter once and dropped from the
-// schedule. Without a presenter due notifications are only recorded.
+// schedule. Without a presenter due notifications are only recorded. The game schedules a few
+// reminders at a time, so a schedule longer than kMaxScheduled is a damaged or tampered file:
+// the extra entries are logged and dropped.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ namespace game {
 class LocalNotificationPlatform : public INotificationPlatform {
 public:
     static constexpr const char* kFileName = "notifications.tsv";
+    static constexpr std::size_t kMaxScheduled = 64;
 
     // Reads the schedule in path; a missing file is an empty schedule.
     explicit LocalNotificationPlatform(std::string path,

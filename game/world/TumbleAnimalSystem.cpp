@@ -414,7 +414,7 @@ void TumbleAnimalSystem::RatingPopupDone() {
     const int kinds = AnimalListObject::Instance().KindCount();
     profile->SetMaxPetID(std::min(profile->MaxPetID() + record.addanimal, kinds));
     profile->LogAnalyticsEvent(engine::Str("LEVEL", profile->Level()));
-    profile->SetLevel(profile->Level() + 1);
+    profile->AdvanceLevel();
 }
 
 const AnimalMap::List* TumbleAnimalSystem::GetPets(int number) const {

@@ -20,36 +20,32 @@ def main():
                ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen([sys.argv[1]] + sys.argv[2:], env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
-    # The ad SDK reports its start a frame after the logo scene's first one: from then on the
-    # window loop is running, however loaded the machine is (a fixed sleep was not enough there).
+    # A loaded machine (sanitizers, parallel tests) can take seconds to open the window, so the
+    # quit request waits for the renderer's start-up line rather than a fixed time.
     lines = []
-    started = threading.Event()
+    opened = threading.Event()
 
-    def read_stderr():
+    def read_err():
         for line in proc.stderr:
             lines.append(line)
-            if "OnSdkInitializedEvent" in line:
-                started.set()
-        started.set()
+            if "DesktopBackend: OpenGL" in line:
+                opened.set()
+        opened.set()
 
-    output = []
-    readers = [threading.Thread(target=read_stderr, daemon=True),
-               threading.Thread(target=lambda: output.append(proc.stdout.read()), daemon=True)]
-    for reader in readers:
-        reader.start()
-    started.wait(timeout=120)
-    time.sleep(0.5)
+    reader = threading.Thread(target=read_err, daemon=True)
+    reader.start()
+    opened.wait(timeout=60)
+    time.sleep(1.0)
     if proc.poll() is None:
         proc.send_signal(signal.SIGTERM)
     try:
+        out = proc.stdout.read()
         proc.wait(timeout=60)
     except subprocess.TimeoutExpired:
         proc.kill()
         print("petpen did not close within 60 s of the quit request")
         return 1
-    for reader in readers:
-        reader.join(timeout=10)
-    out = "".join(output)
+    reader.join(timeout=10)
     err = "".join(lines)
     if "cannot open a window" in err:
         print("no window or GL context here; skipped\n" + err)

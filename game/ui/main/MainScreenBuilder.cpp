@@ -23,6 +23,7 @@
 #include "game/ui/main/UIFail.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/text/FontChanger.h"
+#include "game/ui/widgets/SaveFailureNotice.h"
 #include "game/ui/widgets/UIAdFeedback.h"
 #include "game/ui/widgets/UIAlertPopup.h"
 #include "game/ui/widgets/UICanvasScaler.h"
@@ -376,6 +377,7 @@ UIToastMessage* BuildToast() {
     GameObject* root = RootCanvas("Toast Canvas", 50, false);
     engine::World::BuildScope scope;
     auto* toast = root->AddComponent<UIToastMessage>();
+    root->AddComponent<SaveFailureNotice>();
     GameObject* parent = L::Node("TextParent", *root, L::kCenter, {0.0f, 0.0f}, {620.0f, 96.0f});
     parent->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
     L::Box("Background", *parent, L::kCenter, {0.0f, 0.0f}, {620.0f, 96.0f}, L::kDim, false, "pill");

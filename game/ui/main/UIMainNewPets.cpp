@@ -58,7 +58,8 @@ void UIMain::SummonPetEvent(int id) {
             -1);
         UpdateProgressPets();
         const std::string name =
-            "Animal" + std::to_string(profile->LastEnabledPetId() + 100 * profile->ResetCount());
+            "Animal" + std::to_string(static_cast<long long>(profile->LastEnabledPetId()) +
+                                      100LL * profile->ResetCount()); // a huge reset count must not wrap
         AnalyticsController::Instance()->AddProgressionEvent(name);
         profile->LogAnalyticsEvent(name);
     }

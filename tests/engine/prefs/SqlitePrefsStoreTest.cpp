@@ -132,6 +132,53 @@ TEST(SqlitePrefsStoreTest, AnotherSchemaIsNotOverwritten) {
     EXPECT_EQ(QueryText(store.MovedAsideTo(), "SELECT text FROM notes"), "keep me");
 }
 
+// A later version may add columns to the table: the store is still ours and keeps the progress.
+TEST(SqlitePrefsStoreTest, AStoreWithTheColumnsWeNeedIsKeptWhateverElseItHolds) {
+    struct Case {
+        const char* name;
+        const char* schema;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"extra column",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL, note TEXT)", true},
+        {"extra column with a default",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL, "
+         "changed INTEGER NOT NULL DEFAULT 0)",
+         true},
+        {"other order and types", "CREATE TABLE prefs(note TEXT, value BLOB, kind TEXT, key TEXT UNIQUE)",
+         true},
+        {"a column we cannot fill",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL, owner TEXT NOT NULL)",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir dir;
+        const std::string file = dir.File(SqlitePrefsStore::kFileName);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        const bool hasOwner = std::string(c.schema).find("owner") != std::string::npos;
+        const std::string insert =
+            hasOwner ? "INSERT INTO prefs(key, kind, value, owner) VALUES('level', 'int', 5, 'x')"
+                     : "INSERT INTO prefs(key, kind, value) VALUES('level', 'int', 5)";
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        {
+            SqlitePrefsStore store(file);
+            EXPECT_EQ(store.GetInt("level"), 5);
+            EXPECT_EQ(store.MovedAsideTo(), "");
+            EXPECT_EQ(store.IsPersistent(), c.writable);
+            store.SetInt("level", 6);
+            EXPECT_EQ(store.GetInt("level"), 6);
+        }
+        EXPECT_EQ(QueryText(file, "SELECT value FROM prefs WHERE key = 'level'"), c.writable ? "6" : "5");
+        EXPECT_EQ(SqlitePrefsStore(file).GetInt("level"), c.writable ? 6 : 5);
+    }
+}
+
 TEST(SqlitePrefsStoreTest, AnUnwritablePlaceKeepsValuesInMemory) {
     testutil::TempDir dir;
     // A regular file where the folder should be: no user (not even root) can create the store.

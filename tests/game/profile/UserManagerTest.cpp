@@ -404,3 +404,56 @@ TEST_F(UserManagerTest, AnalyticsEventsGoToTheSinkWithInstallIdAndLevel) {
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+using engine::Prefs;
+
+// A tampered or long-lived save holds counters at the top of their range: the next clear or reset
+// must neither wrap (signed overflow) nor send the player back to the start.
+TEST_F(UserManagerTest, CountersAtTheTopOfTheirRangeStayThere) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    Prefs::SetInt("level", kTop);
+    Prefs::SetInt("resetcount", kTop);
+    UserManager* user = UserManager::Create();
+    EXPECT_EQ(user->Level(), kTop);
+    user->AdvanceLevel();
+    EXPECT_EQ(user->Level(), kTop);
+    EXPECT_EQ(Prefs::GetInt("level"), kTop);
+    user->PlayReset();
+    EXPECT_EQ(user->ResetCount(), kTop);
+    EXPECT_EQ(Prefs::GetInt("resetcount"), kTop);
+
+    user = Restart();
+    EXPECT_EQ(user->Level(), kTop);
+    EXPECT_EQ(user->ResetCount(), kTop);
+    Prefs::SetInt("level", kTop - 1);
+    user = Restart();
+    user->AdvanceLevel();
+    EXPECT_EQ(user->Level(), kTop);
+}
+
+TEST_F(UserManagerTest, SavedPetsBeyondThePensCapacityAreDroppedAndLogged) {
+    TestConfig config;
+    config.maximumAnimalCount = 60;
+    WriteConfig(config);
+    std::string text;
+    for (int i = 0; i < 200000; ++i) {
+        text += "," + std::to_string(1 + i % 5);
+    }
+    Prefs::SetString("petids", text);
+    engine::LogCapture log;
+    UserManager* user = UserManager::Create();
+    ASSERT_EQ(user->PetIDs().size(), 60u);
+    EXPECT_EQ(user->PetIDs()[5], 1);
+    EXPECT_EQ(log.Count("199940 pets beyond the pen's limit of 60"), 1);
+    // The next save keeps only what the pen holds.
+    user->AddPet(2, true);
+    EXPECT_EQ(user->PetIDs().size(), 61u);
+    user = Restart();
+    EXPECT_EQ(user->PetIDs().size(), 60u);
+}
+
+} // namespace
+} // namespace game

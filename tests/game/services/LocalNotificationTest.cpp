@@ -186,5 +186,38 @@ TEST_F(LocalNotificationTest, MalformedScheduleLinesAreSkipped) {
     EXPECT_TRUE(log.Contains("line 2 is not a notification"));
 }
 
+// The game schedules a few reminders at a time; a schedule of 200 000 due entries is a tampered
+// file. It must neither hang the start (one presented and erased at a time) nor be shown whole.
+TEST_F(LocalNotificationTest, AnOverlongScheduleIsCappedAndCleanedUpInOnePass) {
+    const std::string path = LocalNotificationPlatform::DefaultPath();
+    {
+        std::ofstream out(path);
+        out << "# petpen local notifications v1\n";
+        for (int i = 0; i < 200000; ++i) {
+            out << 12 + i % 7 << "\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle " << i
+                << "\tText\n";
+        }
+    }
+    engine::LogCapture log;
+    LocalNotificationPlatform platform(path);
+    ASSERT_EQ(platform.Scheduled().size(), LocalNotificationPlatform::kMaxScheduled);
+    EXPECT_EQ(platform.Scheduled().back().title, "Title 63");
+    EXPECT_EQ(log.Count("199936 dropped"), 1);
+
+    // Scheduling more is refused while the schedule is full.
+    ScheduledNotification later;
+    later.title = "Later";
+    later.fireTime = Now().AddDays(1);
+    platform.Send(later);
+    EXPECT_EQ(platform.Scheduled().size(), LocalNotificationPlatform::kMaxScheduled);
+
+    EXPECT_EQ(platform.DeliverDue(Now()), static_cast<int>(LocalNotificationPlatform::kMaxScheduled));
+    EXPECT_TRUE(platform.Scheduled().empty());
+    platform.Send(later);
+    EXPECT_EQ(LocalNotificationPlatform(path).Scheduled().size(), 1u) << "the file holds what is left";
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 } // namespace
 } // namespace game::test

@@ -1,0 +1,41 @@
+#pragma once
+// DataFolderLock — one process per data folder. Holds an exclusive flock on <dir>/petpen.lock
+// for as long as it lives; the kernel drops it when the process ends, however it ends, so a
+// crash never leaves a stale lock. The descriptor is close-on-exec: a child process (xdg-open,
+// notify-send) never inherits the lock.
+#include <string>
+
+namespace engine {
+
+class DataFolderLock {
+public:
+    enum class Status {
+        Held,      // this process has the folder to itself
+        Busy,      // another process holds it
+        Unlockable // no lock file can be made (read-only folder): nothing can be written there anyway
+    };
+
+    static constexpr const char* kFileName = "petpen.lock";
+
+    // Tries once, without waiting. A missing folder is created (0700) first.
+    explicit DataFolderLock(const std::string& dir);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    Status status() const { return m_status; }
+    // The process id the holder wrote into the lock file (Busy), or 0 when unknown.
+    long holder() const { return m_holder; }
+    // Why the lock could not be made (Unlockable), for the log.
+    const std::string& error() const { return m_error; }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    Status m_status = Status::Unlockable;
+    long m_holder = 0;
+    std::string m_error;
+};
+
+} // namespace engine
