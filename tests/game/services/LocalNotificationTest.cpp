@@ -190,11 +190,13 @@ TEST_F(LocalNotificationTest, MalformedScheduleLinesAreSkipped) {
 // file. It must neither hang the start (one presented and erased at a time) nor be shown whole.
 TEST_F(LocalNotificationTest, AnOverlongScheduleIsCappedAndCleanedUpInOnePass) {
     const std::string path = LocalNotificationPlatform::DefaultPath();
+    // Still to come when read: what fell due while the game was closed is dropped at the start.
+    const std::int64_t soon = Now().AddHours(1).Ticks();
     {
         std::ofstream out(path);
         out << "# petpen local notifications v1\n";
         for (int i = 0; i < 200000; ++i) {
-            out << 12 + i % 7 << "\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle " << i
+            out << soon + i % 7 << "\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle " << i
                 << "\tText\n";
         }
     }
@@ -211,7 +213,8 @@ TEST_F(LocalNotificationTest, AnOverlongScheduleIsCappedAndCleanedUpInOnePass) {
     platform.Send(later);
     EXPECT_EQ(platform.Scheduled().size(), LocalNotificationPlatform::kMaxScheduled);
 
-    EXPECT_EQ(platform.DeliverDue(Now()), static_cast<int>(LocalNotificationPlatform::kMaxScheduled));
+    EXPECT_EQ(platform.DeliverDue(Now().AddHours(2)),
+              static_cast<int>(LocalNotificationPlatform::kMaxScheduled));
     EXPECT_TRUE(platform.Scheduled().empty());
     platform.Send(later);
     EXPECT_EQ(LocalNotificationPlatform(path).Scheduled().size(), 1u) << "the file holds what is left";
