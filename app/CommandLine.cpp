@@ -90,6 +90,8 @@ std::string Usage() {
            "  --tap X,Y@F             tap at fractions X,Y of the window (from bottom-left) in frame F\n"
            "  --bench-render          print frame-time figures (with --pets N --frames F)\n"
            "  --pets N                pets in the --bench-render pen\n"
+           "  --no-instancing         draw every model on its own (to compare frame costs)\n"
+           "  --debug                 debug mode: the renderer's counts on screen\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
 }
@@ -121,6 +123,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--bench-render") {
             o.benchRender = true;
+        } else if (a == "--no-instancing") {
+            o.instancing = false;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--frames") {
             if (!value(v)) {
                 break;

@@ -31,6 +31,8 @@ struct Options {
     std::vector<Tap> taps; // --tap X,Y@FRAME (window runs)
     bool benchRender = false;
     int pets = 100;
+    bool instancing = true; // --no-instancing: every model its own draw call (to compare)
+    bool debug = false;     // --debug: the app's debug mode
 };
 
 struct ParseResult {

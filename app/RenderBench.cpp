@@ -121,10 +121,13 @@ RenderBench::Summary RenderBench::Summarise(std::vector<double> seconds) {
     return s;
 }
 
-std::string RenderBench::Line(int pets, int frames, const Summary& summary) {
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "bench-render pets=%d frames=%d median_ms=%.3f p95_ms=%.3f", pets,
-                  frames, summary.medianMs, summary.p95Ms);
+std::string RenderBench::Line(int pets, int frames, const Summary& summary, const Counts& counts) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer,
+                  "bench-render pets=%d frames=%d median_ms=%.3f p95_ms=%.3f draw_calls=%d triangles=%lld "
+                  "state_changes=%d",
+                  pets, frames, summary.medianMs, summary.p95Ms, counts.drawCalls, counts.triangles,
+                  counts.stateChanges);
     return buffer;
 }
 

@@ -17,6 +17,12 @@ public:
         double medianMs = 0.0;
         double p95Ms = 0.0;
     };
+    // What the renderer counted in a frame (the median frame of each count).
+    struct Counts {
+        int drawCalls = 0;
+        long long triangles = 0;
+        int stateChanges = 0;
+    };
 
     // Builds the scene in the current world: `pets` models cycling through every packaged kind,
     // laid out in a grid the camera sees whole. Returns the parent of the pets.
@@ -24,7 +30,7 @@ public:
     // Median and 95th percentile (nearest rank) of frame times given in seconds; zeros when empty.
     static Summary Summarise(std::vector<double> seconds);
     // The one line the benchmark prints.
-    static std::string Line(int pets, int frames, const Summary& summary);
+    static std::string Line(int pets, int frames, const Summary& summary, const Counts& counts);
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -148,6 +149,12 @@ std::optional<int> RunWindow(const Options& o) {
     const int rc = backend.Run();
     engine::Log::Info("petpen >>> window closed after " + std::to_string(backend.framesStepped()) +
                       " frames");
+    if (o.debug) {
+        const engine::RenderStats& last = backend.renderer().stats();
+        engine::Log::Info("petpen >>> last frame: " + std::to_string(last.drawCalls) + " draw calls, " +
+                          std::to_string(last.triangles) + " triangles, " +
+                          std::to_string(last.stateChanges) + " state changes");
+    }
     engine::World::Reset();
     engine::Audio::SetDevice(nullptr);
     return rc;
@@ -160,6 +167,9 @@ std::optional<int> RunRenderBench(const Options& o) {
     const int frames = o.frames > 0 ? o.frames : 300;
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(frames));
+    std::vector<int> draws, states;
+    std::vector<long long> triangles;
+    engine::GlRenderer* renderer = nullptr;
     int seen = 0;
     engine::DesktopBackend::Settings settings;
     settings.width = o.windowWidth;
@@ -171,6 +181,10 @@ std::optional<int> RunRenderBench(const Options& o) {
     settings.frameTimer = [&](double seconds) {
         if (++seen > kWarmUpFrames) {
             times.push_back(seconds);
+            const engine::RenderStats& stats = renderer->stats();
+            draws.push_back(stats.drawCalls);
+            triangles.push_back(stats.triangles);
+            states.push_back(stats.stateChanges);
         }
     };
     engine::DesktopBackend backend(settings);
@@ -178,6 +192,8 @@ std::optional<int> RunRenderBench(const Options& o) {
         std::fprintf(stderr, "petpen: cannot open a window (%s)\n", backend.error().c_str());
         return std::nullopt;
     }
+    renderer = &backend.renderer();
+    renderer->SetInstancing(o.instancing);
     engine::Device::SetHeadless(false);
     RenderBench::BuildScene(o.pets, static_cast<float>(o.windowWidth) / static_cast<float>(o.windowHeight));
     const int rc = backend.Run();
@@ -190,7 +206,12 @@ std::optional<int> RunRenderBench(const Options& o) {
                      static_cast<int>(times.size()), frames);
         return 1;
     }
-    std::cout << RenderBench::Line(o.pets, frames, RenderBench::Summarise(times)) << std::endl;
+    const auto median = [](auto values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    };
+    const RenderBench::Counts counts{median(draws), median(triangles), median(states)};
+    std::cout << RenderBench::Line(o.pets, frames, RenderBench::Summarise(times), counts) << std::endl;
     return 0;
 }
 #endif
@@ -228,6 +249,7 @@ const char* VersionString() {
 }
 
 int Run(const Options& o) {
+    engine::Application::SetDebugMode(o.debug);
     const std::string dir = o.dataDir.empty() ? engine::Application::DefaultDataDir() : o.dataDir;
     // The lock first: a second game must not touch the folder at all, not even its modes.
     const std::unique_ptr<engine::DataFolderLock> lock = LockDataFolder(dir);

@@ -51,8 +51,11 @@ public:
             if (o->m_destroying || (!includeInactive && !o->activeInHierarchy())) {
                 continue;
             }
-            for (T* t : o->GetComponents<T>()) {
-                out.push_back(t);
+            // Straight from the object's list: a vector per object each frame adds up.
+            for (const auto& c : o->components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->m_destroyed) {
+                    out.push_back(t);
+                }
             }
         }
         return out;

@@ -23,6 +23,7 @@ struct AppState {
     bool quitRequested = false;
     bool quitting = false;
     bool paused = false;
+    bool debugMode = false;
 };
 
 AppState& State() {
@@ -158,6 +159,14 @@ void Application::Pause(bool paused) {
 
 bool Application::IsPaused() {
     return State().paused;
+}
+
+void Application::SetDebugMode(bool on) {
+    State().debugMode = on;
+}
+
+bool Application::IsDebugMode() {
+    return State().debugMode;
 }
 
 } // namespace engine

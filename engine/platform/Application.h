@@ -28,6 +28,10 @@ public:
     static void Pause(bool paused);
     static bool IsPaused();
 
+    // Debug mode (the --debug flag): developer aids such as the renderer's frame counts on screen.
+    static void SetDebugMode(bool on);
+    static bool IsDebugMode();
+
     // Raised with true on pause and false on resume; the world forwards it to components.
     static inline Event<bool> Paused;
     // Raised by Quit before the quit flag is set.

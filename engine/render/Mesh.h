@@ -22,6 +22,8 @@ public:
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
     std::vector<Color> colors; // empty: white
+    // Which part of a merged model each vertex belongs to (see MergedModel); empty: all part 0.
+    std::vector<std::uint16_t> parts;
     std::vector<std::uint32_t> indices;
 
     std::size_t VertexCount() const { return positions.size(); }

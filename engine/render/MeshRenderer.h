@@ -6,16 +6,23 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
+
+class MergedModel;
 
 class MeshRenderer : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
     // False leaves out the PlanarShadow materials of this renderer (a lifted pet, say).
     bool castsShadow = true;
+    // Set when this renderer is part `mergedPart` of a merged model, which draws its mesh
+    // together with the model's other parts (as long as `mesh` is the one it merged).
+    Ref<MergedModel> mergedModel;
+    int mergedPart = -1;
 
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return m_materials; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);

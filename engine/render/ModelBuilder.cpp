@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
+#include "engine/render/MergedModel.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
@@ -29,6 +30,10 @@ std::string LastPart(const std::string& path) {
 GameObject* ModelBuilder::Build(const ModelDescription& model, Transform* parent) {
     GameObject* root = GameObject::Create(model.name, parent);
     std::map<std::string, GameObject*> built;
+    // Whether each part is mirrored relative to the root (its scales' signs multiplied down).
+    std::map<std::string, bool> flipped;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<bool> mirrored;
     std::shared_ptr<Material> shadow;
     if (model.shadowHeight) {
         shadow = std::make_shared<Material>(ShaderKind::PlanarShadow);
@@ -37,9 +42,12 @@ GameObject* ModelBuilder::Build(const ModelDescription& model, Transform* parent
     }
     for (const ModelPart& part : model.parts) {
         Transform* under = &root->transform();
+        bool flip = part.scale.x * part.scale.y * part.scale.z < 0.0f;
         if (auto it = built.find(part.parent); !part.parent.empty() && it != built.end()) {
             under = &it->second->transform();
+            flip = flip != flipped[part.parent];
         }
+        flipped[part.name] = flip;
         GameObject* go = GameObject::Create(part.name, under);
         go->SetLayer(root->layer());
         go->transform().SetLocalPosition(part.position);
@@ -63,7 +71,12 @@ GameObject* ModelBuilder::Build(const ModelDescription& model, Transform* parent
         }
         renderer->castsShadow = part.castsShadow;
         renderer->SetSharedMaterials(std::move(materials));
+        if (renderer->mesh) {
+            renderers.push_back(renderer);
+            mirrored.push_back(flip);
+        }
     }
+    MergedModel::Attach(*root, renderers, mirrored);
     return root;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // ModelBuilder — turns a ModelDescription into a tree of game objects: a root named after the
 // model, one child per part (named as the part, so "Head" or "Tail" can be animated), each with
-// a MeshRenderer. Load reads packaged descriptions ("Models/Cat"); a missing or broken one logs
-// an error naming the path and gives a grey sphere instead, so the game goes on.
+// a MeshRenderer; the root gets a MergedModel so a renderer draws them all at once. Load reads
+// packaged descriptions ("Models/Cat"); a missing or broken one logs an error naming the path
+// and gives a grey sphere instead, so the game goes on.
 #include <string>
 
 #include "engine/core/GameObject.h"

@@ -9,9 +9,9 @@ namespace app {
 namespace {
 
 TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
-    const ParseResult r =
-        ParseCommandLine({"--headless", "--frames", "240", "--seed", "7", "--lang", "ja", "--window",
-                          "300x500", "--tap", "0.5,0.354@330", "--tap", "1,0@1"});
+    const ParseResult r = ParseCommandLine({"--headless", "--frames", "240", "--seed", "7", "--lang", "ja",
+                                            "--window", "300x500", "--tap", "0.5,0.354@330", "--tap", "1,0@1",
+                                            "--debug", "--no-instancing"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 240);
@@ -24,6 +24,10 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_FLOAT_EQ(r.options.taps[0].x, 0.5f);
     EXPECT_FLOAT_EQ(r.options.taps[0].y, 0.354f);
     EXPECT_EQ(r.options.taps[1].frame, 1);
+    EXPECT_TRUE(r.options.debug);
+    EXPECT_FALSE(r.options.instancing);
+    EXPECT_FALSE(ParseCommandLine({}).options.debug);
+    EXPECT_TRUE(ParseCommandLine({}).options.instancing);
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithTheirReason) {

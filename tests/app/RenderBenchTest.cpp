@@ -45,8 +45,9 @@ TEST(RenderBenchSummaryTest, MedianAndNearestRank95thPercentile) {
 }
 
 TEST(RenderBenchSummaryTest, LineCarriesTheRunAndTheFigures) {
-    EXPECT_EQ(RenderBench::Line(100, 300, {12.3456, 20.0}),
-              "bench-render pets=100 frames=300 median_ms=12.346 p95_ms=20.000");
+    EXPECT_EQ(RenderBench::Line(100, 300, {12.3456, 20.0}, {31, 123456789012LL, 77}),
+              "bench-render pets=100 frames=300 median_ms=12.346 p95_ms=20.000 draw_calls=31 "
+              "triangles=123456789012 state_changes=77");
 }
 
 class RenderBenchSceneTest : public ::testing::Test {

@@ -9,7 +9,8 @@ import subprocess
 import sys
 
 SKIP = 77
-LINE = re.compile(r"^bench-render pets=(\d+) frames=(\d+) median_ms=(\d+\.\d{3}) p95_ms=(\d+\.\d{3})$")
+LINE = re.compile(r"^bench-render pets=(\d+) frames=(\d+) median_ms=(\d+\.\d{3}) p95_ms=(\d+\.\d{3}) "
+                  r"draw_calls=(\d+) triangles=(\d+) state_changes=(\d+)$")
 
 
 def main():
@@ -37,6 +38,10 @@ def main():
         return 1
     if not 0.0 < median <= p95:
         print(f"frame times out of order: median {median} ms, p95 {p95} ms")
+        return 1
+    draws, triangles = int(match.group(5)), int(match.group(6))
+    if draws <= 0 or triangles < draws:
+        print(f"the renderer counted {draws} draw calls and {triangles} triangles for {pets} pets")
         return 1
     print(lines[0])
     return 0

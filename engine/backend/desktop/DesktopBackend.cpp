@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/backend/desktop/DesktopImageChooser.h"
 #include "engine/backend/desktop/Screenshot.h"
@@ -19,6 +20,39 @@
 #include "engine/ui/UIDrawItem.h"
 
 namespace engine {
+namespace {
+
+// Debug mode: the last frame's counts in a small box at the bottom left, over everything.
+void DrawStatsOverlay(UiRenderer& ui, const RenderStats& stats, int width, int height) {
+    const float scale = std::max(0.5f, static_cast<float>(height) / 800.0f);
+    const Rect box(6.0f * scale, 6.0f * scale, 150.0f * scale, 50.0f * scale);
+    const auto place = [](UIDrawItem& item, const Rect& r) {
+        item.corners = {Vector2(r.xMin(), r.yMin()), Vector2(r.xMin(), r.yMax()), Vector2(r.xMax(), r.yMax()),
+                        Vector2(r.xMax(), r.yMin())};
+        item.screenRect = r;
+    };
+    UIDrawItem back;
+    back.kind = UIDrawItem::Kind::Image;
+    back.sprite = "round:6";
+    back.pixelScale = scale;
+    back.color = Color(0.0f, 0.0f, 0.0f, 0.55f);
+    place(back, box);
+    char line[160];
+    std::snprintf(line, sizeof line, "draws %d\ntriangles %lld\nstate changes %d", stats.drawCalls,
+                  static_cast<long long>(stats.triangles), stats.stateChanges);
+    UIDrawItem text;
+    text.kind = UIDrawItem::Kind::Text;
+    text.text = line;
+    text.fontSize = 12;
+    text.pixelScale = scale;
+    text.lineSpacing = 1.0f;
+    text.alignment = TextAnchor::MiddleLeft;
+    text.color = Color::White();
+    place(text, Rect(box.x + 6.0f * scale, box.y, box.width - 8.0f * scale, box.height));
+    ui.DrawItems({back, text}, width, height);
+}
+
+} // namespace
 
 DesktopBackend::DesktopBackend(Settings settings) : m_settings(std::move(settings)) {}
 
@@ -93,12 +127,17 @@ bool DesktopBackend::Open() {
     // The interface canvases draw over every camera; without them the pen still shows.
     auto ui = std::make_shared<UiRenderer>();
     if (ui->Init(shaderError)) {
-        m_renderer->SetOverlayDrawer([ui](int width, int height) { ui->Draw(width, height); });
+        ui->SetStats(&m_renderer->stats());
+        m_renderer->SetOverlayDrawer([ui, gl = m_renderer.get()](int width, int height) {
+            ui->Draw(width, height);
+            if (Application::IsDebugMode()) {
+                DrawStatsOverlay(*ui, gl->lastFrameStats(), width, height);
+            }
+        });
         // 3D models under interface anchors (a figure on a button) go through the 3D renderer.
         ui->SetModelDrawer(
-            [gl = m_renderer.get()](const UIDrawItem& item, int group, bool starts, int w, int h) {
-                gl->DrawInterfaceModel(*item.model, item.modelMatrix, item.color.a, group, starts, w, h);
-            });
+            [gl = m_renderer.get()](const std::vector<const UIDrawItem*>& items, int group, bool starts,
+                                    int w, int h) { gl->DrawInterfaceModels(items, group, starts, w, h); });
     } else {
         Log::Error("DesktopBackend: interface shader: " + shaderError);
     }

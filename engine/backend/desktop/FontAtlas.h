@@ -2,7 +2,8 @@
 // FontAtlas — one GL texture (single channel) of rasterised glyphs, filled on demand. Glyphs are
 // packed on shelves; when it is full it doubles (up to maxSize), then starts over empty. Before
 // either change it calls the flush hook, so quads already batched with the old contents are drawn
-// first. Entries hold atlas pixels; UVs follow from the current size.
+// first. Entries hold atlas pixels; UVs follow from the current size. It starts at 512 px (the
+// menu and a stage fit in every language at 450 x 800) and grows when a screen needs more.
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -21,7 +22,7 @@ public:
         int left = 0, top = 0;                   // bitmap offset from pen and baseline, raster pixels
     };
 
-    explicit FontAtlas(int initialSize = 1024, int maxSize = 4096);
+    explicit FontAtlas(int initialSize = 512, int maxSize = 4096);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;

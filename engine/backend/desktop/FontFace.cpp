@@ -44,7 +44,7 @@ std::string FamilyName(const stbtt_fontinfo& info) {
 FontFace::FontFace() : m_info(std::make_unique<stbtt_fontinfo>()) {}
 FontFace::~FontFace() = default;
 
-int FontFace::FaceCount(const std::vector<unsigned char>& bytes) {
+int FontFace::FaceCount(const FontFile& bytes) {
     if (bytes.size() < 12) {
         return 0;
     }

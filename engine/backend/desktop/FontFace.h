@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/desktop/FontFile.h"
+
 struct stbtt_fontinfo;
 
 namespace engine {
 
 class FontFace {
 public:
-    using Bytes = std::shared_ptr<const std::vector<unsigned char>>;
+    using Bytes = std::shared_ptr<const FontFile>;
 
     struct Bitmap {
         int width = 0;
@@ -26,7 +28,7 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     // Number of faces in a font file (1 for a plain .ttf/.otf, 0 when it is no font).
-    static int FaceCount(const std::vector<unsigned char>& bytes);
+    static int FaceCount(const FontFile& bytes);
     // Face `index` of the file; null when there is no such face or it does not parse.
     static std::unique_ptr<FontFace> Load(Bytes bytes, int index, std::string label);
 

@@ -41,10 +41,7 @@ FontFace::Bytes FontLibrary::Bytes(const std::string& path) {
         return it->second;
     }
     FontFace::Bytes bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        auto data = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                                 std::istreambuf_iterator<char>());
+    if (auto data = FontFile::Open(path)) {
         if (FontFace::FaceCount(*data) > 0) {
             bytes = std::move(data);
         } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MergedModel.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -20,57 +22,85 @@
 namespace engine {
 namespace {
 
-constexpr GLuint kPos = 0, kNormal = 1, kUv = 2, kColor = 3;
+constexpr GLuint kPos = 0, kNormal = 1, kUv = 2, kColor = 3, kPart = 4;
 // Interface models share the depth buffer in slices, one per group, so a later group always
 // lies in front without clearing; the buffer is cleared once every kDepthSlices groups.
 constexpr int kDepthSlices = 64;
+// The part texture: each part is kTexelsPerPart RGBA floats in a row of kPartsPerRow parts.
+//   0-2 model matrix rows; 3-5 normal matrix rows, their w: drawn lit, casts its shadow, shadow
+//   plane height; 6 colour; 7 rim; 8 shading mode. The vertex shader reads 0-5, the fragment
+//   shader 6-8 (far fewer fragments than vertices when pets are small).
+constexpr int kTexelsPerPart = 9;
+constexpr int kPartsPerRow = 100;
+constexpr int kFloatsPerPart = kTexelsPerPart * 4;
+constexpr int kTintTexel = 6;
 
-const char* kLitVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+#define PETPEN_PART_FETCH                                                                                    \
+    "uniform highp sampler2D uParts;\n"                                                                      \
+    "vec4 Part(highp int part, int k) {\n"                                                                   \
+    "    return texelFetch(uParts, ivec2((part % 100) * 9 + k, part / 100), 0);\n"                           \
+    "}\n"
+
+const char* kLitVs = "#version 300 es\n"
+                     "layout(location = 0) in vec3 aPos;\n"
+                     "layout(location = 1) in vec3 aNormal;\n"
+                     "layout(location = 2) in vec2 aUv;\n"
+                     "layout(location = 3) in vec4 aColor;\n"
+                     "layout(location = 4) in float aPart;\n" PETPEN_PART_FETCH R"(
+uniform int uBase;
+uniform int uStride;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+flat out highp int vPart;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
+    vec4 n0 = Part(part, 3);
+    vPart = part;
     vUv = aUv;
     vColor = aColor;
+    if (n0.w < 0.5) {
+        // Not drawn in this pass: every corner outside the view, so nothing is rasterised.
+        vNormal = vec3(0.0, 1.0, 0.0);
+        vWorld = vec3(0.0);
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    vec4 p = vec4(aPos, 1.0);
+    vec4 world = vec4(dot(Part(part, 0), p), dot(Part(part, 1), p), dot(Part(part, 2), p), 1.0);
+    vWorld = world.xyz;
+    vNormal = vec3(dot(n0.xyz, aNormal), dot(Part(part, 4).xyz, aNormal), dot(Part(part, 5).xyz, aNormal));
     gl_Position = uViewProj * world;
 }
 )";
 
 // Toon: a soft two-tone step of the diffuse term, lifted by a sky/ground ambient, plus a rim.
-const char* kLitFs = R"(#version 300 es
-precision mediump float;
+const char* kLitFs = "#version 300 es\n"
+                     "precision mediump float;\n" PETPEN_PART_FETCH R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform int uMode; // 0 toon, 1 unlit, 2 grey
+flat in highp int vPart;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform int uOrthographic;
-uniform vec4 uRim;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
-    if (uMode == 1) {
+    vec4 vTint = Part(vPart, 6);
+    vec4 vRim = Part(vPart, 7);
+    int mode = int(Part(vPart, 8).x + 0.5); // 0 toon, 1 unlit, 2 grey
+    vec4 base = vTint * vColor * texture(uTexture, vUv);
+    if (mode == 1) {
         fragColor = base;
         return;
     }
-    if (uMode == 2) {
+    if (mode == 2) {
         float l = dot(base.rgb, vec3(0.299, 0.587, 0.114));
         base.rgb = vec3(0.38 + 0.4 * l);
     }
@@ -80,27 +110,38 @@ void main() {
     float lit = smoothstep(0.0, 0.25, d);
     vec3 ambient = mix(vec3(0.36, 0.33, 0.42), vec3(0.46, 0.50, 0.60), n.y * 0.5 + 0.5);
     vec3 colour = base.rgb * (ambient + uLightColor * (0.12 + 0.5 * lit + 0.1 * max(d, 0.0)));
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim.a;
-    colour += uRim.rgb * rim * (0.4 + 0.6 * lit);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * vRim.a;
+    colour += vRim.rgb * rim * (0.4 + 0.6 * lit);
     fragColor = vec4(min(colour, vec3(1.0)), base.a);
 }
 )";
 
-// Flattens the model onto y = uPlane along the light; points already below stay on the plane.
-const char* kShadowVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+// Flattens the model onto its part's plane along the light; points already below stay on it.
+const char* kShadowVs = "#version 300 es\n"
+                        "layout(location = 0) in vec3 aPos;\n"
+                        "layout(location = 4) in float aPart;\n" PETPEN_PART_FETCH R"(
+uniform int uBase;
+uniform int uStride;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
-uniform float uPlane;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    float height = max(world.y - uPlane, 0.0);
-    vec3 p = world.xyz + uLightDir * (height / max(-uLightDir.y, 0.1));
-    p.y = uPlane;
-    gl_Position = uViewProj * vec4(p, 1.0);
+    int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
+    float casts = Part(part, 4).w;
+    if (casts < 0.5) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    float plane = Part(part, 5).w;
+    vec4 p = vec4(aPos, 1.0);
+    vec3 world = vec3(dot(Part(part, 0), p), dot(Part(part, 1), p), dot(Part(part, 2), p));
+    float height = max(world.y - plane, 0.0);
+    vec3 q = world + uLightDir * (height / max(-uLightDir.y, 0.1));
+    q.y = plane;
+    gl_Position = uViewProj * vec4(q, 1.0);
 }
 )";
+
+#undef PETPEN_PART_FETCH
 
 const char* kShadowFs = R"(#version 300 es
 precision mediump float;
@@ -145,20 +186,37 @@ void SetMatrix(GLint location, const Matrix4x4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data());
 }
 
-// Inverse-transpose of the upper 3x3, so normals stay perpendicular under non-uniform scale.
-std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
-    const Matrix4x4 it = model.Inverse().Transpose();
-    std::array<float, 9> n{};
-    for (int c = 0; c < 3; ++c) {
-        for (int r = 0; r < 3; ++r) {
-            n[static_cast<std::size_t>(c * 3 + r)] = it.At(r, c);
-        }
-    }
-    return n;
-}
-
 bool LayerVisible(const Camera& camera, const GameObject& go) {
     return (camera.cullingMask & (1u << static_cast<unsigned>(go.layer()))) != 0;
+}
+
+float Determinant3(const Matrix4x4& m) {
+    return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+           m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+           m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+}
+
+float ShadingMode(ShaderKind kind) {
+    return kind == ShaderKind::Unlit ? 1.0f : (kind == ShaderKind::Grey ? 2.0f : 0.0f);
+}
+
+// A part's place in the part texture (drawn nowhere until its flags are set).
+void WritePart(float* out, const Matrix4x4& model) {
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out[r * 4 + c] = model.At(r, c);
+        }
+    }
+    // Inverse-transpose of the upper 3x3, so normals stay perpendicular under non-uniform scale.
+    const Matrix4x4 it = model.Inverse().Transpose();
+    for (int r = 0; r < 3; ++r) {
+        float* texel = out + (3 + r) * 4;
+        for (int c = 0; c < 3; ++c) {
+            texel[c] = it.At(r, c);
+        }
+        texel[3] = 0.0f;
+    }
+    std::fill(out + 24, out + kFloatsPerPart, 0.0f);
 }
 
 } // namespace
@@ -177,6 +235,9 @@ GlRenderer::~GlRenderer() {
     if (m_white != 0) {
         glDeleteTextures(1, &m_white);
     }
+    if (m_partTexture != 0) {
+        glDeleteTextures(1, &m_partTexture);
+    }
     if (m_particleVao != 0) {
         glDeleteVertexArrays(1, &m_particleVao);
         glDeleteBuffers(1, &m_particleVbo);
@@ -188,12 +249,34 @@ bool GlRenderer::Init(std::string& error) {
         !m_particles.Build(kParticleVs, kParticleFs, error)) {
         return false;
     }
+    m_litU = {m_lit.Uniform("uBase"),          m_lit.Uniform("uStride"),       m_lit.Uniform("uViewProj"),
+              m_lit.Uniform("uLightDir"),      m_lit.Uniform("uLightColor"),   m_lit.Uniform("uCameraPos"),
+              m_lit.Uniform("uCameraForward"), m_lit.Uniform("uOrthographic"), m_lit.Uniform("uTexture"),
+              m_lit.Uniform("uParts")};
+    m_shadowU = {m_shadow.Uniform("uBase"),        m_shadow.Uniform("uStride"),
+                 m_shadow.Uniform("uViewProj"),    m_shadow.Uniform("uLightDir"),
+                 m_shadow.Uniform("uShadowColor"), m_shadow.Uniform("uParts")};
+    m_lit.Use();
+    glUniform1i(m_litU.texture, 0);
+    glUniform1i(m_litU.parts, 1);
+    m_shadow.Use();
+    glUniform1i(m_shadowU.parts, 1);
+    glUseProgram(0);
+
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &m_partTexture);
+    glBindTexture(GL_TEXTURE_2D, m_partTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
     glGenVertexArrays(1, &m_particleVao);
     glGenBuffers(1, &m_particleVbo);
@@ -208,8 +291,10 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
-    // Meshes without colours read this constant instead.
+    // Meshes without colours read this constant instead, and a lone mesh is part 0.
     glVertexAttrib4f(kColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib1f(kPart, 0.0f);
+    m_gl.Forget();
     return true;
 }
 
@@ -227,7 +312,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     }
     const Mesh& m = *mesh;
     const bool colours = m.colors.size() == m.positions.size();
-    const std::size_t floats = colours ? 12 : 8;
+    const bool parts = m.parts.size() == m.positions.size();
+    const std::size_t floats = 8 + (colours ? 4 : 0) + (parts ? 1 : 0);
     std::vector<float> data;
     data.reserve(m.positions.size() * floats);
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
@@ -239,6 +325,9 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
             const Color c = m.colors[i];
             data.insert(data.end(), {c.r, c.g, c.b, c.a});
         }
+        if (parts) {
+            data.push_back(static_cast<float>(m.parts[i]));
+        }
     }
     GpuMesh g;
     g.source = mesh;
@@ -246,28 +335,32 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
+    m_gl.BindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(floats * sizeof(float));
+    const auto at = [](std::size_t floatOffset) {
+        return reinterpret_cast<const void*>(floatOffset * sizeof(float));
+    };
     glEnableVertexAttribArray(kPos);
     glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, at(3));
     glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(6));
     if (colours) {
         glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(8 * sizeof(float)));
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, at(8));
+    }
+    if (parts) {
+        glEnableVertexAttribArray(kPart);
+        glVertexAttribPointer(kPart, 1, GL_FLOAT, GL_FALSE, stride, at(colours ? 12 : 8));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
+    m_gl.BindVertexArray(0);
     return &m_meshes.emplace(mesh.get(), g).first->second;
 }
 
@@ -295,7 +388,7 @@ GLuint GlRenderer::Texture(const std::string& path) {
     if (auto bytes = Resources::LoadBytes(path)) {
         if (const std::optional<ImageFile::Pixels> image = ImageFile::Decode(*bytes)) {
             glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
+            m_gl.BindTexture(0, texture);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          image->rgba.data());
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -311,7 +404,10 @@ GLuint GlRenderer::Texture(const std::string& path) {
 }
 
 void GlRenderer::Render(int width, int height) {
-    m_drawCalls = 0;
+    m_lastStats = m_stats;
+    m_stats = RenderStats();
+    m_gl.Forget();
+    m_partCursor = 0;
     // Looked up once a frame: finding the light scans the world, and every draw needs it.
     m_light = Light::Main();
     m_lightDirection = Light::MainDirection();
@@ -336,12 +432,31 @@ void GlRenderer::Render(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     if (m_overlay) {
         glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
+        m_gl.DepthTest(false);
+        m_gl.Cull(false);
+        m_gl.Blend(true);
+        m_gl.Stencil(false);
+        m_gl.PolygonOffset(false);
+        m_gl.BindVertexArray(0);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // The interface leaves texture unit 0 active and binds its own textures there.
+        glActiveTexture(GL_TEXTURE0);
         m_overlay(width, height);
+        m_gl.Forget();
     }
+}
+
+GlRenderer::Slot& GlRenderer::NewSlot() {
+    if (m_slotCount == m_slots.size()) {
+        m_slots.emplace_back();
+    }
+    Slot& slot = m_slots[m_slotCount++];
+    slot.model = nullptr;
+    slot.mesh.reset();
+    slot.parts.clear();
+    slot.matrices.clear();
+    slot.alpha = 1.0f;
+    return slot;
 }
 
 void GlRenderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
@@ -355,7 +470,8 @@ void GlRenderer::RenderCamera(const Camera& camera, const std::vector<MeshRender
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
+    m_gl.DepthWrite(true);
+    m_gl.ColourWrite(true);
     glStencilMask(0xff);
     glClearStencil(0);
     GLbitfield clear = GL_STENCIL_BUFFER_BIT;
@@ -368,103 +484,446 @@ void GlRenderer::RenderCamera(const Camera& camera, const std::vector<MeshRender
     }
     glClear(clear);
 
-    std::vector<DrawItem> items;
+    m_slotCount = 0;
+    m_slotOf.clear();
     for (MeshRenderer* renderer : renderers) {
         if (!LayerVisible(camera, renderer->gameObject())) {
             continue;
         }
-        for (const auto& material : renderer->sharedMaterials()) {
-            if (!material || (material->shader == ShaderKind::PlanarShadow && !renderer->castsShadow)) {
+        if (MergedModel::DrawsPart(*renderer)) {
+            const MergedModel* model = renderer->mergedModel.Get();
+            auto [it, added] = m_slotOf.try_emplace(model, m_slotCount);
+            if (added) {
+                Slot& slot = NewSlot();
+                slot.model = model;
+                slot.mesh = model->mesh;
+                slot.parts.assign(model->parts.size(), nullptr);
+            }
+            m_slots[it->second].parts[static_cast<std::size_t>(renderer->mergedPart)] = renderer;
+        } else {
+            Slot& slot = NewSlot();
+            slot.mesh = renderer->mesh;
+            slot.parts.push_back(renderer);
+        }
+    }
+    View view;
+    view.viewProj = camera.viewProjectionMatrix();
+    view.position = camera.transform().position();
+    view.forward = camera.transform().forward();
+    view.orthographic = camera.orthographic;
+    BuildDraws(view, false);
+
+    m_gl.DepthTest(true);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Each pixel of a shadow is blended once, however many triangles overlap there.
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glPolygonOffset(-1.0f, -1.0f);
+    SubmitDraws(view, false);
+    DrawParticles(camera);
+    m_gl.Stencil(false);
+    m_gl.PolygonOffset(false);
+    m_gl.Blend(false);
+    m_gl.DepthWrite(true);
+    m_gl.BindVertexArray(0);
+}
+
+void GlRenderer::BuildDraws(const View& view, bool interface) {
+    m_draws.clear();
+    m_blockData.clear();
+    for (std::size_t i = 0; i < m_slotCount; ++i) {
+        AddSlotDraws(m_slots[i], view, interface);
+    }
+}
+
+void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface) {
+    const std::size_t n = slot.parts.size();
+    if (n == 0 || !slot.mesh) {
+        return;
+    }
+    // Parts fall into groups that can be drawn at once: lit ones by their material's state and
+    // which way their triangles face, shadows by their colour. Group g of each kind is drawn
+    // from block g of the model's part rows.
+    struct LitKey {
+        std::size_t layer;
+        int queue;
+        bool blended;
+        GLuint texture;
+        bool frontCcw;
+        bool operator==(const LitKey&) const = default;
+    };
+    struct Entry {
+        std::size_t group;
+        std::size_t part;
+        const Material* material;
+    };
+    LitKey litKeys[8];
+    std::size_t litGroups = 0;
+    const Material* shadowKeys[8];
+    std::size_t shadowGroups = 0;
+    thread_local std::vector<Entry> lit, shadows;
+    thread_local std::vector<Matrix4x4> matrices;
+    lit.clear();
+    shadows.clear();
+    matrices.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const MeshRenderer* r = slot.parts[i];
+        if (r == nullptr) {
+            continue;
+        }
+        matrices[i] = interface ? slot.matrices[i] : r->transform().localToWorldMatrix();
+        // Triangles wind clockwise seen from outside; a mirror turns them over, unless the
+        // merged mesh already stores this part turned.
+        const bool baked = slot.model != nullptr && slot.model->parts[i].mirrored;
+        const bool frontCcw = (Determinant3(matrices[i]) < 0.0f) != baked;
+        std::size_t layer = 0;
+        for (const auto& material : r->sharedMaterials()) {
+            if (!material) {
                 continue;
             }
-            items.push_back({renderer, material.get(), material->renderQueue, items.size()});
+            const Material& mat = *material;
+            if (mat.shader == ShaderKind::PlanarShadow) {
+                if (interface || !r->castsShadow) {
+                    continue;
+                }
+                std::size_t g = 0;
+                while (g < shadowGroups && !(shadowKeys[g]->shadowColor == mat.shadowColor &&
+                                             shadowKeys[g]->renderQueue == mat.renderQueue)) {
+                    ++g;
+                }
+                if (g == shadowGroups) {
+                    if (shadowGroups == std::size(shadowKeys)) {
+                        continue;
+                    }
+                    shadowKeys[shadowGroups++] = &mat;
+                }
+                shadows.push_back({g, i, &mat});
+                continue;
+            }
+            const bool blended = mat.IsTransparent() || mat.color.a < 1.0f || slot.alpha < 1.0f;
+            const LitKey key{layer++, mat.renderQueue, blended, Texture(mat.texture), frontCcw};
+            std::size_t g = 0;
+            while (g < litGroups && !(litKeys[g] == key)) {
+                ++g;
+            }
+            if (g == litGroups) {
+                if (litGroups == std::size(litKeys)) {
+                    continue;
+                }
+                litKeys[litGroups++] = key;
+            }
+            lit.push_back({g, i, &mat});
         }
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW); // the engine's meshes wind clockwise as seen from outside
-    for (const DrawItem& item : items) {
-        if (item.material->shader == ShaderKind::PlanarShadow) {
-            DrawShadow(item, camera);
-        } else {
-            DrawLit(item, camera);
+    const std::size_t blocks = std::max(litGroups, shadowGroups);
+    if (blocks == 0) {
+        return;
+    }
+    GpuMesh* mesh = Upload(slot.mesh);
+    const Vector3 anchor =
+        slot.model != nullptr
+            ? slot.model->transform().position()
+            : (interface ? Vector3(matrices[0].At(0, 3), matrices[0].At(1, 3), matrices[0].At(2, 3))
+                         : slot.parts[0]->transform().position());
+    const float depth = Vector3::Dot(anchor - view.position, view.forward);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t base = m_blockData.size() / kFloatsPerPart;
+        m_blockData.resize(m_blockData.size() + n * kFloatsPerPart, 0.0f);
+        float* block = m_blockData.data() + base * kFloatsPerPart;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (slot.parts[i] != nullptr) {
+                WritePart(block + i * kFloatsPerPart, matrices[i]);
+            }
+        }
+        // Index range of the parts a group draws: whole parts at either end can be left out.
+        const auto range = [&](const std::vector<Entry>& entries, std::uint32_t& first,
+                               std::uint32_t& count) {
+            if (slot.model == nullptr) {
+                first = 0;
+                count = static_cast<std::uint32_t>(mesh->indexCount);
+                return;
+            }
+            std::uint32_t lo = UINT32_MAX, hi = 0;
+            for (const Entry& e : entries) {
+                if (e.group == b) {
+                    const MergedModel::Part& p = slot.model->parts[e.part];
+                    lo = std::min(lo, p.firstIndex);
+                    hi = std::max(hi, p.firstIndex + p.indexCount);
+                }
+            }
+            first = lo;
+            count = hi > lo ? hi - lo : 0;
+        };
+        if (b < litGroups) {
+            for (const Entry& e : lit) {
+                if (e.group != b) {
+                    continue;
+                }
+                float* part = block + e.part * kFloatsPerPart;
+                const Color c = e.material->color;
+                const Color rim = e.material->rimColor;
+                part[3 * 4 + 3] = 1.0f; // drawn lit
+                const float look[12] = {c.r,
+                                        c.g,
+                                        c.b,
+                                        c.a * slot.alpha,
+                                        rim.r,
+                                        rim.g,
+                                        rim.b,
+                                        rim.a,
+                                        ShadingMode(e.material->shader),
+                                        0.0f,
+                                        0.0f,
+                                        0.0f};
+                std::copy(std::begin(look), std::end(look), part + kTintTexel * 4);
+            }
+            Draw d;
+            d.mesh = mesh;
+            range(lit, d.firstIndex, d.indexCount);
+            d.queue = litKeys[b].queue;
+            d.blended = litKeys[b].blended;
+            d.frontCcw = litKeys[b].frontCcw;
+            d.texture = litKeys[b].texture;
+            d.faded = interface && slot.alpha < 1.0f;
+            d.depth = depth;
+            d.block = base;
+            d.parts = n;
+            d.order = m_draws.size();
+            m_draws.push_back(d);
+        }
+        if (b < shadowGroups) {
+            for (const Entry& e : shadows) {
+                if (e.group == b) {
+                    float* part = block + e.part * kFloatsPerPart;
+                    part[4 * 4 + 3] = 1.0f; // casts its shadow
+                    part[5 * 4 + 3] = e.material->planeHeight();
+                }
+            }
+            Draw d;
+            d.mesh = mesh;
+            range(shadows, d.firstIndex, d.indexCount);
+            d.queue = shadowKeys[b]->renderQueue;
+            d.shadow = true;
+            d.shadowColor = shadowKeys[b]->shadowColor;
+            d.depth = depth;
+            d.block = base;
+            d.parts = n;
+            d.order = m_draws.size();
+            m_draws.push_back(d);
         }
     }
-    DrawParticles(camera);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawLit(const DrawItem& item, const Camera& camera) {
-    const Material& mat = *item.material;
-    const Matrix4x4 viewProj = camera.viewProjectionMatrix();
-    const Vector3 cp = camera.transform().position();
-    const Vector3 cf = camera.transform().forward();
-    const View view{viewProj.m.data(), {cp.x, cp.y, cp.z}, {cf.x, cf.y, cf.z}, camera.orthographic};
-    const bool blended = mat.IsTransparent() || mat.color.a < 1.0f;
-    if (blended) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+void GlRenderer::UploadParts() {
+    if (m_partData.empty()) {
+        return;
     }
-    DrawLitMesh(*item.renderer, mat, item.renderer->transform().localToWorldMatrix(), view, 1.0f);
+    const int rows = static_cast<int>((m_partData.size() / kFloatsPerPart + kPartsPerRow - 1) / kPartsPerRow);
+    m_partData.resize(static_cast<std::size_t>(rows) * kPartsPerRow * kFloatsPerPart, 0.0f);
+    m_gl.BindTexture(1, m_partTexture);
+    if (m_partRowStart + rows > m_partRows) {
+        // Rows already drawn from this frame are not read again, so growing may drop them.
+        m_partRows = std::max(m_partRowStart + rows, std::max(m_partRows * 2, 8));
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPartsPerRow * kTexelsPerPart, m_partRows, 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_partRowStart, kPartsPerRow * kTexelsPerPart, rows, GL_RGBA,
+                    GL_FLOAT, m_partData.data());
 }
 
-void GlRenderer::DrawLitMesh(const MeshRenderer& renderer, const Material& mat, const Matrix4x4& model,
-                             const View& view, float alpha) {
-    GpuMesh* mesh = Upload(renderer.mesh);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-
-    m_lit.Use();
-    SetMatrix(m_lit.Uniform("uModel"), model);
-    glUniformMatrix4fv(m_lit.Uniform("uViewProj"), 1, GL_FALSE, view.viewProj);
-    const auto normal = NormalMatrix(model);
-    glUniformMatrix3fv(m_lit.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
-    glUniform4f(m_lit.Uniform("uColor"), mat.color.r, mat.color.g, mat.color.b, mat.color.a * alpha);
-    const int mode = mat.shader == ShaderKind::Unlit ? 1 : (mat.shader == ShaderKind::Grey ? 2 : 0);
-    glUniform1i(m_lit.Uniform("uMode"), mode);
-    const Light* light = m_light;
+void GlRenderer::SetLitUniforms(const View& view) {
+    const Color lc = m_light != nullptr ? m_light->color : Color::White();
+    const float li = m_light != nullptr ? m_light->intensity : 1.0f;
     const Vector3 dir = m_lightDirection;
-    const Color lc = light != nullptr ? light->color : Color::White();
-    const float li = light != nullptr ? light->intensity : 1.0f;
-    glUniform3f(m_lit.Uniform("uLightDir"), dir.x, dir.y, dir.z);
-    glUniform3f(m_lit.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-    glUniform3f(m_lit.Uniform("uCameraPos"), view.position[0], view.position[1], view.position[2]);
-    glUniform3f(m_lit.Uniform("uCameraForward"), view.forward[0], view.forward[1], view.forward[2]);
-    glUniform1i(m_lit.Uniform("uOrthographic"), view.orthographic ? 1 : 0);
-    glUniform4f(m_lit.Uniform("uRim"), mat.rimColor.r, mat.rimColor.g, mat.rimColor.b, mat.rimColor.a);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, Texture(mat.texture));
-    glUniform1i(m_lit.Uniform("uTexture"), 0);
-
-    glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-    ++m_drawCalls;
+    m_gl.UseProgram(m_lit.id());
+    SetMatrix(m_litU.viewProj, view.viewProj);
+    glUniform3f(m_litU.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(m_litU.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(m_litU.cameraPos, view.position.x, view.position.y, view.position.z);
+    glUniform3f(m_litU.cameraForward, view.forward.x, view.forward.y, view.forward.z);
+    glUniform1i(m_litU.orthographic, view.orthographic ? 1 : 0);
 }
 
-void GlRenderer::DrawInterfaceModel(const MeshRenderer& renderer, const Matrix4x4& model, float alpha,
-                                    int group, bool startsGroup, int width, int height) {
-    if (width <= 0 || height <= 0 || alpha <= 0.0f || !renderer.mesh || group < 0) {
+void GlRenderer::SubmitDraws(const View& view, bool interface) {
+    if (m_draws.empty()) {
+        return;
+    }
+    if (!interface) {
+        // Lower queues first; in a queue the opaque draws grouped by program and state, then
+        // the blended ones from the farthest to the nearest.
+        std::sort(m_draws.begin(), m_draws.end(), [](const Draw& a, const Draw& b) {
+            if (a.queue != b.queue) {
+                return a.queue < b.queue;
+            }
+            if (a.blended != b.blended) {
+                return !a.blended;
+            }
+            if (a.blended) {
+                return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+            }
+            return std::tie(a.shadow, a.texture, a.frontCcw, a.mesh, a.firstIndex, a.indexCount, a.order) <
+                   std::tie(b.shadow, b.texture, b.frontCcw, b.mesh, b.firstIndex, b.indexCount, b.order);
+        });
+    }
+    m_batched.clear();
+    m_instanceBlocks.clear();
+    for (const Draw& d : m_draws) {
+        if (!interface && m_instancing && !m_batched.empty()) {
+            Draw& last = m_batched.back();
+            if (!d.blended && !last.blended && d.queue == last.queue && d.shadow == last.shadow &&
+                d.texture == last.texture && d.frontCcw == last.frontCcw && d.mesh == last.mesh &&
+                d.firstIndex == last.firstIndex && d.indexCount == last.indexCount &&
+                d.shadowColor == last.shadowColor) {
+                ++last.instances;
+                m_instanceBlocks.push_back(d.block);
+                continue;
+            }
+        }
+        m_batched.push_back(d);
+        m_batched.back().firstInstance = m_instanceBlocks.size();
+        m_batched.back().instances = 1;
+        m_instanceBlocks.push_back(d.block);
+    }
+    // The instances of a draw lie one after the other in the part texture, so the shader finds
+    // its rows from the instance number alone. Each pass starts on a fresh row, so its upload
+    // never touches rows a queued draw still reads.
+    m_partCursor = (m_partCursor + kPartsPerRow - 1) / kPartsPerRow * kPartsPerRow;
+    m_partRowStart = m_partCursor / kPartsPerRow;
+    m_partData.clear();
+    for (Draw& d : m_batched) {
+        d.base = m_partCursor;
+        const std::size_t floats = d.parts * kFloatsPerPart;
+        for (std::size_t k = 0; k < d.instances; ++k) {
+            const float* from = m_blockData.data() + m_instanceBlocks[d.firstInstance + k] * kFloatsPerPart;
+            m_partData.insert(m_partData.end(), from, from + floats);
+        }
+        m_partCursor += static_cast<int>(d.parts * d.instances);
+    }
+    UploadParts();
+    bool litSet = false, shadowSet = false;
+    Color shadowColor(-1.0f, -1.0f, -1.0f, -1.0f);
+    for (const Draw& d : m_batched) {
+        if (d.indexCount == 0) {
+            continue;
+        }
+        if (d.shadow) {
+            const Vector3 dir = m_lightDirection;
+            if (dir.y > -0.05f) {
+                continue; // a light from below or level casts no shadow on the ground
+            }
+            m_gl.UseProgram(m_shadow.id());
+            if (!shadowSet) {
+                SetMatrix(m_shadowU.viewProj, view.viewProj);
+                glUniform3f(m_shadowU.lightDir, dir.x, dir.y, dir.z);
+                shadowSet = true;
+            }
+            if (!(d.shadowColor == shadowColor)) {
+                shadowColor = d.shadowColor;
+                glUniform4f(m_shadowU.shadowColor, shadowColor.r, shadowColor.g, shadowColor.b,
+                            shadowColor.a);
+            }
+            m_gl.Stencil(true);
+            m_gl.Blend(true);
+            m_gl.DepthWrite(false);
+            m_gl.Cull(false); // flattening turns half the triangles over
+            m_gl.PolygonOffset(true);
+        } else {
+            if (!litSet) {
+                SetLitUniforms(view);
+                litSet = true;
+            }
+            m_gl.UseProgram(m_lit.id());
+            m_gl.Stencil(false);
+            m_gl.PolygonOffset(false);
+            m_gl.Cull(true);
+            m_gl.FrontFace(d.frontCcw ? GL_CCW : GL_CW);
+            m_gl.BindTexture(0, d.texture);
+            if (interface) {
+                // A faded model shows its front surface only: depth first, then colour on it.
+                const bool faded = d.blended && d.faded;
+                if (faded) {
+                    m_gl.ColourWrite(false);
+                    m_gl.DepthWrite(true);
+                    m_gl.Blend(false);
+                    IssueDraw(d);
+                    m_gl.ColourWrite(true);
+                }
+                m_gl.Blend(d.blended);
+                m_gl.DepthWrite(!faded);
+            } else {
+                m_gl.Blend(d.blended);
+                m_gl.DepthWrite(!d.blended);
+            }
+        }
+        IssueDraw(d);
+    }
+}
+
+void GlRenderer::IssueDraw(const Draw& d) {
+    const bool shadow = d.shadow;
+    glUniform1i(shadow ? m_shadowU.base : m_litU.base, d.base);
+    glUniform1i(shadow ? m_shadowU.stride : m_litU.stride, static_cast<GLint>(d.parts));
+    m_gl.BindVertexArray(d.mesh->vao);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(d.firstIndex) * sizeof(std::uint32_t)),
+        static_cast<GLsizei>(d.instances));
+    m_stats.Draw(static_cast<std::int64_t>(d.indexCount / 3) * static_cast<std::int64_t>(d.instances));
+}
+
+void GlRenderer::DrawInterfaceModels(const std::vector<const UIDrawItem*>& items, int group, bool startsGroup,
+                                     int width, int height) {
+    if (width <= 0 || height <= 0 || items.empty() || group < 0) {
+        return;
+    }
+    m_gl.Forget();
+    m_slotCount = 0;
+    m_slotOf.clear();
+    for (const UIDrawItem* item : items) {
+        const MeshRenderer* r = item->model;
+        const float alpha = item->color.a;
+        if (r == nullptr || !r->mesh || alpha <= 0.0f) {
+            continue;
+        }
+        if (MergedModel::DrawsPart(*r)) {
+            const MergedModel* model = r->mergedModel.Get();
+            // Parts of one model under different fades are drawn apart.
+            std::size_t index = m_slotCount;
+            for (std::size_t i = 0; i < m_slotCount; ++i) {
+                if (m_slots[i].model == model && m_slots[i].alpha == alpha &&
+                    m_slots[i].parts[static_cast<std::size_t>(r->mergedPart)] == nullptr) {
+                    index = i;
+                    break;
+                }
+            }
+            if (index == m_slotCount) {
+                Slot& slot = NewSlot();
+                slot.model = model;
+                slot.mesh = model->mesh;
+                slot.alpha = alpha;
+                slot.parts.assign(model->parts.size(), nullptr);
+                slot.matrices.assign(model->parts.size(), Matrix4x4());
+            }
+            m_slots[index].parts[static_cast<std::size_t>(r->mergedPart)] = r;
+            m_slots[index].matrices[static_cast<std::size_t>(r->mergedPart)] = item->modelMatrix;
+        } else {
+            Slot& slot = NewSlot();
+            slot.mesh = r->mesh;
+            slot.alpha = alpha;
+            slot.parts.push_back(r);
+            slot.matrices.push_back(item->modelMatrix);
+        }
+    }
+    if (m_slotCount == 0) {
         return;
     }
     if (startsGroup && group % kDepthSlices == 0) {
         // The clear ignores the mask's scissor: the whole buffer starts over.
         const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
         glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
+        m_gl.DepthWrite(true);
         glClearDepthf(1.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
         if (scissor == GL_TRUE) {
@@ -478,74 +937,25 @@ void GlRenderer::DrawInterfaceModel(const MeshRenderer& renderer, const Matrix4x
     glDepthRangef(sliceFar - 1.0f / kDepthSlices, sliceFar);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const float depth = 8.0f * std::max(w, h);
+    View view;
     // Canvas z grows away from the viewer, GL view z towards it.
-    const Matrix4x4 viewProj =
-        Matrix4x4::Ortho(0.0f, w, 0.0f, h, -depth, depth) * Matrix4x4::Scale({1.0f, 1.0f, -1.0f});
-    const View view{viewProj.m.data(), {w * 0.5f, h * 0.5f, -depth}, {0.0f, 0.0f, 1.0f}, true};
+    view.viewProj = Matrix4x4::Ortho(0.0f, w, 0.0f, h, -depth, depth) * Matrix4x4::Scale({1.0f, 1.0f, -1.0f});
+    view.position = {w * 0.5f, h * 0.5f, -depth};
+    view.forward = {0.0f, 0.0f, 1.0f};
+    view.orthographic = true;
+    BuildDraws(view, true);
 
-    glEnable(GL_DEPTH_TEST);
+    m_gl.DepthTest(true);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    for (const auto& material : renderer.sharedMaterials()) {
-        if (!material || material->shader == ShaderKind::PlanarShadow) {
-            continue; // no ground to cast on in the interface
-        }
-        const Material& mat = *material;
-        const bool blended = alpha < 1.0f || mat.IsTransparent() || mat.color.a < 1.0f;
-        if (blended && alpha < 1.0f) {
-            // A faded model shows its front surface only: depth first, then colour on it.
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-            DrawLitMesh(renderer, mat, model, view, 1.0f);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        }
-        if (blended) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(alpha < 1.0f ? GL_FALSE : GL_TRUE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-        DrawLitMesh(renderer, mat, model, view, alpha);
-    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    SubmitDraws(view, true);
     glDepthRangef(0.0f, 1.0f);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-}
-
-void GlRenderer::DrawShadow(const DrawItem& item, const Camera& camera) {
-    const Vector3 dir = m_lightDirection;
-    if (dir.y > -0.05f) {
-        return; // a light from below or level casts no shadow on the ground
-    }
-    GpuMesh* mesh = Upload(item.renderer->mesh);
-    const Material& mat = *item.material;
-    // Each pixel of a shadow is blended once, however many triangles overlap there.
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 0, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE); // flattening turns half the triangles over
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -1.0f);
-
-    m_shadow.Use();
-    SetMatrix(m_shadow.Uniform("uModel"), item.renderer->transform().localToWorldMatrix());
-    SetMatrix(m_shadow.Uniform("uViewProj"), camera.viewProjectionMatrix());
-    glUniform3f(m_shadow.Uniform("uLightDir"), dir.x, dir.y, dir.z);
-    glUniform1f(m_shadow.Uniform("uPlane"), mat.planeHeight());
-    const Color c = mat.shadowColor;
-    glUniform4f(m_shadow.Uniform("uShadowColor"), c.r, c.g, c.b, c.a);
-    glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-    ++m_drawCalls;
+    m_gl.DepthWrite(true);
+    m_gl.DepthTest(false);
+    m_gl.Cull(false);
+    m_gl.BindVertexArray(0);
+    m_gl.Forget();
 }
 
 void GlRenderer::DrawParticles(const Camera& camera) {
@@ -566,24 +976,24 @@ void GlRenderer::DrawParticles(const Camera& camera) {
     if (m_particleScratch.empty()) {
         return;
     }
-    glEnable(GL_BLEND);
+    m_gl.Blend(true);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    m_particles.Use();
+    m_gl.DepthWrite(false);
+    m_gl.Cull(false);
+    m_gl.Stencil(false);
+    m_gl.PolygonOffset(false);
+    m_gl.UseProgram(m_particles.id());
     SetMatrix(m_particles.Uniform("uViewProj"), camera.viewProjectionMatrix());
     const Vector3 right = camera.transform().right(), up = camera.transform().up();
     glUniform3f(m_particles.Uniform("uRight"), right.x, right.y, right.z);
     glUniform3f(m_particles.Uniform("uUp"), up.x, up.y, up.z);
-    glBindVertexArray(m_particleVao);
+    m_gl.BindVertexArray(m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleScratch.size() * sizeof(float)),
                  m_particleScratch.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_particleScratch.size() / 10));
-    glBindVertexArray(0);
-    ++m_drawCalls;
+    m_gl.BindVertexArray(0);
+    m_stats.Draw(static_cast<std::int64_t>(m_particleScratch.size() / 30));
 }
 
 } // namespace engine

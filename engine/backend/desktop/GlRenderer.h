@@ -1,30 +1,41 @@
 #pragma once
 // GlRenderer — draws the world's cameras with OpenGL ES 3.0: for each enabled camera in depth
 // order it clears its viewport, draws the MeshRenderers on the layers it sees (Toon, Unlit and
-// Grey shading, then planar shadows, then transparent ones) and the particle effects as soft
-// billboards. An overlay drawer (the interface canvas) runs last over the whole window.
-// MeshRenderers that sit in a canvas (UIDrawList::IsInterfaceModel) are left to the interface,
-// which draws them with DrawInterfaceModel at their place among its graphics.
+// Grey shading, then planar shadows, then transparent ones back to front) and the particle
+// effects as soft billboards. An overlay drawer (the interface canvas) runs last over the whole
+// window. MeshRenderers that sit in a canvas (UIDrawList::IsInterfaceModel) are left to the
+// interface, which draws them with DrawInterfaceModels at their place among its graphics.
+//
+// A merged model (MergedModel) is one draw per pass however many parts it has: every part's
+// matrix, normal matrix, colour, rim and shading go into a float texture each frame, and the
+// vertex shader finds its part's row from the vertex's part index. Opaque draws of one mesh and
+// state share one instanced draw call; a lone MeshRenderer is a model of one part.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <GLES3/gl3.h>
 
 #include "engine/backend/desktop/GlProgram.h"
+#include "engine/backend/desktop/GlState.h"
+#include "engine/backend/desktop/RenderStats.h"
+#include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
 
 class Camera;
 class Light;
-struct Matrix4x4;
 class Mesh;
 class Material;
 class MeshRenderer;
+class MergedModel;
+struct UIDrawItem;
 
 class GlRenderer {
 public:
@@ -42,17 +53,22 @@ public:
     // Called after every camera with the full window viewport, depth test off, blending on.
     void SetOverlayDrawer(OverlayDrawer drawer) { m_overlay = std::move(drawer); }
 
-    // Draws an interface model over what is there: `model` maps its mesh to screen pixels
-    // (z from the near side), projected orthographically over the width x height window, lit
-    // by the scene light, colours faded by `alpha`, inside the current scissor. Models of one
-    // `group` are depth-tested against each other only; groups count up from 0 in each
-    // interface pass, each drawn in front of the ones before, and `startsGroup` marks the first
-    // model of each. Leaves depth testing off.
-    void DrawInterfaceModel(const MeshRenderer& renderer, const Matrix4x4& model, float alpha, int group,
-                            bool startsGroup, int width, int height);
+    // Draws interface models over what is there: each item's modelMatrix maps its mesh to screen
+    // pixels (z from the near side), projected orthographically over the width x height window,
+    // lit by the scene light, colours faded by the item's alpha, inside the current scissor.
+    // The items are one depth `group`: depth-tested against each other only. Groups count up
+    // from 0 in each interface pass, each drawn in front of the ones before, and `startsGroup`
+    // marks the first call of each. Parts of one merged model are drawn together. Leaves depth
+    // testing off.
+    void DrawInterfaceModels(const std::vector<const UIDrawItem*>& items, int group, bool startsGroup,
+                             int width, int height);
 
-    // Draw calls of the last frame; for benchmarks.
-    int drawCalls() const { return m_drawCalls; }
+    // Instanced draws for opaque models and shadows of one mesh (on by default).
+    void SetInstancing(bool on) { m_instancing = on; }
+
+    // Counts of the frame being drawn (complete once Render returns), and of the one before.
+    RenderStats& stats() { return m_stats; }
+    const RenderStats& lastFrameStats() const { return m_lastStats; }
 
 private:
     struct GpuMesh {
@@ -60,25 +76,58 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    struct DrawItem {
-        MeshRenderer* renderer;
-        const Material* material;
-        int queue;
-        std::size_t order;
+    // One model to draw this pass: a merged model's parts (null where a part is not drawn) or a
+    // lone renderer.
+    struct Slot {
+        const MergedModel* model = nullptr;
+        std::shared_ptr<const Mesh> mesh;
+        std::vector<const MeshRenderer*> parts;
+        std::vector<Matrix4x4> matrices; // interface pass: each part's own screen matrix
+        float alpha = 1.0f;
+    };
+    // Lit draws of one state, or shadows of one colour.
+    struct Draw {
+        GpuMesh* mesh = nullptr;
+        std::uint32_t firstIndex = 0, indexCount = 0;
+        int queue = 0;
+        bool shadow = false;
+        bool blended = false;
+        bool faded = false; // interface: drawn at its group's fade, front surface only
+        bool frontCcw = false;
+        GLuint texture = 0;
+        Color shadowColor;
+        float depth = 0.0f;    // distance along the view, for back-to-front order
+        std::size_t block = 0; // first part of its block in the pass's block data
+        std::size_t parts = 0; // parts of one instance
+        std::size_t order = 0;
+        // Filled when batching: its instances' blocks, and the part where they start in the texture.
+        std::size_t firstInstance = 0, instances = 1;
+        int base = 0;
+    };
+    struct View {
+        Matrix4x4 viewProj;
+        Vector3 position;
+        Vector3 forward;
+        bool orthographic = false;
+    };
+    struct LitUniforms {
+        GLint base = -1, stride = -1, viewProj = -1, lightDir = -1, lightColor = -1, cameraPos = -1,
+              cameraForward = -1, orthographic = -1, texture = -1, parts = -1;
+    };
+    struct ShadowUniforms {
+        GLint base = -1, stride = -1, viewProj = -1, lightDir = -1, shadowColor = -1, parts = -1;
     };
 
     void RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
-    struct View {
-        const float* viewProj; // column-major 4x4
-        float position[3];
-        float forward[3];
-        bool orthographic;
-    };
-    void DrawLit(const DrawItem& item, const Camera& camera);
-    void DrawLitMesh(const MeshRenderer& renderer, const Material& mat, const Matrix4x4& model,
-                     const View& view, float alpha);
-    void DrawShadow(const DrawItem& item, const Camera& camera);
+    // Part rows and draws for the slots of a pass; `interface` leaves shadows out.
+    void BuildDraws(const View& view, bool interface);
+    void AddSlotDraws(const Slot& slot, const View& view, bool interface);
+    void UploadParts();
+    void SubmitDraws(const View& view, bool interface);
+    void SetLitUniforms(const View& view);
+    void IssueDraw(const Draw& draw);
     void DrawParticles(const Camera& camera);
+    Slot& NewSlot();
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     GLuint Texture(const std::string& path);
     void ReleaseStaleMeshes();
@@ -86,13 +135,32 @@ private:
     GlProgram m_lit;
     GlProgram m_shadow;
     GlProgram m_particles;
+    LitUniforms m_litU;
+    ShadowUniforms m_shadowU;
     std::map<const Mesh*, GpuMesh> m_meshes;
     std::map<std::string, GLuint> m_textures;
     GLuint m_white = 0;
     GLuint m_particleVao = 0, m_particleVbo = 0;
+    GLuint m_partTexture = 0;
+    int m_partRows = 0; // height of the part texture
     std::vector<float> m_particleScratch;
     OverlayDrawer m_overlay;
-    int m_drawCalls = 0;
+    RenderStats m_stats, m_lastStats;
+    GlState m_gl{m_stats};
+    bool m_instancing = true;
+
+    // Scratch of a pass, kept between frames so a steady frame allocates nothing.
+    std::vector<Slot> m_slots;
+    std::size_t m_slotCount = 0;
+    std::unordered_map<const MergedModel*, std::size_t> m_slotOf;
+    std::vector<float> m_blockData; // each slot's part blocks, in the order they were made
+    std::vector<float> m_partData;  // rows of the part texture from m_partRowStart
+    int m_partRowStart = 0;
+    int m_partCursor = 0; // next free part of the texture this frame
+    std::vector<Draw> m_draws;
+    std::vector<Draw> m_batched;
+    std::vector<std::size_t> m_instanceBlocks;
+
     // The scene light of the frame being drawn (nullptr: the default direction, white).
     const Light* m_light = nullptr;
     Vector3 m_lightDirection;

@@ -106,13 +106,19 @@ struct OpenAlAudioDevice::Impl {
         if (auto it = buffers.find(clip.get()); it != buffers.end()) {
             return it->second.buffer;
         }
-        // Float clips go in as 16-bit so no float extension is needed.
-        const std::vector<std::int16_t> pcm = clip->ToInt16();
+        // Float clips go in as 16-bit so no float extension is needed; 16-bit ones go in as they
+        // are, without a third copy of their samples on the way.
+        std::vector<std::int16_t> converted;
+        const std::vector<std::int16_t>* pcm = &clip->pcm16();
+        if (pcm->empty()) {
+            converted = clip->ToInt16();
+            pcm = &converted;
+        }
         ALuint buffer = 0;
         alGetError();
         alGenBuffers(1, &buffer);
-        alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->frequency());
+        alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm->data(),
+                     static_cast<ALsizei>(pcm->size() * sizeof(std::int16_t)), clip->frequency());
         if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
             Log::Error(
                 Str("OpenAL: cannot make a buffer for clip \"", clip->name(), "\" (error ", error, ")"));

@@ -234,20 +234,37 @@ void UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int width, int 
     glDisable(GL_SCISSOR_TEST);
     int group = -1;
     const UIDrawItem* previous = nullptr;
+    m_modelRun.clear();
+    bool runStarts = false;
     for (const UIDrawItem& item : items) {
+        const bool model = item.kind == UIDrawItem::Kind::Model;
+        // A graphic in between, or another anchor, starts a new depth group.
+        const bool starts = model && (previous == nullptr || previous->kind != UIDrawItem::Kind::Model ||
+                                      previous->anchor != item.anchor);
+        const bool sameClip = previous != nullptr && item.clipped == previous->clipped &&
+                              (!item.clipped || (item.clipRect.x == previous->clipRect.x &&
+                                                 item.clipRect.y == previous->clipRect.y &&
+                                                 item.clipRect.width == previous->clipRect.width &&
+                                                 item.clipRect.height == previous->clipRect.height));
+        if (!m_modelRun.empty() && (!model || starts || !sameClip)) {
+            DrawModels(group, runStarts);
+        }
         SetClip(item.clipped, item.clipRect.x, item.clipRect.y, item.clipRect.width, item.clipRect.height);
-        if (item.kind == UIDrawItem::Kind::Model) {
-            // A graphic in between, or another anchor, starts a new depth group.
-            const bool starts = previous == nullptr || previous->kind != UIDrawItem::Kind::Model ||
-                                previous->anchor != item.anchor;
+        if (model) {
             group += starts ? 1 : 0;
-            DrawModel(item, group, starts);
+            if (m_modelRun.empty()) {
+                runStarts = starts;
+            }
+            m_modelRun.push_back(&item);
         } else if (item.kind == UIDrawItem::Kind::Text) {
             DrawText(item);
         } else {
             DrawImage(item, width, height);
         }
         previous = &item;
+    }
+    if (!m_modelRun.empty()) {
+        DrawModels(group, runStarts);
     }
     Flush();
     glDisable(GL_SCISSOR_TEST);
@@ -268,15 +285,18 @@ void UiRenderer::BindState() {
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
 }
 
-void UiRenderer::DrawModel(const UIDrawItem& item, int group, bool startsGroup) {
-    if (!m_modelDrawer || item.model == nullptr) {
+void UiRenderer::DrawModels(int group, bool startsGroup) {
+    if (!m_modelDrawer) {
+        m_modelRun.clear();
         return;
     }
     Flush();
-    m_modelDrawer(item, group, startsGroup, m_width, m_height);
+    m_modelDrawer(m_modelRun, group, startsGroup, m_width, m_height);
+    m_modelRun.clear();
     // The model drawer leaves its own program, buffers and blending behind.
     BindState();
     glBindTexture(GL_TEXTURE_2D, m_boundTexture);
+    CountStateChange();
 }
 
 void UiRenderer::SetClip(bool clipped, float x, float y, float w, float h) {
@@ -291,6 +311,7 @@ void UiRenderer::SetClip(bool clipped, float x, float y, float w, float h) {
         return;
     }
     Flush();
+    CountStateChange();
     m_clipOn = clipped;
     std::copy(box, box + 4, m_clip);
     if (clipped) {
@@ -306,6 +327,7 @@ void UiRenderer::UseTexture(GLuint texture) {
         return;
     }
     Flush();
+    CountStateChange();
     m_boundTexture = texture;
     glBindTexture(GL_TEXTURE_2D, texture);
 }
@@ -318,6 +340,9 @@ void UiRenderer::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
                  m_vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
+    if (m_stats != nullptr) {
+        m_stats->Draw(static_cast<std::int64_t>(m_vertices.size() / 3));
+    }
     m_vertices.clear();
 }
 

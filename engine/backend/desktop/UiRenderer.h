@@ -4,8 +4,9 @@
 // filled images cut horizontally, vertically or radially, text from a FontAtlas laid out by
 // TextLayout, alphas from canvas groups already in the item colours, RectMask2D clips as
 // scissor rectangles. Quads are batched and flushed when the texture or the clip changes.
-// Model items go to the model drawer (GlRenderer::DrawInterfaceModel) at their place in the
-// order, inside their clip; consecutive models of one anchor share a depth group.
+// Model items go to the model drawer (GlRenderer::DrawInterfaceModels) at their place in the
+// order, inside their clip: each run of consecutive models of one anchor and clip at once, and
+// consecutive models of one anchor share a depth group.
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/backend/desktop/FontAtlas.h"
 #include "engine/backend/desktop/FontLibrary.h"
 #include "engine/backend/desktop/GlProgram.h"
+#include "engine/backend/desktop/RenderStats.h"
 #include "engine/backend/desktop/TextLayout.h"
 
 namespace engine {
@@ -25,10 +27,10 @@ struct UIDrawItem;
 
 class UiRenderer {
 public:
-    // Draws a model item into the current framebuffer; `group` and `startsGroup` as
-    // GlRenderer::DrawInterfaceModel takes them.
-    using ModelDrawer =
-        std::function<void(const UIDrawItem& item, int group, bool startsGroup, int width, int height)>;
+    // Draws a run of model items into the current framebuffer; `group` and `startsGroup` as
+    // GlRenderer::DrawInterfaceModels takes them.
+    using ModelDrawer = std::function<void(const std::vector<const UIDrawItem*>& items, int group,
+                                           bool startsGroup, int width, int height)>;
 
     explicit UiRenderer(FontConfig fonts = {});
     ~UiRenderer();
@@ -44,6 +46,8 @@ public:
 
     // Without one, model items are skipped.
     void SetModelDrawer(ModelDrawer drawer) { m_modelDrawer = std::move(drawer); }
+    // Where draw calls and state changes are counted (none: not counted).
+    void SetStats(RenderStats* stats) { m_stats = stats; }
 
     FontLibrary& fonts() { return m_fonts; }
     const FontAtlas& atlas() const { return m_atlas; }
@@ -65,7 +69,12 @@ private:
 
     void DrawImage(const UIDrawItem& item, int width, int height);
     void DrawText(const UIDrawItem& item);
-    void DrawModel(const UIDrawItem& item, int group, bool startsGroup);
+    void DrawModels(int group, bool startsGroup);
+    void CountStateChange() {
+        if (m_stats != nullptr) {
+            ++m_stats->stateChanges;
+        }
+    }
     void BindState();
     void Quad(const float (&corners)[4][2], const float (&uv)[4][2], float w, float h, const float color[4],
               const float shape[4], const float fill[4], const float fill2[4]);
@@ -75,6 +84,8 @@ private:
     GLuint SpriteTexture(const std::string& name, int& w, int& h);
 
     ModelDrawer m_modelDrawer;
+    RenderStats* m_stats = nullptr;
+    std::vector<const UIDrawItem*> m_modelRun;
     FontLibrary m_fonts;
     FontAtlas m_atlas;
     GlProgram m_program;

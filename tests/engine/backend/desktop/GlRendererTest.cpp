@@ -1,0 +1,288 @@
+#include "engine/backend/desktop/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/backend/desktop/DesktopBackend.h"
+#include "engine/backend/desktop/Screenshot.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MergedModel.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelBuilder.h"
+#include "engine/render/ModelDescription.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSize = 128;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A real GL context on SDL's offscreen driver; the tests skip where none can be made.
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        DesktopBackend::Settings settings;
+        settings.width = kSize;
+        settings.height = kSize;
+        settings.vsync = false;
+        s_backend = std::make_unique<DesktopBackend>(settings);
+        if (!s_backend->Open()) {
+            s_backend.reset();
+        }
+    }
+    static void TearDownTestSuite() {
+        // Kept until the process ends: closing the context unloads Mesa's driver, whose own
+        // allocations the leak checker would then report as ours.
+        s_keptForExit = s_backend.release();
+        World::Reset();
+    }
+    void SetUp() override {
+        if (!s_backend) {
+            GTEST_SKIP() << "no GL context here";
+        }
+        World::Reset();
+        Screen::Set(kSize, kSize, 96);
+        renderer().SetInstancing(true);
+        // Looking along +Z at the origin: 32 pixels a unit, +X to the right of the picture.
+        GameObject* eye = GameObject::Create("Eye");
+        eye->transform().SetLocalPosition({0, 0, -10});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 2;
+        camera->farClipPlane = 100;
+        camera->backgroundColor = Color::Black();
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform().SetEulerAngles({50, 20, 0});
+        sun->AddComponent<Light>();
+    }
+    void TearDown() override { World::Reset(); }
+
+    static GlRenderer& renderer() { return s_backend->renderer(); }
+
+    void Frame() {
+        renderer().Render(kSize, kSize);
+        glFinish();
+        m_pixels = Screenshot::ReadPixels(kSize, kSize);
+    }
+    // Pixel at x, y with the origin bottom-left.
+    Pixel At(int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(kSize - 1 - y) * kSize + static_cast<std::size_t>(x)) * 4;
+        return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]};
+    }
+
+    static ModelPart Part(const std::string& name, const char* primitive, Vector3 position, float size,
+                          Color color, ShaderKind shader = ShaderKind::Unlit) {
+        ModelPart p;
+        p.name = name;
+        p.primitive = primitive;
+        p.position = position;
+        p.scale = {size, size, size};
+        p.color = color;
+        p.shader = shader;
+        return p;
+    }
+
+    static std::unique_ptr<DesktopBackend> s_backend;
+    static DesktopBackend* s_keptForExit;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+std::unique_ptr<DesktopBackend> GlRendererTest::s_backend;
+DesktopBackend* GlRendererTest::s_keptForExit = nullptr;
+
+TEST_F(GlRendererTest, DrawCallsOfAPenDoNotGrowWithThePartsOfItsPets) {
+    constexpr int kPets = 6;
+    // A pet of `parts` toon spheres in a row, each casting a shadow onto y = -1.
+    const auto pet = [](int parts) {
+        ModelDescription model;
+        model.name = "Pet" + std::to_string(parts);
+        model.shadowHeight = -1.0f;
+        for (int i = 0; i < parts; ++i) {
+            model.parts.push_back(Part("P" + std::to_string(i), "Sphere",
+                                       {0.05f * static_cast<float>(i), 0, 0}, 0.3f, Color::White(),
+                                       ShaderKind::Toon));
+        }
+        return model;
+    };
+    struct Case {
+        bool instancing;
+        int expectedDraws; // lit and shadow passes of the whole pen
+    };
+    const Case cases[] = {{true, 2}, {false, 2 * kPets}};
+    for (const Case& c : cases) {
+        for (const int parts : {1, 5, 20}) {
+            World::Reset();
+            SetUp();
+            renderer().SetInstancing(c.instancing);
+            const ModelDescription model = pet(parts);
+            for (int i = 0; i < kPets; ++i) {
+                GameObject* root = ModelBuilder::Build(model);
+                root->transform().SetLocalPosition({-1.5f + 0.6f * static_cast<float>(i), 0, 0});
+            }
+            Frame();
+            EXPECT_EQ(renderer().stats().drawCalls, c.expectedDraws)
+                << parts << " parts per pet, instancing " << c.instancing;
+            // Every part is still drawn: more parts, more triangles.
+            EXPECT_GE(renderer().stats().triangles, static_cast<std::int64_t>(2 * kPets * parts) *
+                                                        MeshCache::Get("Sphere")->TriangleCount())
+                << parts << " parts per pet";
+        }
+    }
+}
+
+TEST_F(GlRendererTest, PartsKeepTheirOwnColourPlaceAndVisibility) {
+    ModelDescription model;
+    model.name = "Row";
+    model.parts.push_back(Part("Left", "Box", {-1, 0, 0}, 0.8f, Color::Red()));
+    model.parts.push_back(Part("Middle", "Box", {0, 0, 0}, 0.8f, Color(0, 1, 0)));
+    model.parts.push_back(Part("Right", "Box", {1, 0, 0}, 0.8f, Color(0, 0, 1)));
+    GameObject* root = ModelBuilder::Build(model);
+    ASSERT_NE(root->GetComponent<MergedModel>(), nullptr);
+    Frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    struct Expect {
+        const char* what;
+        int x;
+        Pixel colour;
+    };
+    const auto check = [this](const char* when, std::initializer_list<Expect> expects) {
+        for (const Expect& e : expects) {
+            const Pixel p = At(e.x, 64);
+            EXPECT_NEAR(p.r, e.colour.r, 4) << when << ": " << e.what;
+            EXPECT_NEAR(p.g, e.colour.g, 4) << when << ": " << e.what;
+            EXPECT_NEAR(p.b, e.colour.b, 4) << when << ": " << e.what;
+        }
+    };
+    check("as built", {{"left part", 32, {255, 0, 0}},
+                       {"middle part", 64, {0, 255, 0}},
+                       {"right part", 96, {0, 0, 255}},
+                       {"between parts", 48, {0, 0, 0}}});
+
+    // A look set on one part, one part hidden, one moved (as an animator would).
+    auto* middle = root->transform().Find("Middle")->gameObject().GetComponent<MeshRenderer>();
+    middle->material().color = Color(1, 1, 0);
+    root->transform().Find("Left")->gameObject().GetComponent<MeshRenderer>()->SetEnabled(false);
+    root->transform().Find("Right")->SetLocalPosition({1, 1, 0});
+    Frame();
+    check("changed", {{"recoloured part", 64, {255, 255, 0}},
+                      {"hidden part", 32, {0, 0, 0}},
+                      {"moved part's old place", 96, {0, 0, 0}}});
+    const Pixel moved = At(96, 96);
+    EXPECT_EQ(moved.b, 255) << "the moved part where it went";
+}
+
+TEST_F(GlRendererTest, MirroredModelsShowTheirOutside) {
+    // A green box around a smaller red one: culling the wrong faces shows the red one inside.
+    ModelDescription boxed;
+    boxed.name = "Boxed";
+    boxed.parts.push_back(Part("Outer", "Box", {}, 2.0f, Color(0, 1, 0), ShaderKind::Toon));
+    boxed.parts.push_back(Part("Inner", "Box", {}, 0.5f, Color::Red()));
+    ModelDescription partMirrored = boxed;
+    partMirrored.parts[0].scale.x = -2.0f;
+    struct Case {
+        const char* name;
+        const ModelDescription* model; // nullptr: a lone renderer of a box
+        Vector3 rootScale;
+    };
+    const Case cases[] = {
+        {"unmirrored", &boxed, {1, 1, 1}},
+        {"root mirrored in x", &boxed, {-1, 1, 1}},
+        {"root mirrored twice", &boxed, {-1, -1, 1}},
+        {"one part mirrored in the model", &partMirrored, {1, 1, 1}},
+        {"that part mirrored back by the root", &partMirrored, {-1, 1, 1}},
+        {"lone renderer mirrored", nullptr, {1, 1, -1}},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        SetUp();
+        GameObject* root = nullptr;
+        if (c.model != nullptr) {
+            root = ModelBuilder::Build(*c.model);
+        } else {
+            root = GameObject::Create("Lone");
+            auto* r = root->AddComponent<MeshRenderer>();
+            r->mesh = MeshCache::Get("Box");
+            r->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Toon, Color(0, 1, 0)));
+            GameObject* inner = GameObject::Create("Inner", &root->transform());
+            inner->transform().SetLocalScale({0.25f, 0.25f, 0.25f});
+            auto* ri = inner->AddComponent<MeshRenderer>();
+            ri->mesh = MeshCache::Get("Box");
+            ri->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
+            root->transform().SetLocalScale({2, 2, 2});
+        }
+        const Vector3 s = root->transform().localScale();
+        root->transform().SetLocalScale({s.x * c.rootScale.x, s.y * c.rootScale.y, s.z * c.rootScale.z});
+        root->transform().SetLocalRotation(Quaternion::Euler(20, 30, 0));
+        Frame();
+        const Pixel p = At(64, 64);
+        EXPECT_GT(p.g, 40) << c.name;
+        EXPECT_LT(p.r, p.g) << c.name << ": the inner box shows through";
+    }
+}
+
+TEST_F(GlRendererTest, TransparentObjectsBlendFromTheFarthest) {
+    // Created nearest first, so drawing them in creation order would put the far one on top.
+    const auto quad = [](const char* name, float z, Color colour) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().SetLocalPosition({0, 0, z});
+        o->transform().SetLocalScale({3, 3, 1});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = MeshCache::Get("Quad");
+        auto m = std::make_shared<Material>(ShaderKind::Unlit, colour);
+        m->renderQueue = Material::QueueTransparent;
+        r->SetSharedMaterial(m);
+    };
+    quad("Near", -1.0f, Color(1, 0, 0, 0.5f));
+    quad("Far", 1.0f, Color(0, 0, 1, 0.5f));
+    Frame();
+    // Far then near over black: red 0.5, blue 0.25.
+    const Pixel p = At(64, 64);
+    EXPECT_NEAR(p.r, 128, 6);
+    EXPECT_NEAR(p.b, 64, 6);
+}
+
+TEST_F(GlRendererTest, EveryCameraOfAFrameDrawsItsOwnModels) {
+    // Two more cameras, each on half of the window and looking at a model of its own, as the
+    // model sheet draws its cells: each pass reads the part rows it wrote.
+    const auto cell = [](float x, float viewportX, Color colour) {
+        GameObject* eye = GameObject::Create("Cell");
+        eye->transform().SetLocalPosition({x, 0, -10});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 2;
+        camera->farClipPlane = 100;
+        camera->depth = 1;
+        camera->clearFlags = CameraClearFlags::Depth;
+        camera->rect = {viewportX, 0, 0.5f, 1};
+        ModelDescription model;
+        model.name = "Cell";
+        model.parts.push_back(Part("Body", "Box", {}, 1.0f, colour));
+        model.parts.push_back(Part("Cap", "Box", {0, 1, 0}, 0.5f, colour));
+        ModelBuilder::Build(model)->transform().SetLocalPosition({x, 0, 0});
+    };
+    cell(20, 0.0f, Color::Red());
+    cell(40, 0.5f, Color(0, 0, 1));
+    Frame();
+    const Pixel left = At(32, 64), right = At(96, 64);
+    EXPECT_EQ(left.r, 255);
+    EXPECT_EQ(right.b, 255);
+    EXPECT_EQ(right.r, 0);
+}
+
+} // namespace
+} // namespace engine
