@@ -377,7 +377,7 @@ bool AutoPlayBot::TryHint() {
     game::UIMain* ui = Main();
     game::TumbleAnimalSystem* pen = Pen();
     if (!ui->isSpawn || pen->IsTutorial() || pen->State != game::STATE::GAME ||
-        ui->currentCalCount >= ui->GetCurrentLevelAnimalCount() || !HasFreePair()) {
+        ui->currentCalCount >= ui->StagePairCount() || !HasFreePair()) {
         return false;
     }
     GameObject* button = FindButton(kHintButton);

@@ -37,6 +37,9 @@ public:
         }
         engine::GameObject* host = engine::GameObject::Create(std::string());
         T* created = host->AddComponent<T>();
+        // The creation call runs now even while a build scope holds Awake back: a manager handed
+        // out by Create has loaded what it owns (a profile read before its Initialize shows defaults).
+        static_cast<ComponentSingleton*>(created)->RunCreation();
         // The creation call registered it (and ran Initialize) before the object gets its name.
         Slot() = created;
         host->SetName(SimpleTypeName());
@@ -58,7 +61,21 @@ public:
         return name;
     }
 
-    void Awake() override {
+    void Awake() override { RunCreation(); }
+
+    // Set-up hook of the concrete manager.
+    virtual void Initialize() {}
+
+protected:
+    ComponentSingleton() = default;
+
+private:
+    // The creation call, once: by Create at once, or by the engine's Awake.
+    void RunCreation() {
+        if (m_created) {
+            return;
+        }
+        m_created = true;
         T* self = static_cast<T*>(this);
         if (!Slot()) {
             Slot() = self;
@@ -70,13 +87,8 @@ public:
         Initialize();
     }
 
-    // Set-up hook of the concrete manager.
-    virtual void Initialize() {}
+    bool m_created = false;
 
-protected:
-    ComponentSingleton() = default;
-
-private:
     // One slot per manager type; a destroyed instance tests as empty.
     static engine::Ref<T>& Slot() {
         static engine::Ref<T> slot;

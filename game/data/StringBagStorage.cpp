@@ -6,6 +6,8 @@
 #include "game/data/TextFormat.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace game {
 
@@ -32,20 +34,46 @@ StringBagStorage::StringBagStorage(std::string folderPath, bool loadNow)
 
 void StringBagStorage::LoadInitialLanguage() {
     const std::string prefKey(kLanguagePrefKey);
-    SupportLanguage language = LanguageForDevice(engine::Device::Language());
+    const SupportLanguage device = LanguageForDevice(engine::Device::Language());
+    SupportLanguage language = device;
+    bool store = true;
     if (engine::Prefs::HasKey(prefKey)) {
-        language = static_cast<SupportLanguage>(engine::Prefs::GetInt(prefKey));
+        const std::optional<std::int32_t> stored = engine::Prefs::Store().GetInt(prefKey);
+        const int first = static_cast<int>(SupportLanguage::kKorean);
+        const int last = static_cast<int>(SupportLanguage::kChineseTw);
+        if (stored && *stored >= first && *stored <= last) {
+            language = static_cast<SupportLanguage>(*stored);
+        } else {
+            // Left as it is: a later build may know the value, and the player's next choice replaces it.
+            engine::Log::Warning(
+                std::string("StringBagStorage >>> stored \"") + prefKey + "\" is no language (" +
+                (stored ? std::to_string(*stored) : std::string("not an integer")) + "); using the device's");
+            store = false;
+        }
     }
-    ChangeLanguage(language);
+    if (Load(language, store)) {
+        return;
+    }
+    if (language != kBaseLanguage) {
+        engine::Log::Warning(std::string("StringBagStorage >>> the bag of language ") +
+                             std::to_string(static_cast<int>(language)) + " does not load; using English");
+        Load(kBaseLanguage, false);
+    }
 }
 
 DataLoadResult StringBagStorage::ChangeLanguage(SupportLanguage language) {
+    return Load(language, true);
+}
+
+DataLoadResult StringBagStorage::Load(SupportLanguage language, bool store) {
     m_currentLanguage = language;
     DataLoadResult result = LogicDataStorageBase::Load(m_folderPath + FileName(language));
     if (!result) {
         return result;
     }
-    engine::Prefs::SetInt(std::string(kLanguagePrefKey), static_cast<std::int32_t>(language));
+    if (store) {
+        engine::Prefs::SetInt(std::string(kLanguagePrefKey), static_cast<std::int32_t>(language));
+    }
     if (LanguageChanged.Count() > 0) {
         LanguageChanged.Raise(language);
     }

@@ -38,7 +38,10 @@ public:
     explicit StringBagStorage(std::string folderPath, bool loadNow = true);
     // The language choice of creation: "StringBagLanguage" when set, else the device's; loads it.
     // An owner that hands the bag out calls this after storing it, so listeners of
-    // LanguageChanged can already reach the bag.
+    // LanguageChanged can already reach the bag. A stored value that is no language (outside
+    // 1-5, or not an integer) is logged and the device's language used without storing it; a
+    // language whose bag does not load falls back to English (not stored either), so labels
+    // never all read "String Bag Key Not Found".
     void LoadInitialLanguage();
 
     // Sets the current language and loads its file. When the file does not load, the previous
@@ -75,6 +78,8 @@ protected:
     DataLoadResult Load(const PlistDictionary& dictionary) override;
 
 private:
+    DataLoadResult Load(SupportLanguage language, bool store);
+
     std::string m_folderPath;
     SupportLanguage m_currentLanguage = SupportLanguage::kInvalid;
     Bag m_bag;

@@ -4,6 +4,7 @@
 #include "engine/core/Str.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "game/data/AnimalListObject.h"
@@ -123,6 +124,21 @@ void UserManager::Update() {
         m_remainingSaveLastPlayedTimeDelay -= engine::Time::deltaTime();
     } else {
         m_remainingSaveLastPlayedTimeDelay = autoSaveLastPlayedTimeDelay;
+        SetLastPlayTime();
+    }
+}
+
+void UserManager::OnEnable() {
+    m_quitToken = engine::Application::onQuitting.Subscribe([this] { OnQuitting(); });
+}
+
+void UserManager::OnDisable() {
+    engine::Application::onQuitting.Unsubscribe(m_quitToken);
+    m_quitToken = 0;
+}
+
+void UserManager::OnQuitting() {
+    if (m_autoSaveLastPlayedTime) {
         SetLastPlayTime();
     }
 }

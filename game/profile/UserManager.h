@@ -52,6 +52,10 @@ public:
     void Update() override;
     // Going to the background saves the last play time.
     void OnApplicationPause(bool paused) override;
+    // Quitting (the window closed) saves it too, once the offline step has run: otherwise the
+    // seconds since the last periodic save would be counted again as time away.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Current stage level, from 1. Stored under "level".
     int Level() const { return m_level; }
@@ -122,8 +126,10 @@ public:
 
 private:
     void LoadPetIds(int kindCount, int capacity);
+    void OnQuitting();
     void SavePetIds() const;
 
+    engine::EventToken m_quitToken = 0;
     int m_level = 1;
     int m_resetCount = 0;
     int m_currentPetId = 1;

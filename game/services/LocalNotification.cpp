@@ -89,7 +89,7 @@ void LocalNotification::SendNotification(int /*id*/, int delaySeconds, const std
 
 void LocalNotification::CancelAllNotifications() {
     LocalNotification* self = Instance();
-    // What came due before (while the game was closed, say) has been shown by a phone already.
+    // What came due during this run is shown before the schedule goes.
     self->m_platform->DeliverDue(engine::Device::Now());
     self->m_platform->CancelAll();
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
 
 namespace game {
 namespace {
@@ -123,6 +124,16 @@ void LocalNotificationPlatform::Load() {
         engine::Log::Warning("LocalNotification >>> " + m_path + " holds more than " +
                              std::to_string(kMaxScheduled) + " notifications; " + std::to_string(dropped) +
                              " dropped");
+    }
+    // A phone shows a reminder when it falls due, game or no game; here nothing did while the
+    // game was closed, and popping it up now, at the start, would be late and out of place.
+    const engine::DateTime now = engine::Device::Now();
+    const auto missed =
+        std::erase_if(m_scheduled, [now](const ScheduledNotification& n) { return n.fireTime <= now; });
+    if (missed > 0) {
+        engine::Log::Info("LocalNotification >>> " + std::to_string(missed) +
+                          " reminder(s) fell due while the game was closed; not shown late");
+        Save();
     }
 }
 

@@ -173,6 +173,7 @@ void RewardedVideoOverlayView::LateUpdate() {
             m_bouncePhase = 0.f;
             m_bounces = 0;
             m_lastLabel.clear();
+            m_lastCaptionState = kNoCaption;
         }
     }
     if (!open) {
@@ -183,7 +184,11 @@ void RewardedVideoOverlayView::LateUpdate() {
 }
 
 void RewardedVideoOverlayView::Show(const RewardedVideoOverlay::View& view) {
-    m_caption->SetText(view.caption);
+    const int captionState = view.rewarded ? -1 : view.secondsLeft;
+    if (captionState != m_lastCaptionState) {
+        m_lastCaptionState = captionState;
+        m_caption->SetText(CaptionText(view));
+    }
     m_seconds->SetText(std::to_string(view.secondsLeft));
     m_badge->SetActive(!view.rewarded);
     m_fill->SetFillAmount(view.progress);
@@ -193,12 +198,23 @@ void RewardedVideoOverlayView::Show(const RewardedVideoOverlay::View& view) {
     }
 }
 
+namespace {
+
+// The player's language for a text of the overlay; its own English when the bag lacks the key.
+std::string BagTextOr(const char* key, const std::string& item, const std::string& fallback) {
+    const std::string text = LogicDataManager::Instance()->StringBag().GetString(key, item);
+    return text == StringBagStorage::kKeyNotFound ? fallback : text;
+}
+
+} // namespace
+
+std::string RewardedVideoOverlayView::CaptionText(const RewardedVideoOverlay::View& view) {
+    return view.rewarded ? BagTextOr(kRewardedKey, "", view.caption)
+                         : BagTextOr(kRewardInKey, std::to_string(view.secondsLeft), view.caption);
+}
+
 std::string RewardedVideoOverlayView::CloseText(const RewardedVideoOverlay::View& view) {
-    if (!view.rewarded) {
-        return view.closeLabel; // no text key for skipping
-    }
-    std::string text = LogicDataManager::Instance()->StringBag().GetString(kCloseKey);
-    return text == StringBagStorage::kKeyNotFound ? view.closeLabel : text;
+    return BagTextOr(view.rewarded ? kCloseKey : kSkipKey, "", view.closeLabel);
 }
 
 void RewardedVideoOverlayView::Bounce(float dt) {

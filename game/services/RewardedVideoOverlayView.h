@@ -24,7 +24,11 @@ public:
     static constexpr const char* kObjectName = "RewardedVideoOverlayView";
     // Above every screen and popup of the game.
     static constexpr int kSortingOrder = 30000;
-    // Text key of the button once the reward is in; the overlay's own label when the bag lacks it.
+    // Text keys of the caption and the button (the player's language); the overlay's own English
+    // when the bag lacks one. The countdown's key carries the seconds as {0}.
+    static constexpr const char* kRewardInKey = "ui.video.rewardin";
+    static constexpr const char* kRewardedKey = "ui.video.rewarded";
+    static constexpr const char* kSkipKey = "ui.video.skip";
     static constexpr const char* kCloseKey = "ui.close";
 
     // Makes the view on its own object that survives scene loads; a second call returns the
@@ -54,7 +58,9 @@ private:
     LocalAdSdk* FindSdk();
     void Show(const RewardedVideoOverlay::View& view);
     void Bounce(float dt);
+    std::string CaptionText(const RewardedVideoOverlay::View& view);
     std::string CloseText(const RewardedVideoOverlay::View& view);
+    static constexpr int kNoCaption = -2;
 
     engine::Ref<LocalAdSdk> m_sdk;
     engine::Ref<engine::GameObject> m_root;
@@ -70,7 +76,8 @@ private:
     engine::Ref<engine::RectTransform> m_shadow;
     float m_bouncePhase = 0.f;
     int m_bounces = 0;
-    std::string m_lastLabel; // the overlay's label the button text was made for
+    std::string m_lastLabel;             // the overlay's label the button text was made for
+    int m_lastCaptionState = kNoCaption; // seconds left the caption shows, -1 once rewarded
 };
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -92,6 +93,8 @@ public:
     void SetSFXMute(bool mute);
     bool Vibrate() const { return m_vibrate; }
     void SetVibrate(bool vibrate);
+    // True the first time it is asked in a run: a missing vibrator is said once, not per merge.
+    bool FirstTimeWithoutVibrator() { return !std::exchange(m_saidNoVibrator, true); }
 
     SoundPlayer& BGMPlayer() const { return *m_bgmPlayer; }
     SoundPlayer& ENVPlayer() const { return *m_envPlayer; }
@@ -108,6 +111,7 @@ private:
     engine::Ref<SoundPlayer> m_envPlayer;
     engine::Ref<SoundPlayer> m_sfxPlayer;
     bool m_vibrate = true;
+    bool m_saidNoVibrator = false;
     std::deque<PlayedEffect> m_lastestPlayingAudioDataList;
 };
 

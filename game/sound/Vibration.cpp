@@ -18,7 +18,9 @@ void Vibration::PlayVibratePeek() {
 
 void Vibration::Vibrate(int milliseconds) {
     if (!HasVibrator()) {
-        engine::Log::Info("no vibrator");
+        if (SoundManager::Instance()->FirstTimeWithoutVibrator()) {
+            engine::Log::Info("no vibrator");
+        }
         return;
     }
     if (milliseconds <= 0) {

@@ -207,7 +207,8 @@ bool TutorialManager::PointAt(const char* controlName, engine::Vector2 startOffs
     engine::GameObject* control = engine::World::Get().Find(controlName);
     engine::RectTransform* rect =
         control != nullptr ? control->GetComponent<engine::RectTransform>() : nullptr;
-    if (rect == nullptr) {
+    // A hidden control (the upgrade button at the last kind) cannot be pressed either.
+    if (rect == nullptr || !control->activeInHierarchy()) {
         engine::Log::Error(std::string("TutorialManager >>> no control \"") + controlName + "\" to point at");
         return false;
     }
@@ -220,7 +221,7 @@ bool TutorialManager::PointAt(const char* controlName, engine::Vector2 startOffs
 
 void TutorialManager::ShowMessage(const char* key, float labelY) {
     textMessage->SetEnabled(true);
-    textMessage->SetText(LogicDataManager::Instance()->StringBag().GetString(key));
+    textMessage->SetText(LogicDataManager::Instance()->Sheet().Localize(key));
     engine::RectTransform* rect = textMessage->rectTransform();
     rect->SetAnchoredPosition({rect->anchoredPosition().x, labelY});
 }
@@ -439,8 +440,10 @@ void TutorialManager::X2ButtonClicked() {
     if (profile->PurchaseAnimalCount() <= 0) {
         profile->SetPurchaseAnimalCount(profile->PurchaseAnimalCount() + 1);
     }
+    // Higher than the first step's message: the arrow comes down onto the purchase button from
+    // just where that one stands, and a wrapped message would run under it.
     PointAt("Button Purchase", {0.0f, 60.0f}, {0.0f, 30.0f}, Direction::Down, "message.tutorial.2xbutton2",
-            -340.0f);
+            -260.0f);
 }
 
 void TutorialManager::UpgradeButtonClicked() {
@@ -450,8 +453,12 @@ void TutorialManager::UpgradeButtonClicked() {
 
 void TutorialManager::UpgradePopupOpened() {
     DisplayTutorial(true, true);
-    PointAt("Button Upgrade Pet (Tutorial)", {0.0f, -60.0f}, {0.0f, -30.0f}, Direction::Up,
-            "message.tutorial.upgradebutton2", -490.0f);
+    // The popup's free button is lifted above the dim; without it the player would be stuck.
+    if (!PointAt("Button Upgrade Pet (Tutorial)", {0.0f, -60.0f}, {0.0f, -30.0f}, Direction::Up,
+                 "message.tutorial.upgradebutton2", -490.0f)) {
+        DisplayTutorial(false, true);
+        StopTutorial();
+    }
 }
 
 void TutorialManager::UpgradePetButtonClicked() {

@@ -31,6 +31,7 @@
 #include "game/tutorial/TutorialPointer.h"
 #include "game/tutorial/UIFollowObject.h"
 #include "game/ui/main/UIMainTutorial.h"
+#include "game/ui/popups/UpgradePopupTutorial.h"
 #include "game/world/PenTutorial.h"
 
 namespace game {
@@ -40,7 +41,8 @@ class UIMain;
 
 class TutorialManager : public ComponentSingleton<TutorialManager>,
                         public UIMainTutorial,
-                        public PenTutorial {
+                        public PenTutorial,
+                        public UpgradePopupTutorial {
 public:
     enum class Type : int {
         Nothing = 0,
@@ -128,8 +130,8 @@ public:
     void AutoButtonClicked();
     void X2ButtonClicked() override;
     void UpgradeButtonClicked() override;
-    void UpgradePopupOpened();
-    void UpgradePetButtonClicked();
+    void UpgradePopupOpened() override;
+    void UpgradePetButtonClicked() override;
     bool HasMergePets() const override;
     bool MergePetsHoldId(int id) const override;
     bool MessageArea(engine::Rect& area) const override;

@@ -130,10 +130,16 @@ void GoldfishComponent::Update() {
     const PenMainScreen* screen = pen->MainScreen();
     const int petCount = static_cast<int>(UserManager::Instance()->PetIDs().size());
     if (petCount >= ConstValueObject::Instance().MaximumAnimalCount || screen == nullptr ||
-        screen->IsPopupOpended()) {
+        screen->IsPopupOpended() || !CanLayNow(*pen)) {
         return; // this turn is skipped; the next try comes a full cooldown later
     }
     Lay();
+}
+
+bool GoldfishComponent::CanLayNow(const TumbleAnimalSystem& pen) {
+    // A stage takes new pets only while its countdown runs (not while it loads, is guided by the
+    // tutorial, paused, failed or cleared).
+    return !pen.InStage() || pen.State == STATE::GAME;
 }
 
 void GoldfishComponent::Lay() {
@@ -151,11 +157,26 @@ engine::Routine GoldfishComponent::SpawnRoutine() {
     co_await engine::WaitSeconds{kSpawnDelay};
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     const engine::Vector3 at = spawnPoint ? spawnPoint->transform().position() : transform().position();
-    if (AnimalComponent* pet =
-            pen->SummonAnimal(UserManager::Instance()->CurrentPetId(), {at.x, 0.0f, at.z}, true)) {
-        pen->ShowSpecialSummonEffect(pet->transform());
+    const int kind = UserManager::Instance()->CurrentPetId();
+    if (!pen->InStage()) {
+        if (AnimalComponent* pet = pen->SummonAnimal(kind, {at.x, 0.0f, at.z}, true)) {
+            pen->ShowSpecialSummonEffect(pet->transform());
+        }
+        SoundEffect::Play(AudioClipType::spawn);
+    } else if (CanLayNow(*pen)) {
+        // In a stage a lone pet could hold the clear: a pair of a stage kind, one on each side.
+        const engine::Vector3 self = transform().position();
+        const engine::Vector3 other{2.0f * self.x - at.x, 0.0f, 2.0f * self.z - at.z};
+        if (AnimalComponent* pet = pen->LayStagePair(kind, {at.x, 0.0f, at.z}, other)) {
+            pen->ShowSpecialSummonEffect(pet->transform());
+            if (const AnimalMap::List* twins = pen->GetPets(pet->ID); twins != nullptr && !twins->empty()) {
+                if (AnimalComponent* twin = twins->back().Get()) {
+                    pen->ShowSpecialSummonEffect(twin->transform());
+                }
+            }
+        }
+        SoundEffect::Play(AudioClipType::spawn);
     }
-    SoundEffect::Play(AudioClipType::spawn);
     PlayAIRoutine(kRestartAfterSpawn);
     co_await engine::WaitSeconds{kSpecialLookAfterSpawn};
     if (renderer) {

@@ -2,8 +2,9 @@
 // GoldfishComponent — the special pet that lives in the pen for good. It wanders with its own,
 // simpler routine ("GoldfishRoutine") and every goldfishSummonCooltime seconds lays a pet of the
 // player's current kind at its side: a special look, a jump, and the new pet 0.2 s later
-// ("SpawnRoutine"). It never merges and is never registered in the pen, so it counts neither for
-// the clear test nor for merge selection.
+// ("SpawnRoutine"). In a stage it lays a pair of a kind the stage uses instead, and only while
+// the countdown runs, so the stage can still be cleared. It never merges and is never registered in the pen,
+// so it counts neither for the clear test nor for merge selection.
 //
 // Callers holding it as an AnimalComponent (the touch handler) get the base StopAll and PickUp;
 // those stop its routine through the overridden StopAIRoutine. Its own StopAll leaves the routine
@@ -65,6 +66,7 @@ private:
     engine::Routine GoldfishRoutine(float delay);
     engine::Routine SpawnRoutine();
     void Lay();
+    static bool CanLayNow(const TumbleAnimalSystem& pen);
 };
 
 } // namespace game

@@ -24,6 +24,8 @@ public:
     virtual void AddStar() = 0;
     // True while any popup of the main screen is open.
     virtual bool IsPopupOpended() const = 0;
+    // The running stage gained a pair (the goldfish laid one): the clear gauge counts it.
+    virtual void StagePairsChanged() {}
     // Seconds of refill progress for the purchase button (a tap that spins a pet gives 1).
     virtual void AddPurchasePetGuage(float amount) = 0;
     // The part of the screen (pixels, origin bottom-left) where the pen shows between the

@@ -273,6 +273,34 @@ AnimalComponent* TumbleAnimalSystem::SummonAnimal(int number, engine::Vector3 po
     return pet;
 }
 
+int TumbleAnimalSystem::StageEntryFor(int number) const {
+    if (!m_inStage || m_stageKinds <= 0) {
+        return -1;
+    }
+    return std::clamp(number - 1, m_stageFirstEntry, m_stageFirstEntry + m_stageKinds - 1);
+}
+
+AnimalComponent* TumbleAnimalSystem::LayStagePair(int number, engine::Vector3 first, engine::Vector3 second) {
+    const int entry = StageEntryFor(number);
+    if (entry < 0) {
+        return nullptr;
+    }
+    AnimalComponent* pet = PlaceKind(entry + 1, first, entry);
+    if (pet == nullptr) {
+        return nullptr;
+    }
+    if (PlaceKind(entry + 1, second, entry) == nullptr) {
+        // Half a pair could never be merged away: take the first one back.
+        RemoveAnimal(pet, false);
+        return nullptr;
+    }
+    ++m_stagePairs;
+    if (PenMainScreen* screen = MainScreen()) {
+        screen->StagePairsChanged();
+    }
+    return pet;
+}
+
 AnimalComponent* TumbleAnimalSystem::SummonGoldfish() {
     if (goldfish) {
         return goldfish.Get();
@@ -303,17 +331,28 @@ AnimalComponent* TumbleAnimalSystem::SummonGoldfish() {
 }
 
 void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
+    m_inStage = false;
+    m_stagePairs = 0;
     loadAnimalsDone = std::move(task);
-    std::vector<int> savedPets;
+    StopRoutine(kMenuLayoutRoutine);
+    DropUnplacedSavedPets();
     if (!m_savedPetsRestored) {
         // The summoned pets of the last run come back with the first menu of this one.
         m_savedPetsRestored = true;
-        savedPets = UserManager::Instance()->PetIDs();
+        m_savedPetsToPlace = UserManager::Instance()->PetIDs();
     }
-    StartRoutine(kMenuLayoutRoutine, MenuAnimalRoutine(std::move(savedPets)));
+    StartRoutine(kMenuLayoutRoutine, MenuAnimalRoutine());
 }
 
-engine::Routine TumbleAnimalSystem::MenuAnimalRoutine(std::vector<int> savedPets) {
+void TumbleAnimalSystem::DropUnplacedSavedPets() {
+    UserManager* profile = UserManager::Instance();
+    for (int id : m_savedPetsToPlace) {
+        profile->RemovePet(id);
+    }
+    m_savedPetsToPlace.clear();
+}
+
+engine::Routine TumbleAnimalSystem::MenuAnimalRoutine() {
     std::vector<engine::Vector3> placed;
     for (int k = 1; k <= UserManager::Instance()->MaxPetID(); ++k) {
         SoundEffect::Play(AudioClipType::spawn);
@@ -321,11 +360,16 @@ engine::Routine TumbleAnimalSystem::MenuAnimalRoutine(std::vector<int> savedPets
         PlaceKind(k, placed.back(), k);
         co_await engine::NextFrame{};
     }
-    for (int id : savedPets) {
+    while (!m_savedPetsToPlace.empty()) {
+        const int id = m_savedPetsToPlace.front();
+        m_savedPetsToPlace.erase(m_savedPetsToPlace.begin());
         SoundEffect::Play(AudioClipType::spawn);
         placed.push_back(GetSpreadPosition(UserManager::Instance()->LastEnabledPetId(), placed));
         if (AnimalComponent* pet = PlaceKind(id, placed.back(), id)) {
             pet->isSummoned = true;
+        } else {
+            // Nothing stands for the entry in the pen.
+            UserManager::Instance()->RemovePet(id);
         }
         co_await engine::NextFrame{};
     }
@@ -339,14 +383,18 @@ void TumbleAnimalSystem::LoadAnimals(std::function<void()> taskDone) {
     // the menu pets walk in) would put menu pets into the stage, with IDs that collide with the
     // stage's, and call the stage's callback before its pets are there.
     StopRoutine(kMenuLayoutRoutine);
+    DropUnplacedSavedPets();
     loadAnimalsDone = std::move(taskDone);
+    m_inStage = true;
+    m_stageFirstEntry = std::max(UserManager::Instance()->MaxPetID() - CurrentLevelData().animalcount, 0);
+    m_stageKinds = std::max(GetCurrentLevelAnimalCount(), 0);
+    m_stagePairs = m_stageKinds;
     StartRoutine(LoadAnimalsRoutine());
 }
 
 engine::Routine TumbleAnimalSystem::LoadAnimalsRoutine() {
-    const LevelData record = CurrentLevelData();
-    const int min = std::max(UserManager::Instance()->MaxPetID() - record.animalcount, 0);
-    const int count = GetCurrentLevelAnimalCount();
+    const int min = m_stageFirstEntry;
+    const int count = m_stageKinds;
     std::vector<engine::Vector3> placed;
     for (int pass = 0; pass < 2; ++pass) {
         for (int index = 0; index < count; ++index) {

@@ -8,7 +8,9 @@
 // main screen, the clear panel and the tutorial plug in through their interfaces.
 //
 // Kind IDs: stage pets carry the zero-based pet-list entry, menu and summoned pets the one-based
-// kind number, the goldfish 999.
+// kind number, the goldfish 999. A stage keeps one numbering: what the goldfish lays there is a
+// pair of stage pets (entry IDs and the entry's look) of a kind the stage uses, so every pet in a
+// stage looks like exactly the pets it merges with and the pen can always be emptied.
 //
 // The profile's pet list follows the pen: summoned pets that leave it (merge, pen emptied) drop
 // their entry, and the first menu display after the start brings the saved summoned pets back.
@@ -118,6 +120,17 @@ public:
     void SetMenuAnimal(std::function<void()> task);
     // The stage layout: two pets of each of the count newest kinds, one per frame, then taskDone.
     void LoadAnimals(std::function<void()> taskDone);
+    // True from a stage layout until the next menu layout.
+    bool InStage() const { return m_inStage; }
+    // Pairs the running stage has had: the layout's plus every pair laid since. The clear gauge
+    // and the hints' "a pair is left" test count these.
+    int StagePairCount() const { return m_stagePairs; }
+    // The stage entry (0-based) a laying of kind number (1-based) brings: that kind's entry when
+    // the stage uses it, else the nearest entry it uses; -1 outside a stage or with no kinds.
+    int StageEntryFor(int number) const;
+    // Lays two stage pets of StageEntryFor(number), one at each position; not recorded in the
+    // profile and not announced (stage pets never are). Returns the first, or nullptr.
+    AnimalComponent* LayStagePair(int number, engine::Vector3 first, engine::Vector3 second);
     // A pet of kind number (1..N) at a random spot / at position, recorded in the profile.
     AnimalComponent* SummonAnimal(int number, bool autoSave);
     AnimalComponent* SummonAnimal(int number, engine::Vector3 position, bool autoSave);
@@ -164,7 +177,10 @@ private:
     // PlaceAnimal with the pen model of kind (1-based).
     AnimalComponent* PlaceKind(int kind, engine::Vector3 position, int id);
     EffectComponent* SpawnEffect(const engine::Prefab& effectTemplate);
-    engine::Routine MenuAnimalRoutine(std::vector<int> savedPets);
+    engine::Routine MenuAnimalRoutine();
+    // A restore cut off (a stage started, the menu laid out anew) drops the saved entries it had
+    // not placed yet: the pen is emptied then, and pets that leave it drop their entry.
+    void DropUnplacedSavedPets();
     engine::Routine LoadAnimalsRoutine();
     static void ForgetSummoned(AnimalComponent& pet);
 
@@ -178,6 +194,12 @@ private:
     engine::Ref<engine::Object> m_tutorialLife;
     bool m_tutorialBound = false;
     bool m_savedPetsRestored = false;
+    // Saved summoned pets the first menu layout has still to place, in order.
+    std::vector<int> m_savedPetsToPlace;
+    bool m_inStage = false;
+    int m_stageFirstEntry = 0;
+    int m_stageKinds = 0;
+    int m_stagePairs = 0;
     engine::EventToken m_penClearToken = 0;
 };
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The bot plays the real game headless; its report and the saved progress must agree.
 
-usage: autoplay_check.py PETPEN WORKDIR progress|hint|timeout-continue
+usage: autoplay_check.py PETPEN WORKDIR progress|hint|timeout-continue|last-kind
 
 progress: three stages from a fresh data folder end at level 4 (saved), a second run of one stage
           on the same folder starts at level 4 and ends at 5.
 hint:     one stage from a fresh folder, with the hint button for every merge it may.
 timeout-continue: the first stage runs out, the rewarded video's continue is taken, it clears.
+last-kind: with the purchase kind stored at the last kind, thirty stages all clear, and the
+          goldfish's pairs laid in them were merged too.
 """
 import json
 import os
@@ -59,13 +61,27 @@ def saved(data, key):
     return None if row is None else row[0]
 
 
-def config_int(name, key):
+def config_value(name, key):
     root = ET.parse(os.path.join(os.environ["PETPEN_ASSETS"], "Config", name + ".xml")).getroot()
     items = list(root.find("dict"))
     for i, item in enumerate(items):
         if item.tag == "key" and item.text == key:
-            return int(items[i + 1].text)
+            return items[i + 1]
     fail(f"no {key} in {name}")
+
+
+def config_int(name, key):
+    return int(config_value(name, key).text)
+
+
+def stage_records():
+    """(animalcount, addanimal) of every stage record, in order."""
+    records = []
+    for record in config_value("LevelDataObject", "Datas"):
+        items = list(record)
+        fields = {items[i].text: int(items[i + 1].text) for i in range(0, len(items), 2)}
+        records.append((fields["animalcount"], fields["addanimal"]))
+    return records
 
 
 def expect(what, got, want):
@@ -133,11 +149,39 @@ def timeout_continue(petpen, work):
             fail("the log shows no error.message.adnotready toast")
 
 
+def last_kind(petpen, work):
+    data = fresh(os.path.join(work, "last-kind"))
+    # A short first run makes the profile; then the purchase kind is set to the last kind.
+    subprocess.run([petpen, "--headless", "--frames", "300", "--seed", "1", "--data-dir", data],
+                   capture_output=True, timeout=120, check=True)
+    kinds = len(config_value("AnimalListObject", "animalObjects"))
+    with sqlite3.connect(os.path.join(data, "prefs.sqlite3")) as db:
+        db.execute("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES ('currentpetid', 'int', ?)", (kinds,))
+    summary, stages = play(petpen, data, "--stages", "30")
+    expect("stages cleared", summary["stages_cleared"], 30)
+    expect("level", summary["level"], 31)
+    # A stage of level L lays out min(animalcount, maxpetid) pairs; every merge beyond that was a
+    # pair the goldfish laid in the stage.
+    records = stage_records()
+    max_pet = config_int("LevelDataObject", "basicAnimal")
+    laid = 0
+    for level, _, merges, stars in stages:
+        count, add = records[(level - 1) % len(records)]
+        pairs = min(count, max_pet)
+        if merges < pairs or merges != stars:
+            fail(f"level {level}: {merges} merges and {stars} stars for {pairs} pairs")
+        laid += merges - pairs
+        max_pet = min(max_pet + add, kinds)
+    if laid == 0:
+        fail("no stage had a laid pair: the run did not show what it is for")
+
+
 def main():
     if len(sys.argv) != 4:
         fail(__doc__)
     petpen, work, scenario = sys.argv[1:]
-    {"progress": progress, "hint": hint, "timeout-continue": timeout_continue}[scenario](petpen, work)
+    scenarios = {"progress": progress, "hint": hint, "timeout-continue": timeout_continue, "last-kind": last_kind}
+    scenarios[scenario](petpen, work)
     print("ok")
 
 

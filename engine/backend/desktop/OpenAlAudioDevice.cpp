@@ -12,8 +12,11 @@
 #define PETPEN_AL_LOOPBACK 1
 #endif
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace engine {
@@ -21,6 +24,28 @@ namespace {
 
 // OpenAL refuses a pitch of 0 or less; this is slow enough to sound stopped.
 constexpr float kMinPitch = 0.01f;
+
+// ALSA's error reports (its own lines on stderr) while OpenAL Soft looks for a card.
+void SilentAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                     const char* /*fmt*/, ...) {}
+
+// A machine without a sound card is ordinary (servers, CI): OpenAL Soft and the ALSA library
+// would each say so on stderr in their own words, about ten lines; the game says it once.
+// OpenAL Soft loads ALSA itself, so the handler is set on the library it will get. A log level
+// the user chose is left alone.
+void QuietenSoundLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&SilentAlsaError);
+    }
+    // The handle stays open: the handler must outlive OpenAL's use of the library.
+}
 
 struct Voice {
     ALuint source = 0;
@@ -132,10 +157,11 @@ struct OpenAlAudioDevice::Impl {
 };
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Create() {
+    QuietenSoundLibraries();
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(nullptr);
     if (impl->device == nullptr) {
-        Log::Error("OpenAL: no output device (try ALSOFT_DRIVERS=null on a machine without sound)");
+        Log::Info("OpenAL: no sound device; the game plays silently");
         return nullptr;
     }
     impl->context = alcCreateContext(impl->device, nullptr);

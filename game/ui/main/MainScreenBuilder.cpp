@@ -124,13 +124,14 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ui.textProgress = L::Label("Progress Text", bar->gameObject(), L::kCenter, {0.0f, 0.0f}, {200.0f, 36.0f},
                                28, Color::White());
     ui.textProgress->SetText("0%");
-    L::KeyLabel("ui.progress.nextpet", *top, L::kTop, {0.0f, -112.0f}, {400.0f, 36.0f}, 26);
+    // The caption belongs to the bar: it hides with it once every kind is found.
+    L::KeyLabel("ui.progress.nextpet", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
     ui.parentCurrentPet = PetAnchor("Current Pet", bar->gameObject(), {-250.0f, 0.0f}, 80.0f);
     ui.parentNextPet = PetAnchor("Next Pet", bar->gameObject(), {250.0f, 0.0f}, 80.0f);
     ui.MainUI.push_back(top);
 
-    // Collection and reset on the left edge.
-    GameObject* side = L::Node("Menu Side", safe, kTopLeft, {80.0f, -300.0f}, {120.0f, 260.0f});
+    // Collection and reset on the left edge, below the current kind's model beside the bar.
+    GameObject* side = L::Node("Menu Side", safe, kTopLeft, {80.0f, -360.0f}, {120.0f, 260.0f});
     engine::Button* collection =
         L::MakeButton("Button Collection", *side, L::kTop, {0.0f, -60.0f}, {110.0f, 110.0f}, kRound,
                       Call(main, &UIMain::OnClickCollectionButton));
@@ -209,6 +210,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                       Call(main, &UIMain::OnClickUpgradeButton));
     L::Box("Icon", L::Face(upgrade), L::kCenter, {0.0f, 12.0f}, {50.0f, 50.0f}, kPlay, false, "arrow:up");
     L::KeyLabel("ui.upgrade", L::Face(upgrade), L::kBottom, {0.0f, 32.0f}, {80.0f, 24.0f}, 24);
+    ui.objectUpgradeButton = &upgrade->gameObject();
 
     engine::Button* adAnimal = L::MakeButton("Button AD Animal", *bottom, L::kCenter, {-270.0f, 60.0f},
                                              {120.0f, 120.0f}, kVideo, [] {});
@@ -256,7 +258,10 @@ void BuildStage(UIMain& ui, GameObject& safe) {
     engine::Button* hintAD = L::MakeButton("Button Hint AD", *hints, L::kCenter, {0.0f, 0.0f},
                                            {160.0f, 160.0f}, kVideo, Call(main, &UIMain::OnClickHintBtAD));
     L::KeyLabel("ui.hint", L::Face(hintAD), L::kCenter, {0.0f, 14.0f}, {140.0f, 56.0f}, 40, Color::White());
-    L::KeyLabel("ui.free", L::Face(hintAD), L::kBottom, {0.0f, 30.0f}, {140.0f, 34.0f}, 26, Color::White());
+    // A video pays for the hints: the video mark, as on every other video button.
+    L::Box("Video Icon", L::Face(hintAD), L::kBottom, {0.0f, 36.0f}, {44.0f, 44.0f}, Color::White(), false,
+           "circle");
+    L::Box("Play", L::Face(hintAD), L::kBottom, {2.0f, 36.0f}, {20.0f, 20.0f}, kVideo, false, "arrow");
     ui.HintBtAD = &hintAD->gameObject();
     ui.GameUI.push_back(hints);
 }
@@ -271,8 +276,10 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
     clear->NewText =
         &L::KeyLabel("ui.clear.newpets", *card, L::kTop, {0.0f, -190.0f}, {560.0f, 50.0f}, 36)->gameObject();
     constexpr int kSlots = 3;
+    constexpr float kSlotSpacing = 190.0f;
+    clear->slotSpacing = kSlotSpacing;
     for (int j = 0; j < kSlots; ++j) {
-        const float x = (static_cast<float>(j) - 1.0f) * 190.0f;
+        const float x = (static_cast<float>(j) - 1.0f) * kSlotSpacing;
         GameObject* slot = &L::Box("Slot " + std::to_string(j), *card, L::kCenter, {x, 40.0f},
                                    {170.0f, 220.0f}, kRound, false, "round:24")
                                 ->gameObject();
@@ -302,7 +309,11 @@ UIFail* BuildFail(UIMain& ui, GameObject& safe) {
     fail->uiMain = &ui;
     engine::Ref<UIFail> panel(fail);
     L::KeyLabel("ui.fail.title", *card, L::kTop, {0.0f, -80.0f}, {560.0f, 100.0f}, 72);
-    L::KeyLabel("ui.fail.message", *card, L::kTop, {0.0f, -190.0f}, {560.0f, 80.0f}, 34);
+    fail->ContinueMessage =
+        &L::KeyLabel("ui.fail.message", *card, L::kTop, {0.0f, -190.0f}, {560.0f, 80.0f}, 34)->gameObject();
+    // Where the continue button stands on a first fail.
+    fail->NoContinueMessage =
+        &L::KeyLabel("ui.fail.nomore", *card, L::kCenter, {0.0f, 0.0f}, {540.0f, 140.0f}, 40)->gameObject();
     engine::Button* cont = L::MakeButton("Button Continue", *card, L::kCenter, {0.0f, -40.0f},
                                          {440.0f, 140.0f}, kVideo, Call(panel, &UIFail::OnClickContinueBt));
     L::KeyLabel("ui.continue", L::Face(cont), L::kCenter, {0.0f, 18.0f}, {400.0f, 70.0f}, 52, Color::White());
@@ -333,6 +344,8 @@ UIAlertPopup* BuildAlert(GameObject& safe) {
     alert->textCancelButton =
         L::Label("Text", L::Face(cancel), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
     alert->cancelButton = &cancel->gameObject();
+    alert->okayButton = ok->gameObject().GetComponent<engine::RectTransform>();
+    alert->okayPairPosition = alert->okayButton->anchoredPosition();
     root->SetActive(false);
     return alert;
 }

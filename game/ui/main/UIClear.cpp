@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
@@ -61,6 +62,26 @@ void UIClear::SetClearUI() {
             }
         }
         ++i;
+    }
+    CentreShownSlots();
+}
+
+void UIClear::CentreShownSlots() {
+    if (slotSpacing <= 0.0f) {
+        return;
+    }
+    std::vector<engine::RectTransform*> shown;
+    for (const auto& slot : NextList) {
+        if (slot && slot->activeSelf()) {
+            if (auto* rect = slot->GetComponent<engine::RectTransform>()) {
+                shown.push_back(rect);
+            }
+        }
+    }
+    const float first = -0.5f * slotSpacing * static_cast<float>(shown.size() - (shown.empty() ? 0 : 1));
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+        const float y = shown[j]->anchoredPosition().y;
+        shown[j]->SetAnchoredPosition({first + slotSpacing * static_cast<float>(j), y});
     }
 }
 

@@ -23,11 +23,17 @@ public:
     std::vector<engine::Ref<engine::Text>> NameList;
     // The banner announcing new kinds.
     engine::Ref<engine::GameObject> NewText;
+    // Distance between neighbouring slots; the slots shown are centred on the panel. 0 leaves
+    // them where the layout put them.
+    float slotSpacing = 0.0f;
 
     void SetClearUI() override;
     void OnClickMenuBt();
     void GameClear();
     void OnClickNextBt();
+
+private:
+    void CentreShownSlots();
 };
 
 } // namespace game

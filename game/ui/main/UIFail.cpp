@@ -29,6 +29,12 @@ void UIFail::Update() {
 void UIFail::SetFailUI(bool isContinue) {
     gameObject().SetActive(true);
     NoBt->SetActive(false);
+    if (ContinueMessage) {
+        ContinueMessage->SetActive(!isContinue);
+    }
+    if (NoContinueMessage) {
+        NoContinueMessage->SetActive(isContinue);
+    }
     if (isContinue) {
         ContinueADBt->SetActive(false);
         NoBt->SetActive(true);

@@ -20,6 +20,10 @@ public:
     engine::Ref<engine::Text> ContinueTimeText;
     engine::Ref<engine::GameObject> NoBt;
     engine::Ref<engine::GameObject> ContinueADBt;
+    // The offer of a video beside the continue button, and what shows instead once the stage's
+    // one continue is used (optional: a layout without them shows neither).
+    engine::Ref<engine::GameObject> ContinueMessage;
+    engine::Ref<engine::GameObject> NoContinueMessage;
     float continueWaitTime = kContinueWaitSeconds;
 
     // The give-up button's delay while the panel is shown.

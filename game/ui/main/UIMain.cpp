@@ -72,6 +72,10 @@ void UIMain::Awake() {
 
 void UIMain::Start() {
     UpdatePurchaseAnimalCount();
+    // Screens of other folders plug in after this one woke (the reset row among them): the first
+    // frame shows what the profile holds.
+    EnableResetRewardObjects(false);
+    RefreshProgress();
 }
 
 void UIMain::Update() {
@@ -125,6 +129,12 @@ void UIMain::SetMenu() {
     }
     uiClear->gameObject().SetActive(false);
     uiFail->gameObject().SetActive(false);
+    // The stage and its panel are over: what it held back comes now, in order.
+    m_inStage = false;
+    for (auto& held : m_heldPopups) {
+        popupActions.push_back(std::move(held));
+    }
+    m_heldPopups.clear();
     currentData = TumbleAnimalSystem::CurrentLevelData();
     UpdateCameraSize(UserManager::Instance()->MaxPetID());
     LevelText->SetText(LevelCaption());
@@ -132,7 +142,12 @@ void UIMain::SetMenu() {
     engine::Ref<UIMain> self(this);
     pen->SetMenuAnimal([self] {
         UIMain* screen = self.Get();
-        if (screen == nullptr || UserManager::Instance()->Level() != 1) {
+        if (screen == nullptr) {
+            return;
+        }
+        // The menu's pets are all in: the bar measures them.
+        screen->UpdateProgressSlider();
+        if (UserManager::Instance()->Level() != 1) {
             return;
         }
         if (UIMainTutorial* tutorial = screen->Tutorial()) {
@@ -142,7 +157,12 @@ void UIMain::SetMenu() {
     });
 }
 
-void UIMain::ShowPopup(std::function<void()> action, int index) {
+void UIMain::ShowPopup(std::function<void()> action, int index, bool stageOwned) {
+    if (m_inStage && !stageOwned) {
+        // A new kind found mid-stage must not open over the running countdown.
+        m_heldPopups.push_back(std::move(action));
+        return;
+    }
     if (index < 0 || index >= static_cast<int>(popupActions.size())) {
         if (index != -1) {
             engine::Log::Warning("UIMain ShowPopup >>> index " + std::to_string(index) +
@@ -179,15 +199,22 @@ void UIMain::OnBackKey() {
     }
     if (alertPopup->gameObject().activeSelf()) {
         alertPopup->OnClickCancelButton();
-    } else if (newPetPopup && newPetPopup->IsOpen()) {
+        return;
+    }
+    if (newPetPopup && newPetPopup->IsOpen()) {
         newPetPopup->OnBackKey();
-    } else if (optionPopup && optionPopup->IsOpen()) {
-        optionPopup->OnBackKey();
-    } else if (languagePopup && languagePopup->IsOpen()) {
-        languagePopup->OnBackKey();
-    } else if (collectionPopup && collectionPopup->IsOpen()) {
-        collectionPopup->OnBackKey();
-    } else if (quitGamePopup->gameObject().activeSelf()) {
+        return;
+    }
+    // Every popup of the menu goes before the quit popup may open; the options popup closes its
+    // achievements view before itself.
+    for (const PlugRef<MainScreenPopup>* plug :
+         {&optionPopup, &languagePopup, &collectionPopup, &upgradePopup, &resetPopup}) {
+        if (*plug && (*plug)->IsOpen()) {
+            (*plug)->OnBackKey();
+            return;
+        }
+    }
+    if (quitGamePopup->gameObject().activeSelf()) {
         quitGamePopup->OnClickCloseButton();
     } else {
         quitGamePopup->gameObject().SetActive(true);
@@ -217,7 +244,7 @@ bool UIMain::ShowRatingPopup(std::function<void()> NoBt) {
                     },
                     NoBt, bag.GetString("ui.rating.button1"), bag.GetString("ui.rating.button2"));
             },
-            -1);
+            -1, true);
         profile->SetLastRatingPopupShownTime(now);
         return true;
     }
@@ -233,13 +260,8 @@ void UIMain::Rate(bool advance) {
     if (!advance) {
         return;
     }
-    // The stage-clear continuation without its level analytics event.
-    UserManager* profile = UserManager::Instance();
-    const LevelData record = TumbleAnimalSystem::CurrentLevelData();
-    uiClear->SetClearUI();
-    const int kinds = AnimalListObject::Instance().KindCount();
-    profile->SetMaxPetID(std::min(profile->MaxPetID() + record.addanimal, kinds));
-    profile->AdvanceLevel();
+    // The stage-clear continuation, level event included: rating the game still clears the stage.
+    TumbleAnimalSystem::Instance()->RatingPopupDone();
 }
 
 void UIMain::RegistDailyRewardPush() {
@@ -330,7 +352,7 @@ void UIMain::OnClickOptionButton() {
                 screen->optionPopup->Show();
             }
         },
-        -1);
+        -1, true);
 }
 
 void UIMain::OnClickCollectionButton() {

@@ -86,6 +86,7 @@ public:
     PlugRef<MainScreenPopup> languagePopup;
     PlugRef<MainScreenPopup> collectionPopup;
     PlugRef<MainScreenPopup> upgradePopup;
+    PlugRef<MainScreenPopup> resetPopup;
     PlugRef<MainScreenResetRewards> resetRewardModels;
 
     // ---- layout references: purchase button ----
@@ -93,6 +94,8 @@ public:
     engine::Ref<engine::Text> textPurchaseAnimalCount;
     engine::Ref<engine::Text> textPurchaseAnimalFever;
     engine::Ref<engine::GameObject> parentPurchaseAnimalButton;
+    // Hidden once the purchase kind is the last kind: there is nothing to upgrade to.
+    engine::Ref<engine::GameObject> objectUpgradeButton;
     engine::Color colorDefaultButton = engine::Color::White();
 
     // ---- layout references: booster buttons ----
@@ -161,8 +164,12 @@ public:
 
     // ---- lifecycle and menu (UIMain.cpp) ----
     void SetMenu();
-    // index −1 appends; any other index inserts there.
-    void ShowPopup(std::function<void()> action, int index = -1);
+    // index −1 appends; any other index inserts there. From a stage's start until the menu
+    // shows again only the stage's own popups (stageOwned: the rating prompt, the options) are
+    // queued; any other waits and joins the queue when the menu is back.
+    void ShowPopup(std::function<void()> action, int index = -1, bool stageOwned = false);
+    // Popups waiting for the stage to end.
+    std::size_t HeldPopupCount() const { return m_heldPopups.size(); }
     bool IsPopupOpended() const;
     // Queues the rating prompt when it is due (true); otherwise runs NoBt now (false).
     bool ShowRatingPopup(std::function<void()> NoBt = nullptr);
@@ -202,6 +209,9 @@ public:
     void SetHint();
     void OnClickHintBt();
     void OnClickHintBtAD();
+    // Pairs of the running stage (its layout's and those laid since); the level's kind count
+    // before the pen has laid the stage out.
+    int StagePairCount() const;
     // "{0:0}:{1:00}" of seconds left: whole minutes, then seconds rounded half away from zero.
     static std::string FormatCountdown(float seconds);
 
@@ -238,6 +248,8 @@ public:
     void DisplaySlider(bool display);
     void UpdateProgressPets();
     void UpdateProgressSlider();
+    // Both models beside the bar and its value, from the profile and the pen as they are now.
+    void RefreshProgress();
     void CurrentPetChanged(int number);
     void SetBeforePet();
 
@@ -255,6 +267,9 @@ private:
     PlugRef<UIMainTutorial> m_tutorial;
     // Between OnClickPlay and AnimalsLoaded.
     bool m_loadingStage = false;
+    // From OnClickPlay until SetMenu: the stage (its panels included) holds other popups back.
+    bool m_inStage = false;
+    std::vector<std::function<void()>> m_heldPopups;
     engine::EventToken m_countToken = 0;
     engine::EventToken m_cooltimeToken = 0;
     engine::EventToken m_languageToken = 0;

@@ -110,6 +110,11 @@ void UIMain::UpdateProgressSlider() {
     textProgress->SetText(std::to_string(static_cast<int>(p * 100.0f)) + "%");
 }
 
+void UIMain::RefreshProgress() {
+    UpdateProgressPets();
+    UpdateProgressSlider();
+}
+
 void UIMain::CurrentPetChanged(int /*number*/) {
     SetPurchaseButton();
     SetADAnimalButton();

@@ -24,6 +24,10 @@ void UIMainPenScreen::AddStar() {
     m_screen.AddStar();
 }
 
+void UIMainPenScreen::StagePairsChanged() {
+    m_screen.UpdateCount();
+}
+
 bool UIMainPenScreen::IsPopupOpended() const {
     return m_screen.IsPopupOpended();
 }

@@ -17,6 +17,7 @@ public:
     void AddCurrentCalCount(int amount) override;
     void AddFeverCount(int amount) override;
     void AddStar() override;
+    void StagePairsChanged() override;
     bool IsPopupOpended() const override;
     void AddPurchasePetGuage(float amount) override;
     bool PenFreeArea(engine::Rect& area) const override;

@@ -140,7 +140,11 @@ void UIMain::PlaceKindModel(engine::GameObject& anchor, int kind) {
 }
 
 void UIMain::SetPurchaseButton() {
-    PlaceKindModel(*parentPurchaseAnimalButton, UserManager::Instance()->CurrentPetId());
+    const int kind = UserManager::Instance()->CurrentPetId();
+    PlaceKindModel(*parentPurchaseAnimalButton, kind);
+    if (objectUpgradeButton) {
+        objectUpgradeButton->SetActive(kind < AnimalListObject::Instance().KindCount());
+    }
 }
 
 } // namespace game

@@ -36,6 +36,8 @@ void UIMain::OnClickPlay() {
     currentData = TumbleAnimalSystem::CurrentLevelData();
     ClearText->SetText(LevelCaption());
     currentHintCount = engine::Prefs::GetInt(kPlayerHintKey, LevelDataObject::Instance().baseHint);
+    // A purchase's second pet still due would land in the stage with the menu's numbering.
+    StopRoutine(kAddCurrentPetRoutine);
     pen->RemoveAnimalObject();
     UpdateCameraSize();
     ResetStar();
@@ -49,6 +51,7 @@ void UIMain::OnClickPlay() {
     }
     isSpawn = false;
     m_loadingStage = true;
+    m_inStage = true;
     pen->SetRandomSpawnPositions(false);
     engine::Ref<UIMain> self(this);
     pen->LoadAnimals([self] {
@@ -95,8 +98,13 @@ void UIMain::AddFeverCount(float amount) {
     UpdateCount();
 }
 
+int UIMain::StagePairCount() const {
+    const TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
+    return pen->InStage() ? pen->StagePairCount() : GetCurrentLevelAnimalCount();
+}
+
 void UIMain::UpdateCount() {
-    const int count = GetCurrentLevelAnimalCount();
+    const int count = StagePairCount();
     ClearGauge->SetFillAmount(count > 0 ? currentFeverCount / static_cast<float>(count) : 0.0f);
 }
 
@@ -144,7 +152,7 @@ void UIMain::OnClickHintBt() {
     if (currentHintCount <= 0) {
         return;
     }
-    if (currentCalCount >= GetCurrentLevelAnimalCount()) {
+    if (currentCalCount >= StagePairCount()) {
         return;
     }
     --currentHintCount;
@@ -157,7 +165,7 @@ void UIMain::OnClickHintBtAD() {
     if (Is3DTutorial() || !isSpawn) {
         return;
     }
-    if (currentCalCount >= GetCurrentLevelAnimalCount()) {
+    if (currentCalCount >= StagePairCount()) {
         return;
     }
     engine::Ref<UIMain> self(this);

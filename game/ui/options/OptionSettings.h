@@ -31,7 +31,7 @@ struct OptionSettings {
     std::string privacyJa;
     std::string privacy;
     std::string moreGames;
-    // Shown as "ver. {0}".
+    // The deployment's version note; the popup's label shows the program's own version.
     std::string version;
     // Parallel to kAchievementLevels; empty: not configured.
     std::array<std::string, 5> achievementIds;

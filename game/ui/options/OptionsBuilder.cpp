@@ -184,6 +184,7 @@ OptionsBuilder::Parts OptionsBuilder::Build(MainScreenBuilder::Screen& screen) {
     }
     parts.reset = ResetBuilder::Build(ui, slot);
     ui.optionPopup.Set(parts.options, parts.options);
+    ui.resetPopup.Set(parts.reset.popup, parts.reset.popup);
     ui.resetRewardModels.Set(parts.reset.worldRow, parts.reset.worldRow);
     // The screen showed the row before it was plugged in.
     ui.EnableResetRewardObjects(false);

@@ -8,6 +8,7 @@
 #include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ProgramVersion.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
 #include "game/services/LocalNotification.h"
@@ -76,7 +77,8 @@ void UIOptionPopup::Refresh() {
         imageApple->gameObject().SetActive(false);
     }
     if (textVersion) {
-        textVersion->SetText("ver. " + settings.version);
+        // The program's own version: a deployment file can fall behind the build.
+        textVersion->SetText("ver. " + std::string(ProgramVersion()));
     }
 }
 

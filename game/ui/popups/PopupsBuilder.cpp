@@ -167,8 +167,8 @@ UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiM
     popup->objectDefaultButton = &video->gameObject();
     engine::Button* free = nullptr;
     GameObject& freeFace =
-        MakeButton("Button Upgrade Free", *card, L::kBottom, {0.0f, 110.0f}, {400.0f, 120.0f}, kPlay,
-                   Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &free);
+        MakeButton("Button Upgrade Pet (Tutorial)", *card, L::kBottom, {0.0f, 110.0f}, {400.0f, 120.0f},
+                   kPlay, Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &free);
     L::KeyLabel("ui.upgrade.free", freeFace, L::kCenter, {0.0f, 0.0f}, {360.0f, 90.0f}, 50, Color::White());
     popup->objectTutorialButton = &free->gameObject();
     free->gameObject().SetActive(false);
@@ -226,6 +226,11 @@ PopupsBuilder::Popups PopupsBuilder::Build(MainScreenBuilder::Screen& screen) {
     ui.upgradePopup.Set(popups.upgrade, popups.upgrade);
     ui.collectionPopup.Set(popups.collection, popups.collection);
     ui.gameObject().AddComponent<UIMainUpgradeLink>()->uiMain = &ui;
+    // The tutorial's upgrade step hears of the popup through the screen's tutorial, when it has one.
+    UIMainTutorial* tutorial = ui.Tutorial();
+    if (auto* upgradeTutorial = dynamic_cast<UpgradePopupTutorial*>(tutorial)) {
+        popups.upgrade->SetTutorial(upgradeTutorial, dynamic_cast<engine::Object*>(tutorial));
+    }
     return popups;
 }
 

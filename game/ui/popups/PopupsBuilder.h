@@ -3,7 +3,8 @@
 // slot, in the main screen's look, and plugs them into its UIMain. Each popup starts closed.
 //
 // Names the tests and the bot look for: "UINewPetPopup", "UIUpgradePopup", "UICollectionPopup",
-// "Button NewPet Close", "Button Upgrade Video", "Button Upgrade Free", "Button Upgrade Close",
+// "Button NewPet Close", "Button Upgrade Video", "Button Upgrade Pet (Tutorial)" (the free one the
+// tutorial's upgrade step lifts), "Button Upgrade Close",
 // "Button Collection Close", "Collection Scroll", "Cell <k>".
 #include "engine/core/GameObject.h"
 #include "game/ui/main/MainScreenBuilder.h"

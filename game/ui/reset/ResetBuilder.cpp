@@ -25,9 +25,12 @@ using engine::Color;
 using engine::GameObject;
 using L = UILayout;
 
-// The row stands along the pen's far edge, centred, just below the menu's top bar.
-constexpr float kRowDepth = 20.0f;
+// The earned models stand centred near the pen's far edge, below the menu's progress bar and
+// clear of the buttons down the left side: five to a row, a second row in front.
+constexpr float kRowDepth = 17.0f;
 constexpr float kRowSpacing = 2.2f;
+constexpr int kRowLength = 5;
+constexpr float kRowStep = 2.4f;
 
 template <typename T> std::function<void()> Call(engine::Ref<T> target, void (T::*method)()) {
     return [target, method] {
@@ -93,10 +96,11 @@ ResetRewardModels* BuildWorldRow() {
     GameObject* row = GameObject::Create("ResetRewardModels");
     row->transform().SetPosition({0.0f, 0.0f, kRowDepth});
     auto* models = row->AddComponent<ResetRewardModels>();
-    const float first = -0.5f * kRowSpacing * static_cast<float>(ResetBuilder::kRewardModelCount - 1);
+    models->rowLength = kRowLength;
+    models->spacing = kRowSpacing;
+    models->rowStep = kRowStep;
     for (int i = 0; i < ResetBuilder::kRewardModelCount; ++i) {
         GameObject* model = ResetBuilder::MakeRewardModel(i, *row, row->layer());
-        model->transform().SetLocalPosition({first + kRowSpacing * static_cast<float>(i), 0.0f, 0.0f});
         model->SetActive(false);
         models->resetRewardModels.emplace_back(model);
     }

@@ -1,5 +1,7 @@
 #include "game/ui/reset/ResetRewardModels.h"
 
+#include <algorithm>
+
 #include "game/profile/UserManager.h"
 #include "game/world/TumbleAnimalSystem.h"
 
@@ -19,6 +21,27 @@ void ResetRewardModels::UpdateModelActive(bool useEffect) {
         } else {
             model->SetActive(earned);
         }
+    }
+    Arrange();
+}
+
+void ResetRewardModels::Arrange() {
+    if (rowLength <= 0) {
+        return;
+    }
+    std::vector<engine::GameObject*> shown;
+    for (const auto& ref : resetRewardModels) {
+        if (engine::GameObject* model = ref.Get(); model != nullptr && model->activeSelf()) {
+            shown.push_back(model);
+        }
+    }
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        const int row = i / rowLength;
+        const int inRow = std::min(rowLength, count - row * rowLength);
+        const float x = (static_cast<float>(i % rowLength) - 0.5f * static_cast<float>(inRow - 1)) * spacing;
+        shown[static_cast<std::size_t>(i)]->transform().SetLocalPosition(
+            {x, 0.0f, -rowStep * static_cast<float>(row)});
     }
 }
 

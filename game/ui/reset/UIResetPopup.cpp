@@ -84,6 +84,9 @@ void UIResetPopup::Covered() {
         main->SetADAnimalButton();
         main->CheckADAnimalButton();
         main->UpdateCameraSize();
+        // The bar starts over from the first kind (shown again if the last kind had hidden it).
+        main->RefreshProgress();
+        main->DisplaySlider(true);
     }
     engine::Ref<UIResetPopup> self(this);
     const auto reveal = [self] {

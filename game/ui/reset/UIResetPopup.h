@@ -4,6 +4,7 @@
 // that the pen is rebuilt while the screen is covered. Opening and closing play the "open" sound.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/ui/main/MainScreenPopup.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ class ResetRewardModels;
 class UIMain;
 class UIResetEffect;
 
-class UIResetPopup : public engine::Component {
+class UIResetPopup : public engine::Component, public MainScreenPopup {
 public:
     engine::Ref<UIMain> uiMain;
     // The preview row (not the world row, which is uiMain's).
@@ -21,9 +22,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    bool IsOpen() const;
+    bool IsOpen() const override;
     // Previews the next reward and opens the popup.
-    void Show();
+    void Show() override;
+    // The back key closes it.
+    void OnBackKey() override { OnClickCloseButton(); }
     // Closes the popup and asks in the alert popup; its first button resets.
     void OnClickResetButton();
     void OnClickCloseButton();

@@ -21,6 +21,10 @@ void UIAlertPopup::DrawPopup(const std::string& message, bool useTwoButton, std:
     StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
     textMessage->SetText(message);
     cancelButton->SetActive(useTwoButton);
+    if (engine::RectTransform* okay = okayButton.Get()) {
+        okay->SetAnchoredPosition(useTwoButton ? okayPairPosition
+                                               : engine::Vector2{0.0f, okayPairPosition.y});
+    }
     textOkayButton->SetText(button1Message.empty() ? bag.GetString("ui.ok") : button1Message);
     textCancelButton->SetText(button2Message.empty() ? bag.GetString("ui.cancel") : button2Message);
     gameObject().SetActive(true);

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -16,6 +18,10 @@ public:
     engine::Ref<engine::Text> textMessage;
     // The second button's object; shown only for two-button alerts.
     engine::Ref<engine::GameObject> cancelButton;
+    // The okay button and where it stands beside the cancel button; alone it stands centred
+    // (same height). Optional.
+    engine::Ref<engine::RectTransform> okayButton;
+    engine::Vector2 okayPairPosition;
     engine::Ref<engine::Text> textOkayButton;
     engine::Ref<engine::Text> textCancelButton;
     // Actions of the two buttons (empty: the button only closes). Kept until the next DrawPopup.

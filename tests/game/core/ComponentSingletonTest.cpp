@@ -39,6 +39,25 @@ TEST_F(SingletonTest, InstanceCreatesOnceOnObjectNamedAfterType) {
     EXPECT_EQ(engine::World::Get().FindObjectsOfType<CounterManager>().size(), 1u);
 }
 
+TEST_F(SingletonTest, MadeWhileABuildScopeIsOpenItIsInitializedBeforeItIsHandedOut) {
+    engine::World::BuildScope scope;
+    CounterManager* made = CounterManager::Instance();
+    EXPECT_EQ(made->initializeCalls, 1);
+    EXPECT_EQ(CounterManager::Instance(), made);
+    EXPECT_EQ(made->initializeCalls, 1);
+}
+
+TEST_F(SingletonTest, MadeWhileABuildScopeIsOpenItInitializesOnceWhenTheScopeCloses) {
+    CounterManager* made = nullptr;
+    {
+        engine::World::BuildScope scope;
+        made = CounterManager::Create();
+    }
+    engine::World::Get().Step(1.0f / 60);
+    EXPECT_EQ(made->initializeCalls, 1);
+    EXPECT_EQ(CounterManager::Instance(), made);
+}
+
 TEST_F(SingletonTest, InstanceFindsOnePlacedInTheScene) {
     auto* placed = engine::GameObject::Create("Placed")->AddComponent<CounterManager>();
     EXPECT_EQ(CounterManager::Instance(), placed);

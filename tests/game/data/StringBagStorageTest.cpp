@@ -8,6 +8,7 @@
 #include "game/data/LogicDataManager.h"
 #include "tests/game/data/DataFixture.h"
 
+#include <functional>
 #include <vector>
 
 namespace game {
@@ -71,15 +72,47 @@ TEST_F(StringBagStorageTest, StoredChoiceWinsOverTheDevice) {
     EXPECT_EQ(bag.GetString("name"), "日本語");
 }
 
-TEST_F(StringBagStorageTest, LanguageWithoutAFileUsesTheBaseLanguage) {
-    for (int stored : {0, 42}) {
-        SCOPED_TRACE(stored);
-        engine::Prefs::SetInt(kPrefKey, stored);
+TEST_F(StringBagStorageTest, AStoredValueThatIsNoLanguageGivesTheDevicesAndIsLeftAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        std::function<bool()> unchanged;
+    };
+    const std::vector<Case> cases = {
+        {"zero", [] { engine::Prefs::SetInt(kPrefKey, 0); },
+         [] { return engine::Prefs::GetInt(kPrefKey, -9) == 0; }},
+        {"six", [] { engine::Prefs::SetInt(kPrefKey, 6); },
+         [] { return engine::Prefs::GetInt(kPrefKey, -9) == 6; }},
+        {"negative", [] { engine::Prefs::SetInt(kPrefKey, -1); },
+         [] { return engine::Prefs::GetInt(kPrefKey, -9) == -1; }},
+        {"text", [] { engine::Prefs::SetString(kPrefKey, "3"); },
+         [] { return engine::Prefs::GetString(kPrefKey) == "3"; }},
+        {"real", [] { engine::Prefs::SetFloat(kPrefKey, 3.0f); },
+         [] { return engine::Prefs::GetFloat(kPrefKey) == 3.0f; }},
+    };
+    engine::Device::SetLanguage(engine::SystemLanguage::Korean);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::DeleteAll();
+        c.store();
+        engine::LogCapture log;
         StringBagStorage bag("LogicData/");
-        EXPECT_EQ(static_cast<int>(bag.CurrentLanguage()), stored);
-        EXPECT_EQ(bag.GetString("name"), "English");
-        EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), stored);
+        EXPECT_EQ(bag.CurrentLanguage(), SupportLanguage::kKorean);
+        EXPECT_EQ(bag.GetString("name"), "한국어");
+        EXPECT_TRUE(log.Contains("StringBagLanguage"));
+        EXPECT_TRUE(c.unchanged()) << "written back";
     }
+}
+
+TEST_F(StringBagStorageTest, AChosenLanguageWhoseBagDoesNotLoadFallsBackToEnglish) {
+    WriteAsset("LogicData/StringBag_jp.xml", Plist("<key>name</key><date/>"));
+    engine::Device::SetLanguage(engine::SystemLanguage::Korean);
+    engine::Prefs::SetInt(kPrefKey, static_cast<int>(SupportLanguage::kJapanese));
+    StringBagStorage bag("LogicData/");
+    EXPECT_EQ(bag.CurrentLanguage(), SupportLanguage::kEnglish);
+    EXPECT_EQ(bag.GetString("name"), "English");
+    // The player's choice stays for a run whose bag loads.
+    EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), static_cast<int>(SupportLanguage::kJapanese));
 }
 
 TEST_F(StringBagStorageTest, ChangeLanguageReplacesTheBagStoresAndRaisesAfterwards) {

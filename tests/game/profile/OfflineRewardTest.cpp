@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "game/profile/TickText.h"
 #include "tests/game/profile/ProfileTestSupport.h"
 
@@ -147,6 +148,21 @@ TEST_F(OfflineRewardTest, GoingToTheBackgroundSavesTheLastPlayTime) {
     Clock().Advance(engine::TimeSpan::FromMinutes(3));
     engine::World::Get().SetApplicationPaused(false);
     EXPECT_EQ(Prefs::GetString("lastplaytime"), TickText::Format(Noon().AddMinutes(3)));
+}
+
+TEST_F(OfflineRewardTest, QuittingSavesTheLastPlayTimeOnceTheOfflineStepRan) {
+    UserManager* user = UserManager::Create();
+    Clock().Advance(engine::TimeSpan::FromMinutes(3));
+    // Closed during the logo: the previous run's time stays, so the time away is still owed.
+    engine::Application::Quit();
+    EXPECT_FALSE(Prefs::HasKey("lastplaytime"));
+    engine::Application::ClearQuit();
+
+    user->CheckOfflineReward(false);
+    Clock().Advance(engine::TimeSpan::FromSeconds(7));
+    engine::Application::Quit();
+    EXPECT_EQ(Prefs::GetString("lastplaytime"), TickText::Format(Noon().AddMinutes(3).AddSeconds(7)));
+    engine::Application::ClearQuit();
 }
 
 TEST_F(OfflineRewardTest, ChargesSurviveARestartAndTheOfflineTimeAddsToThem) {

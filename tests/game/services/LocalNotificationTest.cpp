@@ -119,7 +119,7 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceWhileRunning) {
     EXPECT_EQ(LocalNotificationPlatform(LocalNotificationPlatform::DefaultPath()).Scheduled().size(), 1u);
 }
 
-TEST_F(LocalNotificationTest, WhatCameDueWhileClosedIsShownBeforeTheStartUpCancel) {
+TEST_F(LocalNotificationTest, WhatCameDueWhileClosedIsNotPoppedUpAtTheNextStart) {
     {
         LocalNotificationPlatform earlier(LocalNotificationPlatform::DefaultPath());
         ScheduledNotification overdue;
@@ -135,8 +135,12 @@ TEST_F(LocalNotificationTest, WhatCameDueWhileClosedIsShownBeforeTheStartUpCance
     std::vector<std::string> shown;
     LocalNotification::Instance()->LocalPlatform()->SetPresenter(
         std::make_unique<RecordingPresenter>(&shown));
+    Step(3); // the first frames, before the start-up cancel
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(Platform().Scheduled().size(), 1u);
+    EXPECT_EQ(Platform().Scheduled()[0].title, "Future");
     LocalNotification::CancelAllNotifications();
-    EXPECT_EQ(shown, std::vector<std::string>{"Overdue|x"});
+    EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(Platform().Scheduled().empty());
 }
 
@@ -167,16 +171,17 @@ TEST_F(LocalNotificationTest, NotifySendGetsAnArgumentVectorAndAMissingProgramIs
 
 TEST_F(LocalNotificationTest, MalformedScheduleLinesAreSkipped) {
     const std::string path = LocalNotificationPlatform::DefaultPath();
+    const std::int64_t tomorrow = Now().AddDays(1).Ticks();
     {
         std::ofstream out(path);
         out << "# petpen local notifications v1\n"
             << "garbage\n"
-            << "12\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle\tText\n";
+            << tomorrow << "\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle\tText\n";
     }
     engine::LogCapture log;
     LocalNotificationPlatform platform(path);
     ASSERT_EQ(platform.Scheduled().size(), 1u);
-    EXPECT_EQ(platform.Scheduled()[0].fireTime.Ticks(), 12);
+    EXPECT_EQ(platform.Scheduled()[0].fireTime.Ticks(), tomorrow);
     EXPECT_EQ(platform.Scheduled()[0].text, "Text");
     EXPECT_TRUE(log.Contains("line 2 is not a notification"));
 }
@@ -185,11 +190,13 @@ TEST_F(LocalNotificationTest, MalformedScheduleLinesAreSkipped) {
 // file. It must neither hang the start (one presented and erased at a time) nor be shown whole.
 TEST_F(LocalNotificationTest, AnOverlongScheduleIsCappedAndCleanedUpInOnePass) {
     const std::string path = LocalNotificationPlatform::DefaultPath();
+    // Still to come when read: what fell due while the game was closed is dropped at the start.
+    const std::int64_t soon = Now().AddHours(1).Ticks();
     {
         std::ofstream out(path);
         out << "# petpen local notifications v1\n";
         for (int i = 0; i < 200000; ++i) {
-            out << 12 + i % 7 << "\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle " << i
+            out << soon + i % 7 << "\tDefault_Channel_ID\tsmall\tlarge\t1\t0 0.76 0.64 1\tTitle " << i
                 << "\tText\n";
         }
     }
@@ -206,7 +213,8 @@ TEST_F(LocalNotificationTest, AnOverlongScheduleIsCappedAndCleanedUpInOnePass) {
     platform.Send(later);
     EXPECT_EQ(platform.Scheduled().size(), LocalNotificationPlatform::kMaxScheduled);
 
-    EXPECT_EQ(platform.DeliverDue(Now()), static_cast<int>(LocalNotificationPlatform::kMaxScheduled));
+    EXPECT_EQ(platform.DeliverDue(Now().AddHours(2)),
+              static_cast<int>(LocalNotificationPlatform::kMaxScheduled));
     EXPECT_TRUE(platform.Scheduled().empty());
     platform.Send(later);
     EXPECT_EQ(LocalNotificationPlatform(path).Scheduled().size(), 1u) << "the file holds what is left";

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/data/LogicDataManager.h"
 #include "game/services/AdMediationController.h"
@@ -118,6 +119,43 @@ TEST_F(RewardedVideoOverlayViewTest, CountsDownOnUnscaledTimeAndHidesAfterTheRew
     EXPECT_EQ(result, std::optional<bool>(true));
     EXPECT_FALSE(engine::Application::IsPaused());
 }
+
+class RewardedVideoOverlayLanguageTest : public RewardedVideoOverlayViewTest,
+                                         public ::testing::WithParamInterface<SupportLanguage> {
+protected:
+    void TearDown() override {
+        engine::Resources::SetRoot("");
+        RewardedVideoOverlayViewTest::TearDown();
+    }
+};
+
+TEST_P(RewardedVideoOverlayLanguageTest, TextsAreInThePlayersLanguage) {
+    engine::Resources::SetRoot(PETPEN_ASSETS_DIR);
+    StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
+    ASSERT_TRUE(bag.ChangeLanguage(GetParam()).ok);
+    const auto text = [&](const char* key, const std::string& item = "") {
+        const std::string t = bag.GetString(key, item);
+        EXPECT_NE(t, StringBagStorage::kKeyNotFound) << key;
+        return t;
+    };
+    ShowVideo();
+    Step();
+    ASSERT_TRUE(view->IsShowing());
+    EXPECT_EQ(view->caption()->text(), text(RewardedVideoOverlayView::kRewardInKey, "3"));
+    EXPECT_EQ(view->closeLabel()->text(), text(RewardedVideoOverlayView::kSkipKey));
+    ASSERT_GE(StepUntil([&] { return sdk->Overlay() != nullptr && sdk->Overlay()->Rewarded(); }), 0);
+    Step();
+    EXPECT_EQ(view->caption()->text(), text(RewardedVideoOverlayView::kRewardedKey));
+    EXPECT_EQ(view->closeLabel()->text(), text(RewardedVideoOverlayView::kCloseKey));
+    if (GetParam() != SupportLanguage::kEnglish) {
+        EXPECT_NE(view->caption()->text(), "Reward received");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RewardedVideoOverlayLanguageTest,
+                         ::testing::Values(SupportLanguage::kKorean, SupportLanguage::kEnglish,
+                                           SupportLanguage::kJapanese, SupportLanguage::kChineseCn,
+                                           SupportLanguage::kChineseTw));
 
 // A press of the skip button, direct or through a tap, ends the video like a viewer closing it
 // early: the screen closes, no reward, no result for the request.

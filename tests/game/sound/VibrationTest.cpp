@@ -30,10 +30,13 @@ TEST_F(VibrationTest, VibratesOnlyWhenTheSettingIsOnAndAVibratorExists) {
     EXPECT_EQ(engine::Device::Vibrations().back(), 25);
 }
 
-TEST_F(VibrationTest, WithoutAVibratorNothingHappensAndItIsLogged) {
+TEST_F(VibrationTest, WithoutAVibratorNothingHappensAndItIsSaidOnce) {
     engine::LogCapture log;
     EXPECT_FALSE(Vibration::HasVibrator());
-    Vibration::PlayVibratePeek();
+    for (int merge = 0; merge < 5; ++merge) {
+        Vibration::PlayVibratePeek();
+        Vibration::Vibrate(10);
+    }
     EXPECT_TRUE(engine::Device::Vibrations().empty());
     EXPECT_EQ(log.Count("no vibrator"), 1);
 }

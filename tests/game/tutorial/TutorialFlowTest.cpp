@@ -2,6 +2,7 @@
 // first merge, held starts, the other button steps and the merge step's pet selection.
 #include <gtest/gtest.h>
 
+#include "game/ui/popups/PopupsBuilder.h"
 #include "tests/game/tutorial/TutorialTestSupport.h"
 
 namespace game::testing {
@@ -245,6 +246,9 @@ TEST_F(TutorialFlowTest, SecondPurchaseReportGuidesMergeThatFreesThePenWhenItSta
     EXPECT_TRUE(StepUntil([&] { return PetsOf(1).empty(); }, 900)) << PetsOf(1).size();
 }
 
+// The speed step's second message stands above the arrow that points at the purchase button.
+constexpr float kSecondSpeedLabelY = -260.0f;
+
 struct SpeedCase {
     int charges;
     int expected;
@@ -264,8 +268,17 @@ TEST_P(TutorialSpeedTest, SpeedStepMovesOnToPurchaseButtonWithACharge) {
     Tap("Button Speed");
     EXPECT_EQ(manager->CurrentTutorial(), Type::Speed);
     EXPECT_FALSE(Lifted("Button Speed"));
-    ExpectPointing("Button Purchase", "message.tutorial.2xbutton2", -340.0f);
+    ExpectPointing("Button Purchase", "message.tutorial.2xbutton2", kSecondSpeedLabelY);
     EXPECT_EQ(profile->PurchaseAnimalCount(), GetParam().expected);
+    // The message (two lines in some languages fill its box) stays clear of the bobbing arrow.
+    Step();
+    const engine::Rect box = manager->imageMessageBox->rectTransform()->ScreenRect();
+    engine::RectTransform* arrow = manager->pointer->objectDown->GetComponent<engine::RectTransform>();
+    for (const engine::Vector2 at : {manager->pointer->startPoint, manager->pointer->movePoint}) {
+        manager->pointer->rect->SetAnchoredPosition(at);
+        const engine::Rect both = engine::Rect::Intersect(box, arrow->ScreenRect());
+        EXPECT_FALSE(both.width > 0.0f && both.height > 0.0f) << "the arrow covers the message";
+    }
 
     Tap("Button Purchase");
     EXPECT_FALSE(manager->IsTutorial());
@@ -276,16 +289,12 @@ TEST_P(TutorialSpeedTest, SpeedStepMovesOnToPurchaseButtonWithACharge) {
 
 INSTANTIATE_TEST_SUITE_P(Charges, TutorialSpeedTest, ::testing::Values(SpeedCase{0, 1}, SpeedCase{3, 3}));
 
-TEST_F(TutorialFlowTest, UpgradeStepKeepsTheDimUntilThePopupButtonAndThenCompletes) {
+TEST_F(TutorialFlowTest, UpgradeStepKeepsTheDimUntilThePopupsFreeButtonLiftedAboveItIsPressed) {
     MakeTutorialScene();
+    PopupsBuilder::Build(screen);
     engine::Prefs::SetInt(TutorialManager::kPurchasePetKey, 1);
     SetMenu();
-    // The upgrade popup's tutorial button, as that popup would carry it.
-    engine::GameObject* popupButton =
-        engine::GameObject::Create("Button Upgrade Pet (Tutorial)", &screen.popupSlot->transform());
-    auto* rect = popupButton->AddComponent<engine::RectTransform>();
-    rect->SetAnchoredPosition({0.0f, -200.0f});
-    rect->SetSizeDelta({300.0f, 100.0f});
+    const int kind = profile->CurrentPetId();
 
     manager->StartUpgradeButtonTutorial();
     ExpectPointing("Button Upgrade", "message.tutorial.upgradebutton1", 0.0f);
@@ -296,22 +305,38 @@ TEST_F(TutorialFlowTest, UpgradeStepKeepsTheDimUntilThePopupButtonAndThenComplet
     EXPECT_FALSE(manager->pointer->gameObject().activeSelf());
     EXPECT_FALSE(manager->textMessage->enabled());
     EXPECT_FALSE(Lifted("Button Upgrade"));
+    ASSERT_TRUE(Active("UIUpgradePopup"));
 
-    manager->UpgradePopupOpened();
+    // The popup tells the tutorial once it has opened: its free button comes up above the dim.
+    ASSERT_TRUE(StepUntil([&] { return Lifted("Button Upgrade Pet (Tutorial)"); }, 60));
     ExpectPointing("Button Upgrade Pet (Tutorial)", "message.tutorial.upgradebutton2", -490.0f);
-    // Below the button, pointing up.
-    const engine::Vector2 at = rect->anchoredPosition();
+    const engine::Vector2 at =
+        Find("Button Upgrade Pet (Tutorial)")->GetComponent<engine::RectTransform>()->anchoredPosition();
     EXPECT_EQ(manager->pointer->startPoint, at - engine::Vector2(0.0f, 60.0f));
     EXPECT_EQ(manager->pointer->movePoint, at - engine::Vector2(0.0f, 30.0f));
     EXPECT_TRUE(manager->pointer->objectUp->activeSelf());
     EXPECT_FALSE(manager->pointer->objectDown->activeSelf());
     EXPECT_EQ(std::count(analytics->events.begin(), analytics->events.end(), "tutorial_complete"), 0);
 
-    manager->UpgradePetButtonClicked();
+    // A player's tap reaches it: the upgrade is free and the step ends.
+    Tap("Button Upgrade Pet (Tutorial)");
+    EXPECT_EQ(profile->CurrentPetId(), kind + 1);
     EXPECT_FALSE(manager->IsTutorial());
     EXPECT_FALSE(OverlayShown());
-    EXPECT_EQ(popupButton->transform().parent(), &screen.popupSlot->transform());
+    EXPECT_FALSE(Active("UIUpgradePopup"));
+    EXPECT_FALSE(Lifted("Button Upgrade Pet (Tutorial)"));
     EXPECT_EQ(analytics->events, std::vector<std::string>{"tutorial_complete"});
+}
+
+TEST_F(TutorialFlowTest, UpgradeStepWithoutThePopupsButtonLetsThePlayerGo) {
+    MakeTutorialScene();
+    engine::Prefs::SetInt(TutorialManager::kPurchasePetKey, 1);
+    SetMenu();
+    manager->StartUpgradeButtonTutorial();
+    Tap("Button Upgrade");
+    manager->UpgradePopupOpened(); // a popup without the free button
+    EXPECT_FALSE(manager->IsTutorial());
+    EXPECT_FALSE(OverlayShown());
 }
 
 TEST_F(TutorialFlowTest, StepWithoutItsControlDoesNotLockTheScreen) {

@@ -28,8 +28,10 @@ public:
 
 class TutorialTest : public UiTest {
 protected:
-    // Texts of the tutorial in the test string bag.
+    // Texts of the tutorial in the test localization sheet; the string bag holds other ones, so a
+    // message read from the bag shows.
     static std::string TextOf(const std::string& key) { return "text of " + key; }
+    static std::string BagTextOf(const std::string& key) { return "bag text of " + key; }
 
     void SetUp() override {
         UiTest::SetUp();
@@ -141,12 +143,21 @@ private:
                                             "message.tutorial.upgradebutton2",
                                             "message.tutorial.merge"};
         std::string body;
+        std::string sheet = testutil::ReadAll(engine::Resources::Root() + "/Localization/Main.csv");
         for (const std::string& key : keys) {
-            body += "<key>" + key + "</key><string>" + TextOf(key) + "</string>\n";
+            // The merge overlay's label is a string-bag binding of the overlay's design.
+            const bool tutorialText =
+                key.rfind("message.tutorial.", 0) == 0 && key != "message.tutorial.merge";
+            body += "<key>" + key + "</key><string>" + (tutorialText ? BagTextOf(key) : TextOf(key)) +
+                    "</string>\n";
+            if (tutorialText) {
+                sheet += key + ",k," + TextOf(key) + ",j,s,t\n";
+            }
         }
         testutil::WriteAll(engine::Resources::Root() + "/LogicData/StringBag_en.xml",
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
                                body + "</dict>\n</plist>\n");
+        testutil::WriteAll(engine::Resources::Root() + "/Localization/Main.csv", sheet);
     }
 };
 

@@ -3,6 +3,8 @@
 // and the logo overlay.
 #include "UiTestSupport.h"
 
+#include "game/profile/AnalyticsEventSink.h"
+
 #include "engine/prefs/Prefs.h"
 #include "game/world/CommonLogic.h"
 #include "game/world/PenDecor.h"
@@ -277,8 +279,23 @@ TEST_F(UIMainMenuTest, RatingPromptOpensTheAlertAndItsSecondButtonRunsTheFollowU
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kRatingPopupKey, 0), 0);
 }
 
+TEST_F(UIMainMenuTest, TheUpgradeButtonHidesAtTheLastKind) {
+    MakeScreen();
+    for (const auto& [kind, shown] : {std::pair{1, true}, std::pair{config.kinds - 1, true},
+                                      std::pair{config.kinds, false}, std::pair{2, true}}) {
+        profile->SetCurrentPetId(kind);
+        ui->SetPurchaseButton();
+        EXPECT_EQ(Find("Button Upgrade")->activeSelf(), shown) << "purchase kind " << kind;
+    }
+}
+
 TEST_F(UIMainMenuTest, RateOpensTheStorePageAndAdvancesAClearedStage) {
     MakeScreen();
+    struct Sink : engine::Component, AnalyticsEventSink {
+        std::vector<std::string> events;
+        void LogEvent(const std::string& name, const std::string&, int) override { events.push_back(name); }
+    };
+    Sink* sink = engine::GameObject::Create("Analytics")->AddComponent<Sink>();
     profile->SetLevel(3);
     profile->SetMaxPetID(5);
     int followUps = 0;
@@ -292,6 +309,8 @@ TEST_F(UIMainMenuTest, RateOpensTheStorePageAndAdvancesAClearedStage) {
     EXPECT_TRUE(screen.clear->gameObject().activeSelf());
     EXPECT_EQ(profile->MaxPetID(), 7); // level 3 adds 2
     EXPECT_EQ(profile->Level(), 4);
+    // The clear's level event, as the other button's continuation logs it.
+    EXPECT_EQ(sink->events, std::vector<std::string>{"LEVEL3"});
 
     // Without a follow-up (the new-pet popup) rating only opens the page.
     profile->SetLastRatingPopupShownTime(engine::DateTime::FromParts(2026, 12, 1));

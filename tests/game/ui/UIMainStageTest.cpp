@@ -2,10 +2,12 @@
 // fail with their panels, the one continue per stage, and hints.
 #include "UiTestSupport.h"
 
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "game/services/ADManager.h"
 #include "game/services/AdMediationController.h"
 #include "game/services/LocalAdSdk.h"
+#include "game/ui/text/LocalizedText.h"
 #include "game/ui/widgets/UIPopupMotion.h"
 
 namespace game::testing {
@@ -148,6 +150,8 @@ TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
     StartAds(AdOutcome::Fill);
     StartStage();
     RunOut();
+    EXPECT_TRUE(screen.fail->ContinueMessage->activeSelf());
+    EXPECT_FALSE(screen.fail->NoContinueMessage->activeSelf());
     Tap("Button Continue");
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 600));
     EXPECT_FALSE(screen.fail->gameObject().activeSelf());
@@ -158,6 +162,9 @@ TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
     RunOut();
     EXPECT_FALSE(screen.fail->ContinueADBt->activeSelf());
     EXPECT_TRUE(screen.fail->NoBt->activeSelf());
+    // No video is offered: its message gives way to one that says the stage is over.
+    EXPECT_FALSE(screen.fail->ContinueMessage->activeSelf());
+    EXPECT_TRUE(screen.fail->NoContinueMessage->activeSelf());
     // A new stage may be continued again.
     Tap("Button GiveUp");
     StartStage();
@@ -227,6 +234,25 @@ TEST_F(UIMainStageTest, ClearPanelShowsAsManyNewKindsAsItHasSlots) {
                   "Kind" + std::to_string(4 + j));
     }
     EXPECT_EQ(screen.clear->NameList[2]->text(), "Pig");
+    // The kinds shown stand centred on the panel, however many there are.
+    const auto slotX = [&](int j) {
+        return screen.clear->NextList[static_cast<std::size_t>(j)]
+            ->GetComponent<engine::RectTransform>()
+            ->anchoredPosition()
+            .x;
+    };
+    EXPECT_FLOAT_EQ(slotX(0), -190.0f);
+    EXPECT_FLOAT_EQ(slotX(1), 0.0f);
+    EXPECT_FLOAT_EQ(slotX(2), 190.0f);
+    for (const auto& [maxPetId, centres] : {std::pair{config.kinds - 1, std::vector<float>{0.0f}},
+                                            std::pair{config.kinds - 2, std::vector<float>{-95.0f, 95.0f}}}) {
+        profile->SetMaxPetID(maxPetId);
+        screen.clear->SetClearUI();
+        for (std::size_t j = 0; j < centres.size(); ++j) {
+            EXPECT_TRUE(screen.clear->NextList[j]->activeSelf());
+            EXPECT_FLOAT_EQ(slotX(static_cast<int>(j)), centres[j]) << centres.size() << " new kinds";
+        }
+    }
     // Every kind unlocked: nothing new to show.
     profile->SetMaxPetID(config.kinds);
     screen.clear->SetClearUI();
@@ -290,6 +316,21 @@ TEST_F(UIMainStageTest, HintsMergeAPairAndRefillByVideo) {
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), 0);
     EXPECT_FALSE(Active("Button Hint"));
     EXPECT_TRUE(Active("Button Hint AD"));
+    // It pays by video: the video mark, never "free".
+    bool saysFree = false;
+    bool videoMark = false;
+    std::function<void(engine::Transform&)> look = [&](engine::Transform& t) {
+        if (auto* label = t.gameObject().GetComponent<LocalizedText>()) {
+            saysFree = saysFree || label->LocalizationKey == "ui.free";
+        }
+        videoMark = videoMark || t.gameObject().name() == "Video Icon";
+        for (engine::Transform* child : t.children()) {
+            look(*child);
+        }
+    };
+    look(Find("Button Hint AD")->transform());
+    EXPECT_FALSE(saysFree);
+    EXPECT_TRUE(videoMark);
     Tap("Button Hint AD");
     ASSERT_TRUE(StepUntil([&] { return ui->currentHintCount == config.adHint; }, 600));
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), config.adHint);
@@ -315,6 +356,110 @@ TEST_F(UIMainStageTest, HintTapsAreIgnoredWhileLoadingUnderAPopupOrWhenEveryPair
     ui->currentCalCount = 0;
     ui->OnClickHintBt();
     EXPECT_EQ(ui->currentHintCount, config.baseHint - 1);
+}
+
+TEST_F(UIMainStageTest, APairLaidMidStageCountsForTheGaugeTheHintsAndTheClear) {
+    MakeScreen();
+    StartStage();
+    ASSERT_TRUE(pen->AutoMerge());
+    ASSERT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 3.0f);
+    // The goldfish lays a pair: the gauge now measures against four pairs.
+    ASSERT_NE(pen->LayStagePair(profile->CurrentPetId(), {1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 1.0f}), nullptr);
+    EXPECT_EQ(ui->StagePairCount(), 4);
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 4.0f);
+    // With the layout's three pairs merging or merged a hint still has the laid pair to merge.
+    const int started = ui->currentCalCount;
+    ui->currentCalCount = 3;
+    ui->OnClickHintBt();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint - 1);
+    EXPECT_EQ(ui->currentCalCount, 4);
+    ui->OnClickHintBt();
+    EXPECT_EQ(ui->currentHintCount, config.baseHint - 1) << "every pair is merging";
+    ui->currentCalCount = started + 1;
+    ClearByAutoMerge();
+    EXPECT_EQ(ui->star, 4);
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
+}
+
+struct VideoPauseCase {
+    const char* name;
+    float timeScale; // the game's scale when the video comes up
+};
+
+class UIMainVideoPauseTest : public UIMainStageTest, public ::testing::WithParamInterface<VideoPauseCase> {};
+
+TEST_P(UIMainVideoPauseTest, ARewardedVideoStopsTheStageAndGivesTheClockBackExactly) {
+    engine::Prefs::SetInt(UIMain::kPlayerHintKey, 0);
+    MakeScreen();
+    StartAds(AdOutcome::Fill);
+    StartStage();
+    auto* sdk = dynamic_cast<LocalAdSdk*>(AdMediationController::Instance()->Sdk());
+    ASSERT_NE(sdk, nullptr);
+    engine::Time::SetTimeScale(GetParam().timeScale);
+    Tap("Button Hint AD");
+    ASSERT_TRUE(StepUntil([&] { return sdk->Overlay() != nullptr; }, 60));
+    const float left = ui->CurrentTime;
+    std::vector<engine::Vector3> spots;
+    for (const AnimalMap::Entry& entry : pen->animals.Entries()) {
+        for (const auto& pet : entry.pets) {
+            spots.push_back(pet->transform().position());
+        }
+    }
+    // The whole video (0.5 s) and its close: the countdown and the pets stand still.
+    int frames = 0;
+    while (sdk->Overlay() != nullptr && frames < 600) {
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        Step();
+        ++frames;
+    }
+    ASSERT_LT(frames, 600);
+    EXPECT_GE(frames, 30);
+    EXPECT_EQ(ui->CurrentTime, left);
+    std::size_t i = 0;
+    for (const AnimalMap::Entry& entry : pen->animals.Entries()) {
+        for (const auto& pet : entry.pets) {
+            EXPECT_EQ(pet->transform().position(), spots[i++]);
+        }
+    }
+    EXPECT_EQ(engine::Time::timeScale(), GetParam().timeScale);
+    ASSERT_TRUE(StepUntil([&] { return ui->currentHintCount == config.adHint; }, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, UIMainVideoPauseTest,
+                         ::testing::Values(VideoPauseCase{"Running", 1.0f}, VideoPauseCase{"Doubled", 2.0f}),
+                         [](const ::testing::TestParamInfo<VideoPauseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(UIMainStageTest, ANewKindFoundMidStageWaitsUntilTheStageAndItsPanelAreOver) {
+    MakeScreen();
+    std::vector<std::string> log;
+    struct NewPet : MainScreenNewPetPopup {
+        std::vector<std::string>& log;
+        bool open = false;
+        explicit NewPet(std::vector<std::string>& l) : log(l) {}
+        bool IsOpen() const override { return open; }
+        void Show() override {}
+        void OnBackKey() override { open = false; }
+        void ShowNewAnimal(int id) override {
+            log.push_back("new " + std::to_string(id));
+            open = true;
+        }
+    } popup(log);
+    ui->newPetPopup.Set(&popup);
+    StartStage();
+    pen->SummonAnimal(config.kinds - 1, false); // a kind never owned, as an upgrade's laying brought
+    Step(30);
+    EXPECT_TRUE(log.empty()) << "opened over the running stage";
+    EXPECT_EQ(ui->HeldPopupCount(), 1u);
+    RunOut();
+    StepSeconds(3.5f);
+    EXPECT_TRUE(log.empty()) << "opened over the fail panel";
+    Tap("Button GiveUp");
+    Step(2);
+    EXPECT_EQ(log, std::vector<std::string>{"new " + std::to_string(config.kinds - 1)});
+    EXPECT_EQ(ui->HeldPopupCount(), 0u);
 }
 
 TEST_F(UIMainStageTest, HintCountSurvivesARestart) {

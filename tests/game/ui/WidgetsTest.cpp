@@ -39,6 +39,28 @@ TEST_F(WidgetsTest, AlertFallsBackToDefaultLabelsAndRunsTheChosenAction) {
     EXPECT_EQ(ran, (std::vector<std::string>{"one", "two"}));
 }
 
+TEST_F(WidgetsTest, AOneButtonAlertHasItsButtonCentredAndATwoButtonOneSideBySide) {
+    MakeScreen();
+    UIAlertPopup& alert = *screen.alert;
+    const auto centreX = [](const std::string& name) {
+        const engine::Rect r = Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+        return r.x + 0.5f * r.width;
+    };
+    const engine::Rect card = Find("UIAlertPopup")->GetComponent<engine::RectTransform>()->ScreenRect();
+    const float middle = card.x + 0.5f * card.width;
+    for (bool twoButtons : {false, true, false}) {
+        alert.DrawPopup("m", twoButtons, nullptr, nullptr, "", "");
+        if (twoButtons) {
+            EXPECT_LT(centreX("Button Okay"), middle);
+            EXPECT_GT(centreX("Button Cancel"), middle);
+            EXPECT_NEAR(middle - centreX("Button Okay"), centreX("Button Cancel") - middle, 0.5f);
+        } else {
+            EXPECT_NEAR(centreX("Button Okay"), middle, 0.5f);
+        }
+        alert.OnClickOkayButton();
+    }
+}
+
 TEST_F(WidgetsTest, ANewToastRestartsTheAnimationFromTheTop) {
     MakeScreen();
     UIToastMessage& toast = *UIToastMessage::Instance();

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::testing {
@@ -256,6 +258,139 @@ TEST_F(GoldfishTest, RoutineChancesOverManyCycles) {
     const Vector3 p = fish->transform().position();
     EXPECT_LE(std::fabs(p.x), 1.0f + 1e-4f);
     EXPECT_LE(std::fabs(p.z), 1.0f + 1e-4f);
+}
+
+// --- in a stage ---------------------------------------------------------------------------------
+
+// A stage of kinds 3..5 (entries 2..4) with maxPetId 5 out of 10 kinds.
+class GoldfishStageTest : public GoldfishTest {
+protected:
+    static constexpr int kMaxPetId = 5;
+    static constexpr int kStageKinds = 3;
+
+    void SetUp() override {
+        GoldfishTest::SetUp();
+        PenConfig config;
+        config.goldfishSummonCooltime = kCooltime;
+        config.levels = {{600, kStageKinds, 1}};
+        WriteConfig(config);
+        profile->SetMaxPetID(kMaxPetId);
+        mainScreen.levelAnimalCount = kStageKinds;
+    }
+
+    // Lays the stage out and leaves it in state.
+    void StartStage(STATE state) {
+        bool loaded = false;
+        pen->LoadAnimals([&] { loaded = true; });
+        while (!loaded) {
+            StepExact();
+        }
+        pen->State = state;
+    }
+
+    // The pet IDs with the model each one wears.
+    std::multiset<std::pair<int, std::string>> IdsAndLooks() const {
+        std::multiset<std::pair<int, std::string>> seen;
+        for (const AnimalMap::Entry& entry : pen->animals.Entries()) {
+            for (const auto& pet : entry.pets) {
+                if (pet) {
+                    seen.insert({pet->ID, pet->gameObject().name()});
+                }
+            }
+        }
+        return seen;
+    }
+};
+
+struct StageLayCase {
+    const char* name;
+    int currentPetId;
+    int entry; // the stage entry the pair must be of
+};
+
+class GoldfishStageLayTest : public GoldfishStageTest, public ::testing::WithParamInterface<StageLayCase> {};
+
+TEST_P(GoldfishStageLayTest, LaysAMatchingPairOfAStageKindThatTheStageCanClear) {
+    const StageLayCase& c = GetParam();
+    profile->SetCurrentPetId(c.currentPetId);
+    GoldfishComponent* fish = Fish();
+    StartStage(STATE::GAME);
+    ASSERT_EQ(PetCount(), 2 * kStageKinds);
+    EXPECT_EQ(pen->StagePairCount(), kStageKinds);
+
+    StepExact(FramesFor(kCooltime + 0.25));
+    ASSERT_EQ(PetCount(), 2 * kStageKinds + 2);
+    EXPECT_EQ(pen->StagePairCount(), kStageKinds + 1);
+    EXPECT_EQ(log.Count("StagePairsChanged"), 1);
+    // One numbering: every pet wears the model of its own entry, and the laid pair is of c.entry.
+    for (const auto& [id, look] : IdsAndLooks()) {
+        EXPECT_EQ(look, "Kind" + std::to_string(id + 1)) << "ID " << id;
+    }
+    ASSERT_NE(pen->GetPets(c.entry), nullptr);
+    EXPECT_EQ(pen->GetPets(c.entry)->size(), 4u);
+    // A stage pair is neither a summon nor a saved pet, and it appears on both sides of the fish.
+    EXPECT_TRUE(summonedKinds.empty());
+    EXPECT_TRUE(profile->PetIDs().empty());
+    const AnimalComponent* first = pen->GetPets(c.entry)->at(2).Get();
+    const AnimalComponent* second = pen->GetPets(c.entry)->at(3).Get();
+    const Vector3 centre = (first->transform().position() + second->transform().position()) * 0.5f;
+    EXPECT_NEAR(centre.x, fish->transform().position().x, 0.5f);
+    EXPECT_NEAR(centre.z, fish->transform().position().z, 0.5f);
+
+    // Every pet can be merged away: the pen clears with one merge per pair.
+    for (int i = 0; i < 20000 && log.Count("SetClearUI") == 0; ++i) {
+        if (pen->State == STATE::GAME) {
+            pen->AutoMerge();
+        }
+        StepExact();
+    }
+    EXPECT_EQ(log.Count("SetClearUI"), 1);
+    EXPECT_EQ(mainScreen.feverCount, pen->StagePairCount());
+    EXPECT_EQ(PetCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldfishStageLayTest,
+                         ::testing::Values(StageLayCase{"CurrentKindInTheStage", 4, 3},
+                                           StageLayCase{"LastKindAboveTheStage", 10, 4},
+                                           StageLayCase{"BelowTheStage", 1, 2}),
+                         [](const ::testing::TestParamInfo<StageLayCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class GoldfishStageHoldTest : public GoldfishStageTest, public ::testing::WithParamInterface<STATE> {};
+
+TEST_P(GoldfishStageHoldTest, AStageThatIsNotRunningTakesNoPets) {
+    profile->SetCurrentPetId(4);
+    GoldfishComponent* fish = Fish();
+    StartStage(GetParam());
+    StepExact(FramesFor(kCooltime + 0.25));
+    EXPECT_EQ(PetCount(), 2 * kStageKinds);
+    EXPECT_EQ(pen->StagePairCount(), kStageKinds);
+    EXPECT_TRUE(summonedKinds.empty());
+    EXPECT_GT(fish->cooltime, 0.0f); // the turn was skipped and the countdown restarted
+    // Once the countdown runs the next turn lays.
+    pen->State = STATE::GAME;
+    StepExact(FramesFor(kCooltime));
+    EXPECT_EQ(PetCount(), 2 * kStageKinds + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, GoldfishStageHoldTest,
+                         ::testing::Values(STATE::MENU, STATE::TUTORIAL, STATE::FAIL, STATE::PAUSE),
+                         [](const ::testing::TestParamInfo<STATE>& info) {
+                             return std::to_string(static_cast<int>(info.param));
+                         });
+
+TEST_F(GoldfishStageTest, BackInTheMenuItLaysTheCurrentKindAgain) {
+    profile->SetCurrentPetId(4);
+    Fish();
+    StartStage(STATE::GAME);
+    pen->RemoveAllAnimals();
+    pen->SetMenuAnimal(nullptr);
+    pen->State = STATE::MENU;
+    EXPECT_FALSE(pen->InStage());
+    StepExact(FramesFor(kCooltime + 0.25));
+    EXPECT_EQ(summonedKinds, std::vector<int>{4});
+    EXPECT_EQ(profile->PetIDs(), std::vector<int>{4});
 }
 
 // --- touched ------------------------------------------------------------------------------------

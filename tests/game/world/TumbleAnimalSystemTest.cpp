@@ -235,6 +235,50 @@ TEST_F(RegistryTest, FirstMenuBringsTheSavedSummonedPetsBack) {
     EXPECT_EQ(EnumeratedIds(), (std::vector<int>{1, 1, 2, 5}));
 }
 
+struct CutRestoreCase {
+    const char* name;
+    std::function<void(TumbleAnimalSystem&)> cut; // what interrupts the restore
+};
+
+class CutRestoreTest : public PenTest, public ::testing::WithParamInterface<CutRestoreCase> {};
+
+TEST_P(CutRestoreTest, EntriesARestoreNeverPlacedStopCountingAgainstThePen) {
+    engine::Prefs::SetString(std::string(UserManager::kPetIdsKey), ",2,5,5,3");
+    MakePen();
+    profile->SetMaxPetID(1);
+    pen->SetMenuAnimal({});
+    Step(); // the menu pet and the first saved pet (2) are in
+    ASSERT_EQ(EnumeratedIds(), (std::vector<int>{1, 2}));
+    GetParam().cut(*pen);
+    Step(10);
+    // Only what the pen holds is recorded, in memory and in the store.
+    std::vector<int> summoned;
+    for (const AnimalMap::Entry& entry : pen->animals.Entries()) {
+        for (const auto& pet : entry.pets) {
+            if (pet && pet->isSummoned) {
+                summoned.push_back(pet->ID);
+            }
+        }
+    }
+    EXPECT_EQ(profile->PetIDs(), summoned);
+    std::string stored;
+    for (int id : summoned) {
+        stored += "," + std::to_string(id);
+    }
+    EXPECT_EQ(engine::Prefs::GetString(std::string(UserManager::kPetIdsKey), ""), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutRestoreTest,
+    ::testing::Values(CutRestoreCase{"StageStarts",
+                                     [](TumbleAnimalSystem& pen) {
+                                         pen.RemoveAnimalObject();
+                                         pen.LoadAnimals({});
+                                     }},
+                      CutRestoreCase{"MenuLaidOutAgain",
+                                     [](TumbleAnimalSystem& pen) { pen.SetMenuAnimal({}); }}),
+    [](const ::testing::TestParamInfo<CutRestoreCase>& info) { return std::string(info.param.name); });
+
 // --- summons ------------------------------------------------------------------------------------
 
 TEST_F(RegistryTest, SummonPlacesRecordsAndAnnounces) {

@@ -47,6 +47,11 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     profile->SetMaxPetID(6);
     const int level = profile->Level();
     ASSERT_EQ(Shown(*worldRow), FirstN(0));
+    // The bar shows the old progress: kinds 5 and 6 beside it, and a full bar.
+    pen->SummonAnimal(5, false);
+    pen->SummonAnimal(5, false);
+    ui->RefreshProgress();
+    ASSERT_EQ(ui->textProgress->text(), "100%");
 
     Tap("Button Reset");
     ASSERT_TRUE(resetPopup->IsOpen());
@@ -71,6 +76,15 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     Step();
     EXPECT_EQ(StagePetCount(), 0);
     EXPECT_TRUE(pen->goldfish);
+    // The bar starts over: the first kind beside it, the second greyed, nothing in the pen yet.
+    const auto firstChild = [](const engine::GameObject& anchor) {
+        return anchor.transform().childCount() > 0 ? anchor.transform().GetChild(0)->gameObject().name()
+                                                   : std::string();
+    };
+    EXPECT_EQ(firstChild(*ui->parentCurrentPet), "Kind1");
+    EXPECT_EQ(firstChild(*ui->parentNextPet), "Kind2");
+    EXPECT_EQ(ui->textProgress->text(), "0%");
+    EXPECT_TRUE(ui->slider->gameObject().activeSelf());
 
     ASSERT_TRUE(StepUntil([&] { return Shown(*worldRow) == FirstN(1); }, 120));
     EXPECT_NE(Find("ResetRewardEffect"), nullptr) << "the new model gets its effect";

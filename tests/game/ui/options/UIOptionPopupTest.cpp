@@ -3,6 +3,7 @@
 #include "OptionsTestSupport.h"
 
 #include "engine/core/Time.h"
+#include "game/core/ProgramVersion.h"
 #include "game/data/LogicDataManager.h"
 #include "game/sound/Vibration.h"
 
@@ -29,7 +30,9 @@ TEST_F(UIOptionPopupTest, FreshInstallShowsEverythingOnAndTheMenuHidesTheExit) {
     EXPECT_FALSE(Active("Button Exit"));
     EXPECT_TRUE(Active("Image Google"));
     EXPECT_FALSE(Active("Image Apple"));
-    EXPECT_EQ(options->textVersion->text(), "ver. 1.2.3");
+    // The program's version, whatever the deployment file says (1.2.3 there).
+    EXPECT_EQ(options->textVersion->text(), "ver. " + std::string(ProgramVersion()));
+    EXPECT_NE(options->textVersion->text(), "ver. 1.2.3");
     EXPECT_TRUE(ui->IsPopupOpended());
 
     Tap("Button Options Close");

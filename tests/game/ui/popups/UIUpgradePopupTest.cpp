@@ -21,7 +21,7 @@ TEST_F(UIUpgradePopupTest, TheMainUpgradeButtonOpensItWithTheCurrentAndTheNextKi
     EXPECT_EQ(OnlyChildName(*popups.upgrade->parentCurrentPet), "Kind3");
     EXPECT_EQ(OnlyChildName(*popups.upgrade->parentNextPet), "Kind4");
     EXPECT_TRUE(Active("Button Upgrade Video"));
-    EXPECT_FALSE(Active("Button Upgrade Free"));
+    EXPECT_FALSE(Active("Button Upgrade Pet (Tutorial)"));
     // Both models are still pictures: interface mode stops the animator.
     for (engine::GameObject* anchor :
          {popups.upgrade->parentCurrentPet.Get(), popups.upgrade->parentNextPet.Get()}) {
@@ -118,14 +118,14 @@ TEST_F(UIUpgradePopupTest, DuringTheTutorialTheUpgradeIsFreeAndTheTutorialHearsO
     Tap("Button Upgrade");
     ASSERT_TRUE(Open());
     EXPECT_EQ(tutorial.calls, std::vector<std::string>{"UpgradeButtonClicked"});
-    EXPECT_TRUE(Active("Button Upgrade Free"));
+    EXPECT_TRUE(Active("Button Upgrade Pet (Tutorial)"));
     EXPECT_FALSE(Active("Button Upgrade Video"));
     StepSeconds(0.4f);
     EXPECT_TRUE(steps.calls.empty()) << "told half a second after opening, not sooner";
     StepSeconds(0.2f);
     EXPECT_EQ(steps.calls, std::vector<std::string>{"UpgradePopupOpened"});
     const int requests = sdk->RewardedVideoRequestCount();
-    Tap("Button Upgrade Free");
+    Tap("Button Upgrade Pet (Tutorial)");
     EXPECT_EQ(profile->CurrentPetId(), 2) << "at once, without a video";
     EXPECT_FALSE(Open());
     EXPECT_EQ(sdk->Overlay(), nullptr);
