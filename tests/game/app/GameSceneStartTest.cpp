@@ -61,7 +61,7 @@ protected:
 
     // Builds "Game" and runs its first frame.
     UIMain* OpenGame() {
-        engine::SceneManager::Register("Game", GameScene::Build);
+        engine::SceneManager::Register("Game", [] { GameScene::Build(false); });
         EXPECT_TRUE(engine::SceneManager::LoadSceneNow("Game"));
         engine::World::Get().Step(1.0f / 60.0f);
         return engine::World::Get().FindObjectOfType<UIMain>();
