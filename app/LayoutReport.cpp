@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
+#include "game/data/JsonText.h"
 #include "game/ui/main/UIMain.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -26,29 +27,7 @@ namespace app {
 namespace {
 
 std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
-                out += code;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
+    return game::JsonText::Quote(text);
 }
 
 std::string Number(float v) {
