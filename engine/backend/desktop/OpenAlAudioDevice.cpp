@@ -12,7 +12,11 @@
 #define PETPEN_AL_LOOPBACK 1
 #endif
 
+// ALSA is looked up at run time on the desktop; the browser has no ALSA and no dlopen.
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#define PETPEN_QUIET_ALSA 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +29,11 @@ namespace {
 // OpenAL refuses a pitch of 0 or less; this is slow enough to sound stopped.
 constexpr float kMinPitch = 0.01f;
 
+#if PETPEN_QUIET_ALSA
 // ALSA's error reports (its own lines on stderr) while OpenAL Soft looks for a card.
 void SilentAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
                      const char* /*fmt*/, ...) {}
+#endif
 
 // A machine without a sound card is ordinary (servers, CI): OpenAL Soft and the ALSA library
 // would each say so on stderr in their own words, about ten lines; the game says it once.
@@ -35,6 +41,7 @@ void SilentAlsaError(const char* /*file*/, int /*line*/, const char* /*function*
 // the user chose is left alone.
 void QuietenSoundLibraries() {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if PETPEN_QUIET_ALSA
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (alsa == nullptr) {
         return;
@@ -45,6 +52,7 @@ void QuietenSoundLibraries() {
         set(&SilentAlsaError);
     }
     // The handle stays open: the handler must outlive OpenAL's use of the library.
+#endif
 }
 
 struct Voice {
