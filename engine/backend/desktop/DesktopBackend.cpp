@@ -184,21 +184,6 @@ Vector2 DesktopBackend::WindowToPixels(int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(m_drawableHeight) - static_cast<float>(y) * sy};
 }
 
-int DesktopBackend::FingerIndex(long long sdlFinger, bool allocate) {
-    if (auto it = m_fingers.find(sdlFinger); it != m_fingers.end()) {
-        return it->second;
-    }
-    if (!allocate) {
-        return -1;
-    }
-    int id = 1;
-    while (std::any_of(m_fingers.begin(), m_fingers.end(), [&](const auto& f) { return f.second == id; })) {
-        ++id;
-    }
-    m_fingers[sdlFinger] = id;
-    return id;
-}
-
 void DesktopBackend::SetPaused(bool paused) {
     if (paused == m_paused) {
         return;
@@ -262,7 +247,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
         const Vector2 p{e.tfinger.x * static_cast<float>(m_drawableWidth),
                         (1.0f - e.tfinger.y) * static_cast<float>(m_drawableHeight)};
-        const int id = FingerIndex(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+        const int id = m_fingers.Index(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
         if (id < 0) {
             break;
         }
@@ -272,7 +257,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
             Input::QueuePointerMove(id, p);
         } else {
             Input::QueuePointerUp(id, p);
-            m_fingers.erase(static_cast<long long>(e.tfinger.fingerId));
+            m_fingers.Release(static_cast<long long>(e.tfinger.fingerId));
         }
         break;
     }

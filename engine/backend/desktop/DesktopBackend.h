@@ -14,6 +14,7 @@
 #include "engine/backend/desktop/ControllerRumble.h"
 #include "engine/backend/desktop/GlRenderer.h"
 #include "engine/core/Vector2.h"
+#include "engine/input/FingerIds.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -75,7 +76,6 @@ private:
     void RefreshScreen();
     void SetPaused(bool paused);
     Vector2 WindowToPixels(int x, int y) const;
-    int FingerIndex(long long sdlFinger, bool allocate);
 
     Settings m_settings;
     SDL_Window* m_window = nullptr;
@@ -84,7 +84,7 @@ private:
     std::shared_ptr<UiRenderer> m_ui;
     std::unique_ptr<ControllerRumble> m_rumble; // the vibrator, when a controller can rumble
     std::string m_error;
-    std::map<long long, int> m_fingers; // SDL finger id → Input finger id (1, 2, ...; the mouse is 0)
+    FingerIds m_fingers; // SDL finger id → Input finger id
     int m_drawableWidth = 0;
     int m_drawableHeight = 0;
     int m_windowWidth = 0;

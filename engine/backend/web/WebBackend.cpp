@@ -108,8 +108,7 @@ struct WebBackendEvents {
             }
             const Vector2 p =
                 self->CanvasToPixels(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
-            const int id =
-                self->FingerIndex(static_cast<int>(t.identifier), type == EMSCRIPTEN_EVENT_TOUCHSTART);
+            const int id = self->m_fingers.Index(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
             if (id < 0) {
                 continue;
             }
@@ -122,7 +121,7 @@ struct WebBackendEvents {
                 break;
             default: // end and cancel both lift the finger
                 Input::QueuePointerUp(id, p);
-                self->m_fingers.erase(static_cast<int>(t.identifier));
+                self->m_fingers.Release(t.identifier);
                 break;
             }
         }
@@ -309,21 +308,6 @@ Vector2 WebBackend::CanvasToPixels(double x, double y) const {
     const double sx = m_cssWidth > 0.0 ? m_width / m_cssWidth : 1.0;
     const double sy = m_cssHeight > 0.0 ? m_height / m_cssHeight : 1.0;
     return {static_cast<float>(x * sx), static_cast<float>(m_height - y * sy)};
-}
-
-int WebBackend::FingerIndex(int browserId, bool allocate) {
-    if (auto it = m_fingers.find(browserId); it != m_fingers.end()) {
-        return it->second;
-    }
-    if (!allocate) {
-        return -1;
-    }
-    int id = 1;
-    while (std::any_of(m_fingers.begin(), m_fingers.end(), [&](const auto& f) { return f.second == id; })) {
-        ++id;
-    }
-    m_fingers[browserId] = id;
-    return id;
 }
 
 void WebBackend::UpdatePaused() {

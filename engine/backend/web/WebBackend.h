@@ -15,6 +15,7 @@
 #include "engine/backend/desktop/FontConfig.h"
 #include "engine/backend/desktop/GlRenderer.h"
 #include "engine/core/Vector2.h"
+#include "engine/input/FingerIds.h"
 
 namespace engine {
 
@@ -67,7 +68,6 @@ private:
     void UpdatePaused();
     void InstallCallbacks();
     Vector2 CanvasToPixels(double x, double y) const;
-    int FingerIndex(int browserId, bool allocate);
 
     friend struct WebBackendEvents;
 
@@ -76,7 +76,7 @@ private:
     std::unique_ptr<GlRenderer> m_renderer;
     std::string m_error;
     std::string m_probeText;
-    std::map<int, int> m_fingers; // browser touch identifier → Input finger id (1, 2, ...; the mouse is 0)
+    FingerIds m_fingers; // browser touch identifier → Input finger id
     bool m_mouseDown = false;
     double m_cssWidth = 0.0;
     double m_cssHeight = 0.0;
