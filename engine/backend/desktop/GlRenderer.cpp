@@ -72,10 +72,14 @@ void main() {
     vec4 p = vec4(aPos, 1.0);
     vec4 world = vec4(dot(a, p), dot(b, p), dot(c, p), 1.0);
     vWorld = world.xyz;
-    // The normal matrix is the model matrix's cofactors (its inverse transpose times the
-    // determinant): the length goes in the fragment shader's normalize, a mirror's sign stays.
+    // The normal matrix from the model matrix's cofactors (its inverse transpose times the
+    // determinant), brought to about unit length by a factor of the part's own: the fragment
+    // shader normalizes in medium precision (16 bits on phones), where an interface model's
+    // cofactors, hundreds of pixels squared, would overflow.
     vec3 bc = cross(b.xyz, c.xyz), ca = cross(c.xyz, a.xyz), ab = cross(a.xyz, b.xyz);
-    vNormal = vec3(dot(bc, aNormal), dot(ca, aNormal), dot(ab, aNormal)) * sign(dot(a.xyz, bc));
+    float det = dot(a.xyz, bc);
+    float unit = det == 0.0 ? 1.0 : sign(det) / pow(abs(det), 2.0 / 3.0);
+    vNormal = vec3(dot(bc, aNormal), dot(ca, aNormal), dot(ab, aNormal)) * unit;
     gl_Position = uViewProj * world;
 }
 )";

@@ -405,5 +405,31 @@ TEST_F(GlRendererTest, MeshesOnlyARendererReadsLeaveTheHeapOnceUploaded) {
     EXPECT_EQ(At(32, 64).r, 255);
 }
 
+TEST_F(GlRendererTest, AModelIsShadedAlikeAtAnyScale) {
+    // Interface models are hundreds of pixels a unit; their normals must come out as a small
+    // model's do (the fragment shader normalizes in medium precision).
+    std::vector<std::uint8_t> pictures[2];
+    const float scales[] = {1.0f, 400.0f};
+    for (int k = 0; k < 2; ++k) {
+        World::Reset();
+        SetUp();
+        Camera* eye = Camera::AllCameras().front();
+        eye->orthographicSize = 2.0f * scales[k];
+        eye->farClipPlane = 100.0f * scales[k];
+        eye->transform().SetLocalPosition({0, 0, -10.0f * scales[k]});
+        ModelDescription model;
+        model.name = "Ball";
+        model.parts.push_back(Part("Ball", "Sphere", {}, 3.0f, Color(1.0f, 0.9f, 0.3f), ShaderKind::Toon));
+        ModelBuilder::Build(model)->transform().SetLocalScale(Vector3::One() * scales[k]);
+        Frame();
+        pictures[k] = m_pixels;
+    }
+    int apart = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+        apart += std::abs(pictures[0][i] - pictures[1][i]) > 8 ? 1 : 0;
+    }
+    EXPECT_LT(apart, 200) << "pixel channels that differ";
+}
+
 } // namespace
 } // namespace engine
