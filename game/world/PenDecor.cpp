@@ -112,7 +112,19 @@ void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
     m_built = area;
     m_hasBuilt = true;
     if (engine::MeshRenderer* g = ground.Get()) {
-        g->mesh = std::make_shared<const engine::Mesh>(PenDecorMeshes::Ground(area));
+        m_ground = std::make_shared<engine::Mesh>(PenDecorMeshes::Ground(area));
+        m_groundColours = m_ground->colors;
+        m_pathVertices.clear();
+        for (std::size_t i = 0; i < m_ground->positions.size() && i < m_groundColours.size(); ++i) {
+            const engine::Vector3& p = m_ground->positions[i];
+            if (const float share = PenDecorMeshes::PathShare(area, p.x, p.z); share > 0.0f) {
+                m_pathVertices.emplace_back(static_cast<std::uint32_t>(i), share);
+            }
+        }
+        g->mesh = m_ground;
+        if (m_hasTint) {
+            TintPath(m_shown);
+        }
     }
     PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area);
     if (engine::MeshRenderer* p = props.Get()) {
@@ -127,10 +139,40 @@ void PenDecor::ApplyTint(engine::Color background) {
     m_shown = background;
     if (engine::MeshRenderer* g = ground.Get(); g != nullptr && !g->sharedMaterials().empty()) {
         g->sharedMaterials().front()->color = PenPalette::GroundTint(background);
+        TintPath(background);
     }
     if (engine::MeshRenderer* p = props.Get(); p != nullptr && !p->sharedMaterials().empty()) {
         p->sharedMaterials().front()->color = PenPalette::PropsTint(background);
     }
+}
+
+void PenDecor::TintPath(engine::Color background) {
+    engine::Mesh* mesh = m_ground.get();
+    if (mesh == nullptr || m_pathVertices.empty() || mesh->colors.size() != m_groundColours.size()) {
+        return;
+    }
+    // Each path vertex is multiplied by the lawn's tint in the material: it carries that tint's
+    // inverse toward the path's own, as far as it is earth.
+    const engine::Color lawn = PenPalette::GroundTint(background);
+    const engine::Color path = PenPalette::PathTint(background);
+    const engine::Color undo{path.r / lawn.r, path.g / lawn.g, path.b / lawn.b, 1.0f};
+    for (const auto& [index, share] : m_pathVertices) {
+        const engine::Color k = engine::Color::Lerp(engine::Color::White(), undo, share);
+        const engine::Color base = m_groundColours[index];
+        mesh->colors[index] = {base.r * k.r, base.g * k.g, base.b * k.b, base.a};
+    }
+    ++mesh->revision;
+}
+
+engine::Color PenDecor::GroundShownColour(std::size_t vertex) const {
+    const engine::MeshRenderer* g = ground.Get();
+    if (m_ground == nullptr || vertex >= m_ground->colors.size() || g == nullptr ||
+        g->sharedMaterials().empty()) {
+        return engine::Color::White();
+    }
+    const engine::Color v = m_ground->colors[vertex];
+    const engine::Color m = g->sharedMaterials().front()->color;
+    return {v.r * m.r, v.g * m.g, v.b * m.b, v.a * m.a};
 }
 
 } // namespace game
