@@ -6,6 +6,8 @@
 #include "PopupsTestSupport.h"
 
 #include "engine/physics/Layers.h"
+#include "engine/ui/UIAfterimage.h"
+#include "game/ui/widgets/UIPopupMotion.h"
 
 namespace game::testing {
 namespace {
@@ -161,6 +163,26 @@ TEST_F(UICollectionPopupTest, TheBackKeyClosesIt) {
     Step();
     EXPECT_FALSE(popups.collection->IsOpen());
     EXPECT_FALSE(screen.quit->gameObject().activeSelf());
+}
+
+TEST_F(UICollectionPopupTest, ItIsClosedAtOnceWhileItsAfterimageFades) {
+    MakePopups();
+    engine::UIAfterimage::Clear();
+    OpenCollection();
+    Step(30);
+    Tap("Button Collection Close");
+    // Closed for every rule in the frame of the tap; only its look lingers.
+    EXPECT_FALSE(popups.collection->IsOpen());
+    EXPECT_FALSE(ui->IsPopupOpended());
+    EXPECT_EQ(engine::UIAfterimage::Count(), 1u);
+    Step(static_cast<int>(std::ceil(UIPopupMotion::kCloseSeconds * 60.0f)) + 1);
+    EXPECT_EQ(engine::UIAfterimage::Count(), 0u);
+    // One hidden with what holds it is not closing: it leaves no afterimage.
+    OpenCollection();
+    engine::Transform* slot = popups.collection->transform().parent();
+    slot->gameObject().SetActive(false);
+    EXPECT_EQ(engine::UIAfterimage::Count(), 0u);
+    slot->gameObject().SetActive(true);
 }
 
 TEST(UICollectionSortPosition, StaysInsideTheRow) {
