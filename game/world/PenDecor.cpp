@@ -111,14 +111,19 @@ void PenDecor::LateUpdate() {
 void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
     m_built = area;
     m_hasBuilt = true;
+    // Only the renderer reads these: once on the GPU their arrays go.
+    const auto drawnOnly = [](engine::Mesh mesh) {
+        auto made = std::make_shared<engine::Mesh>(std::move(mesh));
+        made->releaseAfterUpload = true;
+        return made;
+    };
     if (engine::MeshRenderer* g = ground.Get()) {
-        m_ground = std::make_shared<engine::Mesh>(PenDecorMeshes::Ground(area));
-        m_groundColours = m_ground->colors;
+        m_ground = drawnOnly(PenDecorMeshes::Ground(area));
         m_pathVertices.clear();
-        for (std::size_t i = 0; i < m_ground->positions.size() && i < m_groundColours.size(); ++i) {
+        for (std::size_t i = 0; i < m_ground->positions.size() && i < m_ground->colors.size(); ++i) {
             const engine::Vector3& p = m_ground->positions[i];
             if (const float share = PenDecorMeshes::PathShare(area, p.x, p.z); share > 0.0f) {
-                m_pathVertices.emplace_back(static_cast<std::uint32_t>(i), share);
+                m_pathVertices.push_back({static_cast<std::uint32_t>(i), share, m_ground->colors[i]});
             }
         }
         g->mesh = m_ground;
@@ -128,10 +133,10 @@ void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
     }
     PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area);
     if (engine::MeshRenderer* p = props.Get()) {
-        p->mesh = std::make_shared<const engine::Mesh>(std::move(made.standing));
+        p->mesh = drawnOnly(std::move(made.standing));
     }
     if (engine::MeshRenderer* p = smallProps.Get()) {
-        p->mesh = std::make_shared<const engine::Mesh>(std::move(made.small));
+        p->mesh = drawnOnly(std::move(made.small));
     }
 }
 
@@ -147,21 +152,31 @@ void PenDecor::ApplyTint(engine::Color background) {
 }
 
 void PenDecor::TintPath(engine::Color background) {
-    engine::Mesh* mesh = m_ground.get();
-    if (mesh == nullptr || m_pathVertices.empty() || mesh->colors.size() != m_groundColours.size()) {
+    engine::MeshRenderer* g = ground.Get();
+    if (g == nullptr || m_ground == nullptr || m_pathVertices.empty()) {
         return;
     }
+    if (m_ground->released()) {
+        // The GPU holds the only copy: a new tint needs the ground made again (only while it eases).
+        auto fresh = std::make_shared<engine::Mesh>(PenDecorMeshes::Ground(m_built));
+        fresh->releaseAfterUpload = true;
+        m_ground = fresh;
+        g->mesh = m_ground;
+    }
+    engine::Mesh& mesh = *m_ground;
     // Each path vertex is multiplied by the lawn's tint in the material: it carries that tint's
     // inverse toward the path's own, as far as it is earth.
     const engine::Color lawn = PenPalette::GroundTint(background);
     const engine::Color path = PenPalette::PathTint(background);
     const engine::Color undo{path.r / lawn.r, path.g / lawn.g, path.b / lawn.b, 1.0f};
-    for (const auto& [index, share] : m_pathVertices) {
-        const engine::Color k = engine::Color::Lerp(engine::Color::White(), undo, share);
-        const engine::Color base = m_groundColours[index];
-        mesh->colors[index] = {base.r * k.r, base.g * k.g, base.b * k.b, base.a};
+    for (const PathVertex& v : m_pathVertices) {
+        if (v.index >= mesh.colors.size()) {
+            continue;
+        }
+        const engine::Color k = engine::Color::Lerp(engine::Color::White(), undo, v.share);
+        mesh.colors[v.index] = {v.colour.r * k.r, v.colour.g * k.g, v.colour.b * k.b, v.colour.a};
     }
-    ++mesh->revision;
+    ++mesh.revision;
 }
 
 engine::Color PenDecor::GroundShownColour(std::size_t vertex) const {

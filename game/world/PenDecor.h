@@ -4,7 +4,8 @@
 // and the camera's zoom (the rectangle grows with the view), rebuilding the ground and props when
 // they change, and eases the tint to a new background colour so a new kind changes the pen's mood.
 // The ground's material carries the lawn's tint; the path's vertices undo most of it, so the path
-// keeps its earth colour (they are recoloured only while a tint changes).
+// keeps its earth colour (they are recoloured only while a tint changes; once the ground is on the
+// GPU alone, that means making it again).
 // Four draws in all: ground, props, the props' planar shadow, and the small props (no shadow).
 #include <cstdint>
 #include <memory>
@@ -67,10 +68,15 @@ private:
     engine::Color m_target;
     bool m_hasTint = false;
     engine::Tween m_tint;
-    // The ground mesh as built, and the path's share at each of its vertices (path vertices only).
+    // The ground mesh drawn now, and each path vertex with its share of earth and its own colour
+    // (the ground's arrays go once on the GPU; these stay to recolour the path).
+    struct PathVertex {
+        std::uint32_t index = 0;
+        float share = 0.0f;
+        engine::Color colour;
+    };
     std::shared_ptr<engine::Mesh> m_ground;
-    std::vector<engine::Color> m_groundColours;
-    std::vector<std::pair<std::uint32_t, float>> m_pathVertices;
+    std::vector<PathVertex> m_pathVertices;
 };
 
 } // namespace game

@@ -139,8 +139,20 @@ TEST_F(PenDecorTest, ThePathKeepsItsEarthColourUnderEveryMood) {
             trodden = i;
         }
     }
-    const Color earth = scene.decor->GroundShownColour(trodden);
-    EXPECT_GE(earth.r, earth.b);
+    EXPECT_GE(scene.decor->GroundShownColour(trodden).r, scene.decor->GroundShownColour(trodden).b);
+
+    // Once uploaded, the renderer lets the ground's arrays go; a new mood makes the ground again.
+    std::const_pointer_cast<engine::Mesh>(rebuilt)->ReleaseArrays();
+    scene.camera->backgroundColor = palette[2];
+    Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+    scene.camera->backgroundColor = palette.front();
+    Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+    const engine::Mesh& remade = *scene.decor->ground->mesh;
+    ASSERT_FALSE(remade.released());
+    EXPECT_TRUE(remade.releaseAfterUpload);
+    EXPECT_EQ(remade.VertexCount(), rebuilt->VertexCount());
+    const Color remadeEarth = scene.decor->GroundShownColour(trodden);
+    EXPECT_GE(remadeEarth.r, remadeEarth.b);
 }
 
 TEST_F(PenDecorTest, ANewColourEasesInEvenWhileTheGameIsPaused) {
