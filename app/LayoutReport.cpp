@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/data/JsonText.h"
 #include "game/ui/main/UIMain.h"
@@ -185,6 +186,33 @@ std::string LayoutReport::Json(engine::UiRenderer& ui, int width, int height, co
         }
         out << (first ? "" : ",") << "{\"name\":" << Quoted(go.name()) << ",\"box\":" << Box(box)
             << ",\"inside\":" << Quoted(path) << "}";
+        first = false;
+    }
+    out << "]";
+
+    // Scroll views at rest: the viewport and the shown items of their content.
+    out << ",\"scrollViews\":[";
+    first = true;
+    for (const engine::ScrollRect* scroll : engine::World::Get().FindObjectsOfType<engine::ScrollRect>()) {
+        const engine::RectTransform* view = scroll->viewport();
+        const engine::RectTransform* content = scroll->content();
+        if (view == nullptr || content == nullptr || !IsShown(scroll->gameObject())) {
+            continue;
+        }
+        out << (first ? "" : ",") << "{\"name\":" << Quoted(scroll->gameObject().name())
+            << ",\"viewport\":" << Box(view->ScreenRect()) << ",\"items\":[";
+        bool firstItem = true;
+        for (int i = 0; i < content->transform().childCount(); ++i) {
+            const engine::GameObject& item = content->transform().GetChild(i)->gameObject();
+            const auto* rect = item.GetComponent<engine::RectTransform>();
+            if (rect == nullptr || !IsShown(item)) {
+                continue;
+            }
+            out << (firstItem ? "" : ",") << "{\"name\":" << Quoted(item.name())
+                << ",\"box\":" << Box(rect->ScreenRect()) << "}";
+            firstItem = false;
+        }
+        out << "]}";
         first = false;
     }
     out << "]";

@@ -47,8 +47,53 @@ AudioClipPtr AudioClip::Load(const std::string& resourcePath) {
         return nullptr;
     }
     const std::string name = std::filesystem::path(resourcePath).filename().string();
-    return wav.isFloat ? FromFloat(name, wav.sampleRate, wav.channels, std::move(wav.pcmFloat))
-                       : FromInt16(name, wav.sampleRate, wav.channels, std::move(wav.pcm16));
+    AudioClipPtr clip = wav.isFloat ? FromFloat(name, wav.sampleRate, wav.channels, std::move(wav.pcmFloat))
+                                    : FromInt16(name, wav.sampleRate, wav.channels, std::move(wav.pcm16));
+    if (clip) {
+        // Made just above and not yet shared.
+        const_cast<AudioClip&>(*clip).m_resource = resourcePath;
+    }
+    return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::pcm16() const {
+    ReadAgain();
+    return m_pcm16;
+}
+
+const std::vector<float>& AudioClip::pcmFloat() const {
+    ReadAgain();
+    return m_pcmFloat;
+}
+
+bool AudioClip::ReleaseSamples() const {
+    if (m_resource.empty()) {
+        return false;
+    }
+    m_released = true;
+    std::vector<std::int16_t>().swap(m_pcm16);
+    std::vector<float>().swap(m_pcmFloat);
+    return true;
+}
+
+void AudioClip::ReadAgain() const {
+    if (!m_released) {
+        return;
+    }
+    m_released = false;
+    const std::optional<std::vector<std::uint8_t>> bytes = Resources::LoadBytes(m_resource);
+    WavReader::Result wav = bytes ? WavReader::Decode(*bytes) : WavReader::Result{};
+    const std::size_t count = wav.isFloat ? wav.pcmFloat.size() : wav.pcm16.size();
+    const bool same = wav.ok && wav.sampleRate == m_sampleRate && wav.channels == m_channels &&
+                      wav.isFloat == (m_format == SampleFormat::Float32) &&
+                      count == static_cast<std::size_t>(m_frames) * static_cast<std::size_t>(m_channels);
+    if (!same) {
+        Log::Error(Str("audio clip \"", m_resource, "\": ",
+                       wav.ok ? "the file changed" : "cannot read it again", "; it plays as silence"));
+        return;
+    }
+    m_pcm16 = std::move(wav.pcm16);
+    m_pcmFloat = std::move(wav.pcmFloat);
 }
 
 AudioClipPtr AudioClip::FromInt16(std::string name, int sampleRate, int channels,
@@ -85,6 +130,7 @@ double AudioClip::length() const {
 }
 
 std::vector<std::int16_t> AudioClip::ToInt16() const {
+    ReadAgain();
     if (m_format == SampleFormat::Int16) {
         return m_pcm16;
     }

@@ -184,36 +184,100 @@ void ScrollRect::OnEndDrag(const PointerEventData& /*e*/) {
     m_dragging = false;
 }
 
+namespace {
+// Below this speed (viewport units per second) a glide hands over to the snap.
+constexpr float kSnapSpeed = 240.0f;
+// How fast the content eases to its stop: the gap shrinks by e^-rate a second.
+constexpr float kSnapRate = 14.0f;
+} // namespace
+
+bool ScrollRect::ScrollDistance(int axis, float& distance, float& hidden) const {
+    Bounds b;
+    if (!ComputeBounds(b)) {
+        return false;
+    }
+    if (axis == 0) {
+        distance = b.view.xMin() - b.content.xMin();
+        hidden = b.content.width - b.view.width;
+    } else {
+        distance = b.content.yMax() - b.view.yMax();
+        hidden = b.content.height - b.view.height;
+    }
+    return true;
+}
+
+float ScrollRect::SnapTarget(int axis) const {
+    float distance = 0.0f;
+    float hidden = 0.0f;
+    if (!ScrollDistance(axis, distance, hidden)) {
+        return 0.0f;
+    }
+    const float step = axis == 0 ? m_snap.x : m_snap.y;
+    if (step <= 0.0f) {
+        return distance;
+    }
+    if (hidden <= 0.001f) {
+        return 0.0f;
+    }
+    // The whole steps inside the scroll range, and its far end (which need not be a whole step).
+    const float last = std::floor(hidden / step + 1e-4f) * step;
+    const float nearest = std::clamp(std::round(distance / step) * step, 0.0f, last);
+    return std::fabs(hidden - distance) < std::fabs(nearest - distance) ? hidden : nearest;
+}
+
+void ScrollRect::EaseToSnap(float dt) {
+    for (int axis = 0; axis < 2; ++axis) {
+        const bool on = axis == 0 ? m_horizontal && m_snap.x > 0.0f : m_vertical && m_snap.y > 0.0f;
+        const float speed = axis == 0 ? m_velocity.x : m_velocity.y;
+        float distance = 0.0f;
+        float hidden = 0.0f;
+        if (!on || speed != 0.0f || !ScrollDistance(axis, distance, hidden)) {
+            continue;
+        }
+        const float gap = SnapTarget(axis) - distance;
+        if (std::fabs(gap) < 0.001f) {
+            continue;
+        }
+        const float move = std::fabs(gap) < 0.5f ? gap : gap * (1.0f - std::exp(-kSnapRate * dt));
+        // Scrolling further moves the content left, or up.
+        Vector2 target = m_content->anchoredPosition();
+        (axis == 0 ? target.x : target.y) += axis == 0 ? -move : move;
+        MoveContentTo(target);
+    }
+}
+
 void ScrollRect::LateUpdate() {
     if (m_dragging || m_content.Get() == nullptr) {
         return;
     }
+    const float dt = Time::unscaledDeltaTime();
     if (!m_inertia) {
         m_velocity = {};
-        return;
+    } else if (dt > 0.0f && (m_velocity.x != 0.0f || m_velocity.y != 0.0f)) {
+        const Vector2 current = m_content->anchoredPosition();
+        const Vector2 step = m_velocity * dt;
+        const Vector2 offset = ClampOffset(step);
+        MoveContentTo(current + step);
+        // Hitting an edge stops the glide along that axis.
+        if (offset.x != 0.0f) {
+            m_velocity.x = 0.0f;
+        }
+        if (offset.y != 0.0f) {
+            m_velocity.y = 0.0f;
+        }
+        const float decay = std::pow(m_deceleration, dt);
+        m_velocity = m_velocity * decay;
+        const float stopX = m_snap.x > 0.0f ? kSnapSpeed : 1.0f;
+        const float stopY = m_snap.y > 0.0f ? kSnapSpeed : 1.0f;
+        if (std::fabs(m_velocity.x) < stopX) {
+            m_velocity.x = 0.0f;
+        }
+        if (std::fabs(m_velocity.y) < stopY) {
+            m_velocity.y = 0.0f;
+        }
     }
-    const float dt = Time::unscaledDeltaTime();
-    if (dt <= 0.0f || (m_velocity.x == 0.0f && m_velocity.y == 0.0f)) {
-        return;
-    }
-    const Vector2 current = m_content->anchoredPosition();
-    const Vector2 step = m_velocity * dt;
-    const Vector2 offset = ClampOffset(step);
-    MoveContentTo(current + step);
-    // Hitting an edge stops the glide along that axis.
-    if (offset.x != 0.0f) {
-        m_velocity.x = 0.0f;
-    }
-    if (offset.y != 0.0f) {
-        m_velocity.y = 0.0f;
-    }
-    const float decay = std::pow(m_deceleration, dt);
-    m_velocity = m_velocity * decay;
-    if (std::fabs(m_velocity.x) < 1.0f) {
-        m_velocity.x = 0.0f;
-    }
-    if (std::fabs(m_velocity.y) < 1.0f) {
-        m_velocity.y = 0.0f;
+    if (dt > 0.0f) {
+        EaseToSnap(dt);
     }
 }
 

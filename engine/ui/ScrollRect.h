@@ -3,6 +3,11 @@
 // content covering the viewport; with inertia the content glides on after a release and slows by
 // decelerationRate per second (unscaled time). The content must be a child of the viewport (or
 // share its scale). normalizedPosition: 0 shows the content's left/bottom edge, 1 its right/top.
+// With a snap step the content comes to rest only at whole steps from its left (or top) edge, or at
+// its far end: once a release's glide is slow, it eases there (unscaled time), so a row of cells
+// spaced one step apart never rests with a cell cut by the viewport's edge.
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -35,6 +40,13 @@ public:
     float decelerationRate() const { return m_deceleration; }
     void SetDecelerationRate(float r) { m_deceleration = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r); }
 
+    // Step per axis in the viewport's units; 0 (the default) leaves that axis where it stops.
+    Vector2 snapStep() const { return m_snap; }
+    void SetSnapStep(Vector2 step) { m_snap = {std::max(0.0f, step.x), std::max(0.0f, step.y)}; }
+    // Where the content would rest from here: the scroll distance along an axis (from the left
+    // edge, or from the top) rounded to the nearest stop.
+    float SnapTarget(int axis) const;
+
     Vector2 normalizedPosition() const;
     void SetNormalizedPosition(Vector2 p);
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
@@ -62,6 +74,9 @@ private:
     Vector2 ScreenToViewport(Vector2 screenPoint) const;
     void MoveContentTo(Vector2 anchoredPosition);
     void SetNormalizedAxis(int axis, float value);
+    // Scroll distance along an axis (0: left edge shown, or top edge) and how far it can go.
+    bool ScrollDistance(int axis, float& distance, float& hidden) const;
+    void EaseToSnap(float dt);
 
     Ref<RectTransform> m_content;
     Ref<RectTransform> m_viewport;
@@ -69,6 +84,7 @@ private:
     Vector2 m_pointerStart;
     Vector2 m_contentStart;
     Vector2 m_previousPosition;
+    Vector2 m_snap;
     MovementType m_movement = MovementType::Clamped;
     float m_deceleration = 0.135f;
     bool m_horizontal = true;

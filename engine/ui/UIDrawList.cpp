@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIAfterimage.h"
 #include "engine/ui/UITree.h"
 
 namespace engine {
@@ -75,8 +76,30 @@ bool UIDrawList::IsInterfaceModel(const GameObject& object) {
 }
 
 std::vector<UIDrawItem> UIDrawList::Collect() {
+    std::vector<UIDrawItem> items = Items(UITree::Collect(true));
+    UIAfterimage::AppendTo(items);
+    return items;
+}
+
+std::vector<UIDrawItem> UIDrawList::CollectAsShown(const GameObject& root) {
+    std::vector<UIDrawItem> items = Items(UITree::CollectAsShown(root, true));
+    const auto under = [&root](const GameObject* o) {
+        for (const Transform* t = o != nullptr ? &o->transform() : nullptr; t != nullptr; t = t->parent()) {
+            if (&t->gameObject() == &root) {
+                return true;
+            }
+        }
+        return false;
+    };
+    items.erase(
+        std::remove_if(items.begin(), items.end(), [&](const UIDrawItem& i) { return !under(i.object); }),
+        items.end());
+    return items;
+}
+
+std::vector<UIDrawItem> UIDrawList::Items(const std::vector<UITree::Entry>& entries) {
     std::vector<UIDrawItem> items;
-    for (const UITree::Entry& e : UITree::Collect(true)) {
+    for (const UITree::Entry& e : entries) {
         if (e.model != nullptr) {
             if (auto item = ModelItem(e)) {
                 items.push_back(std::move(*item));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/UIDrawItem.h"
+#include "engine/ui/UITree.h"
 
 namespace engine {
 
@@ -14,10 +15,16 @@ class GameObject;
 
 class UIDrawList {
 public:
+    // This frame's items, with the afterimages of closed windows (UIAfterimage) drawn over.
     static std::vector<UIDrawItem> Collect();
+    // What `root` (just deactivated, its parent active) would draw if it were still shown.
+    static std::vector<UIDrawItem> CollectAsShown(const GameObject& root);
     // Whether a MeshRenderer on `object` is drawn by the interface rather than the world cameras:
     // some ancestor carries a RectTransform at or below a Canvas.
     static bool IsInterfaceModel(const GameObject& object);
+
+private:
+    static std::vector<UIDrawItem> Items(const std::vector<UITree::Entry>& entries);
 };
 
 } // namespace engine

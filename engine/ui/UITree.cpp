@@ -38,6 +38,7 @@ struct Context {
     Rect parentRect;
     Matrix4x4 parentMatrix = Matrix4x4::Identity();
     const GameObject* anchor = nullptr; // nearest object above with a RectTransform, under a canvas
+    bool asShown = false;               // under the object walked as if it were shown
 };
 
 std::array<Vector3, 4> Corners(const Matrix4x4& m, const Rect& r) {
@@ -64,12 +65,21 @@ float Cross(Vector2 a, Vector2 b, Vector2 p) {
 
 class UITree::Walker {
 public:
-    explicit Walker(bool collect, bool models = false) : m_collect(collect), m_models(models) {}
+    explicit Walker(bool collect, bool models = false, const GameObject* asShown = nullptr)
+        : m_collect(collect), m_models(models), m_asShown(asShown) {}
 
     void Walk(GameObject& o, Context ctx) {
-        if (!o.activeInHierarchy() || o.IsDestroying()) {
+        bool active = o.activeInHierarchy();
+        if (!active && &o == m_asShown) {
+            const Transform* parent = o.transform().parent();
+            active = parent == nullptr || parent->gameObject().activeInHierarchy();
+        } else if (!active && ctx.asShown) {
+            active = o.activeSelf();
+        }
+        if (!active || o.IsDestroying()) {
             return;
         }
+        ctx.asShown = ctx.asShown || &o == m_asShown;
         RectTransform* rt = o.GetComponent<RectTransform>();
         Canvas* canvas = o.GetComponent<Canvas>();
         if (canvas != nullptr && !canvas->enabled()) {
@@ -201,11 +211,20 @@ public:
 private:
     bool m_collect;
     bool m_models;
+    const GameObject* m_asShown;
     std::vector<Batch> m_batches;
 };
 
 std::vector<UITree::Entry> UITree::Collect(bool models) {
     Walker walker(true, models);
+    for (GameObject* root : World::Get().RootObjects()) {
+        walker.Walk(*root, {});
+    }
+    return walker.Finish();
+}
+
+std::vector<UITree::Entry> UITree::CollectAsShown(const GameObject& shown, bool models) {
+    Walker walker(true, models, &shown);
     for (GameObject* root : World::Get().RootObjects()) {
         walker.Walk(*root, {});
     }

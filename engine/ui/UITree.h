@@ -43,6 +43,9 @@ public:
     // With `models`, the enabled MeshRenderers below a rectangle come in between, in hierarchy
     // order.
     static std::vector<Entry> Collect(bool models = false);
+    // The same, with `shown` (whose parent is active) and what is active under it walked as if
+    // `shown` itself were active: what a window just closed would still draw.
+    static std::vector<Entry> CollectAsShown(const GameObject& shown, bool models = false);
     // Whether a screen point lies on an entry (inside its quad and its clip).
     static bool Hits(const Entry& entry, Vector2 screenPoint);
     // Lays out every canvas (root transforms and rectangles); Collect does this too.

@@ -118,7 +118,18 @@ void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
         return made;
     };
     if (engine::MeshRenderer* g = ground.Get()) {
-        g->mesh = drawnOnly(PenDecorMeshes::Ground(area));
+        m_ground = drawnOnly(PenDecorMeshes::Ground(area));
+        m_pathVertices.clear();
+        for (std::size_t i = 0; i < m_ground->positions.size() && i < m_ground->colors.size(); ++i) {
+            const engine::Vector3& p = m_ground->positions[i];
+            if (const float share = PenDecorMeshes::PathShare(area, p.x, p.z); share > 0.0f) {
+                m_pathVertices.push_back({static_cast<std::uint32_t>(i), share, m_ground->colors[i]});
+            }
+        }
+        g->mesh = m_ground;
+        if (m_hasTint) {
+            TintPath(m_shown);
+        }
     }
     PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area);
     if (engine::MeshRenderer* p = props.Get()) {
@@ -133,10 +144,50 @@ void PenDecor::ApplyTint(engine::Color background) {
     m_shown = background;
     if (engine::MeshRenderer* g = ground.Get(); g != nullptr && !g->sharedMaterials().empty()) {
         g->sharedMaterials().front()->color = PenPalette::GroundTint(background);
+        TintPath(background);
     }
     if (engine::MeshRenderer* p = props.Get(); p != nullptr && !p->sharedMaterials().empty()) {
         p->sharedMaterials().front()->color = PenPalette::PropsTint(background);
     }
+}
+
+void PenDecor::TintPath(engine::Color background) {
+    engine::MeshRenderer* g = ground.Get();
+    if (g == nullptr || m_ground == nullptr || m_pathVertices.empty()) {
+        return;
+    }
+    if (m_ground->released()) {
+        // The GPU holds the only copy: a new tint needs the ground made again (only while it eases).
+        auto fresh = std::make_shared<engine::Mesh>(PenDecorMeshes::Ground(m_built));
+        fresh->releaseAfterUpload = true;
+        m_ground = fresh;
+        g->mesh = m_ground;
+    }
+    engine::Mesh& mesh = *m_ground;
+    // Each path vertex is multiplied by the lawn's tint in the material: it carries that tint's
+    // inverse toward the path's own, as far as it is earth.
+    const engine::Color lawn = PenPalette::GroundTint(background);
+    const engine::Color path = PenPalette::PathTint(background);
+    const engine::Color undo{path.r / lawn.r, path.g / lawn.g, path.b / lawn.b, 1.0f};
+    for (const PathVertex& v : m_pathVertices) {
+        if (v.index >= mesh.colors.size()) {
+            continue;
+        }
+        const engine::Color k = engine::Color::Lerp(engine::Color::White(), undo, v.share);
+        mesh.colors[v.index] = {v.colour.r * k.r, v.colour.g * k.g, v.colour.b * k.b, v.colour.a};
+    }
+    ++mesh.revision;
+}
+
+engine::Color PenDecor::GroundShownColour(std::size_t vertex) const {
+    const engine::MeshRenderer* g = ground.Get();
+    if (m_ground == nullptr || vertex >= m_ground->colors.size() || g == nullptr ||
+        g->sharedMaterials().empty()) {
+        return engine::Color::White();
+    }
+    const engine::Color v = m_ground->colors[vertex];
+    const engine::Color m = g->sharedMaterials().front()->color;
+    return {v.r * m.r, v.g * m.g, v.b * m.b, v.a * m.a};
 }
 
 } // namespace game

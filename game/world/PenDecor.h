@@ -3,8 +3,14 @@
 // outside it, tinted by the screen's background colour. It follows the registry's spawn rectangle
 // and the camera's zoom (the rectangle grows with the view), rebuilding the ground and props when
 // they change, and eases the tint to a new background colour so a new kind changes the pen's mood.
+// The ground's material carries the lawn's tint; the path's vertices undo most of it, so the path
+// keeps its earth colour (they are recoloured only while a tint changes; once the ground is on the
+// GPU alone, that means making it again).
 // Four draws in all: ground, props, the props' planar shadow, and the small props (no shadow).
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -48,10 +54,13 @@ public:
     const PenDecorMeshes::Area& builtArea() const { return m_built; }
     // The background colour the tint shows now (between two colours while it eases).
     engine::Color shownBackground() const { return m_shown; }
+    // The colour the ground shows at vertex i: its own colour times the material's and its tint.
+    engine::Color GroundShownColour(std::size_t vertex) const;
 
 private:
     void Rebuild(const PenDecorMeshes::Area& area);
     void ApplyTint(engine::Color background);
+    void TintPath(engine::Color background);
 
     PenDecorMeshes::Area m_built{};
     bool m_hasBuilt = false;
@@ -59,6 +68,15 @@ private:
     engine::Color m_target;
     bool m_hasTint = false;
     engine::Tween m_tint;
+    // The ground mesh drawn now, and each path vertex with its share of earth and its own colour
+    // (the ground's arrays go once on the GPU; these stay to recolour the path).
+    struct PathVertex {
+        std::uint32_t index = 0;
+        float share = 0.0f;
+        engine::Color colour;
+    };
+    std::shared_ptr<engine::Mesh> m_ground;
+    std::vector<PathVertex> m_pathVertices;
 };
 
 } // namespace game

@@ -93,6 +93,9 @@ std::vector<float> GridLines(float centre, float penLo, float penHi, float lo, f
     return lines;
 }
 
+// The most of the ground's colour the path's earth takes, where it is trodden most.
+constexpr float kPathCover = 0.75f;
+
 Color GroundColour(const PenDecorMeshes::Area& area, float x, float z) {
     const float d = PenDecorMeshes::FenceDistance(area, x, z);
     const float n1 = Noise(x * 0.09f, z * 0.09f);
@@ -102,17 +105,10 @@ Color GroundColour(const PenDecorMeshes::Area& area, float x, float z) {
     const Color lawn = Scale(Color::Hex(0x93d66c), 0.93f + 0.09f * n1 + 0.04f * n2 + stripe);
     const Color meadow = Scale(Color::Hex(0x74b85a), 0.88f + 0.16f * n1 + 0.07f * n2);
     Color c = Color::Lerp(lawn, meadow, Smooth(-0.4f, 1.0f, d));
-    // The path winds up the pen from the gate and fades out before the far fence.
-    const float half = 0.8f + 0.25f * n2;
-    const float across = std::fabs(x - PenDecorMeshes::PathCentre(area, z));
-    const PenDecorMeshes::Area fence = PenDecorMeshes::FenceLine(area);
-    float path = 1.0f - Smooth(half - 0.35f, half + 0.3f, across);
-    path *=
-        Smooth(fence.max.y - 0.5f, fence.max.y - 3.5f, z) * Smooth(fence.min.y - 9.0f, fence.min.y - 4.0f, z);
-    if (path > 0.0f) {
-        // Trodden earth, pale, with grass creeping in at the edges.
-        const Color sand = Scale(Color::Hex(0xe3dcae), 0.96f + 0.06f * n2);
-        c = Color::Lerp(c, sand, 0.75f * Smooth(0.05f, 0.7f, path) * (0.85f + 0.15f * n1));
+    if (const float path = PenDecorMeshes::PathShare(area, x, z); path > 0.0f) {
+        // Trodden earth, warm, with grass creeping in at the edges.
+        const Color sand = Scale(Color::Hex(0xd6c290), 0.96f + 0.06f * n2);
+        c = Color::Lerp(c, sand, kPathCover * path);
     }
     // A little shade along the fence on both sides.
     c = Scale(c, 1.0f - 0.13f * std::exp(-d * d / 0.7f));
@@ -302,6 +298,22 @@ float PenDecorMeshes::PathCentre(const Area& area, float z) {
     const Vector2 c = Centre(area);
     const float half = (area.max.x - area.min.x) * 0.5f;
     return c.x + 0.3f * half * std::sin((z - c.y) * 0.11f + 0.7f);
+}
+
+float PenDecorMeshes::PathShare(const Area& area, float x, float z) {
+    // The path winds up the pen from the gate and fades out before the far fence.
+    const float n1 = Noise(x * 0.09f, z * 0.09f);
+    const float n2 = Noise(x * 0.35f + 17.0f, z * 0.35f - 5.0f);
+    const float half = 0.8f + 0.25f * n2;
+    const float across = std::fabs(x - PathCentre(area, z));
+    const Area fence = FenceLine(area);
+    float path = 1.0f - Smooth(half - 0.35f, half + 0.3f, across);
+    path *=
+        Smooth(fence.max.y - 0.5f, fence.max.y - 3.5f, z) * Smooth(fence.min.y - 9.0f, fence.min.y - 4.0f, z);
+    if (path <= 0.0f) {
+        return 0.0f;
+    }
+    return Smooth(0.05f, 0.7f, path) * (0.85f + 0.15f * n1);
 }
 
 Mesh PenDecorMeshes::Ground(const Area& area) {

@@ -45,6 +45,9 @@ public:
     static float FenceDistance(const Area& area, float x, float z);
     // World x of the path's middle line at depth z.
     static float PathCentre(const Area& area, float z);
+    // How much the path is trodden at (x, z): 0 on grass, up to 1 in its middle. The ground's
+    // colour there is that share of the way to earth (three quarters at most).
+    static float PathShare(const Area& area, float x, float z);
 };
 
 } // namespace game

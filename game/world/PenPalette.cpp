@@ -12,6 +12,10 @@ engine::Color PenPalette::PropsTint(engine::Color background) {
     return Tint(background, kPropsStrength);
 }
 
+engine::Color PenPalette::PathTint(engine::Color background) {
+    return Tint(background, kPathStrength);
+}
+
 engine::Color PenPalette::Tint(engine::Color background, float strength) {
     auto lean = [strength](float c) {
         return std::max(0.05f, 1.0f - (1.0f - std::clamp(c, 0.0f, 1.0f)) * strength);

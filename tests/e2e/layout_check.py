@@ -6,8 +6,8 @@ usage: layout_check.py PETPEN WORKDIR [--sheets DIR] [--lang L ...] [--shape WxH
 For each language and shape, `petpen --tour` shows the menu, the new-pet, upgrade, reset and options
 popups, a stage and its clear panel, and writes a shot and a JSON report of each. The run fails
 when a text does not fit its box (or, on a control, runs outside the control), when two controls
-a tap can reach overlap, or when a pet's centre stands under a control or outside the pen area
-the interface leaves free. With --sheets, one contact sheet per language is written there.
+a tap can reach overlap, when a scroll view at rest shows an item cut by its edge, or when a pet's
+centre stands under a control or outside the pen area the interface leaves free. With --sheets, one contact sheet per language is written there.
 Exit 77 (skipped) when no window can be had.
 """
 import argparse
@@ -109,6 +109,12 @@ def check_report(report, where):
                 continue
             if overlap(a["box"], b["box"]):
                 faults.append(f"{where}: controls {a['name']} {a['box']} and {b['name']} {b['box']} overlap")
+    # A scrolling row at rest shows each item whole or not at all: no cell cut by the viewport's edge.
+    for view in report.get("scrollViews", []):
+        port = view["viewport"]
+        for item in view["items"]:
+            if overlap(item["box"], port) and not inside(item["box"], port, SLACK):
+                faults.append(f'{where}: {item["name"]} {item["box"]} is cut by the edge of {view["name"]} {port}')
     if report["screen"] == "tutorial":
         # The guided merge's pets stand clear of its message.
         for pet in report["pets"]:

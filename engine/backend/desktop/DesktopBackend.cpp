@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/ImagePicker.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
 namespace engine {
@@ -78,6 +79,7 @@ DesktopBackend::~DesktopBackend() {
         // The SDL clipboard dies with SDL; the chooser closes with the window.
         Clipboard::SetBackend(nullptr);
         ImagePicker::SetBackend(nullptr);
+        TextMeasure::SetMeasurer({});
     }
     // GL objects go while the context is still current.
     m_renderer.reset();
@@ -161,6 +163,13 @@ bool DesktopBackend::Open() {
         ui.reset();
     }
     m_ui = ui;
+    if (ui) {
+        // Texts are measured as this renderer lays them out, so a box sized to one fits its drawing.
+        TextMeasure::SetMeasurer([ui](const UIDrawItem& item) -> std::optional<Vector2> {
+            const TextLayout::Result& layout = ui->LayOut(item);
+            return Vector2{layout.width, layout.height};
+        });
+    }
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("DesktopBackend: ") + (version != nullptr ? version : "?") + " on " +

@@ -128,6 +128,10 @@ struct OpenAlAudioDevice::Impl {
             converted = clip->ToInt16();
             pcm = &converted;
         }
+        if (pcm->size() !=
+            static_cast<std::size_t>(clip->samples()) * static_cast<std::size_t>(clip->channels())) {
+            return 0; // its samples could not be read again (logged); the voice stays silent
+        }
         ALuint buffer = 0;
         alGetError();
         alGenBuffers(1, &buffer);
@@ -140,6 +144,8 @@ struct OpenAlAudioDevice::Impl {
             return 0;
         }
         buffers.emplace(clip.get(), Buffer{clip, buffer});
+        // OpenAL holds its own copy now; the clip reads its file again if another device wants it.
+        clip->ReleaseSamples();
         return buffer;
     }
 

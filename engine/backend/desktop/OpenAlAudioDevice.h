@@ -1,6 +1,7 @@
 #pragma once
 // OpenAlAudioDevice — the AudioDevice of the desktop build, on OpenAL Soft. One OpenAL source per
-// voice, one buffer per clip (made on first use, freed once no clip holder is left). Delayed
+// voice, one buffer per clip (made on first use, freed once no clip holder is left); a clip read
+// from a resource lets its own samples go once its buffer holds them. Delayed
 // starts are counted down by Update with the frame time. With ALSOFT_DRIVERS=null it runs on
 // machines without a sound card; the loopback kind renders the mix on demand for tests.
 #include "engine/audio/AudioDevice.h"

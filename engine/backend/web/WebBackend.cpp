@@ -17,6 +17,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/ImagePicker.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
 namespace engine {
@@ -190,6 +191,7 @@ WebBackend::~WebBackend() {
         s_current = nullptr;
         Clipboard::SetBackend(nullptr);
         ImagePicker::SetBackend(nullptr);
+        TextMeasure::SetMeasurer({});
     }
     m_renderer.reset();
     if (m_context > 0) {
@@ -229,6 +231,11 @@ bool WebBackend::Open() {
     if (ui->Init(shaderError)) {
         ui->SetStats(&m_renderer->stats());
         m_renderer->SetOverlayDrawer([ui](int width, int height) { ui->Draw(width, height); });
+        // Texts are measured as this renderer lays them out, so a box sized to one fits its drawing.
+        TextMeasure::SetMeasurer([ui](const UIDrawItem& item) -> std::optional<Vector2> {
+            const TextLayout::Result& layout = ui->LayOut(item);
+            return Vector2{layout.width, layout.height};
+        });
         // 3D models under interface anchors (a figure on a button) go through the 3D renderer.
         ui->SetModelDrawer(
             [gl = m_renderer.get()](const std::vector<const UIDrawItem*>& items, int group, bool starts,

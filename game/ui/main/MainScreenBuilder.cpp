@@ -410,7 +410,9 @@ UIToastMessage* BuildToast() {
     GameObject* anchor = L::Node("TextAnchor", *root, L::kCenter, {0.0f, kToastHeight}, {660.0f, 124.0f});
     GameObject* parent = L::Node("TextParent", *anchor, L::kCenter, {0.0f, 0.0f}, {660.0f, 124.0f});
     parent->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
-    L::Box("Background", *parent, L::kCenter, {0.0f, 0.0f}, {660.0f, 124.0f}, L::kDim, false, "round:40");
+    toast->background =
+        L::Box("Background", *parent, L::kCenter, {0.0f, 0.0f}, {660.0f, 124.0f}, L::kDim, false, "round:40")
+            ->GetComponent<engine::RectTransform>();
     toast->textParent = parent;
     toast->textMessage =
         L::Label("Text", *parent, L::kCenter, {0.0f, 0.0f}, {600.0f, 104.0f}, 34, Color::White());

@@ -38,6 +38,7 @@ constexpr Color kPink = Color::Hex(0xff7eb6);
 constexpr Color kVideo = Color::Hex(0xa77dff);
 constexpr Color kGiveUp = Color::Hex(0xb0a8c0);
 constexpr Color kWell = Color::Hex(0xf3e6cf);
+constexpr Color kMore = Color::Hex(0x9d93b3);
 
 using L = UILayout;
 
@@ -187,8 +188,14 @@ UICollectionPopup* PopupsBuilder::BuildCollectionPopup(GameObject& parent, UIMai
     L::KeyLabel("ui.collection.title", *card, L::kTop, {0.0f, -70.0f}, {520.0f, 90.0f}, 60);
     L::KeyLabel("ui.collection.message", *card, L::kTop, {0.0f, -150.0f}, {560.0f, 50.0f}, 32);
 
-    // The row: a clipped viewport that catches drags, the content that the cells widen.
-    engine::Image* view = L::Box("Collection Scroll", *card, L::kCenter, {0.0f, 0.0f}, {620.0f, 340.0f},
+    // The row: a clipped viewport that catches drags, the content that the cells widen. The view is
+    // exactly three cells wide and the row rests only at whole cells, so no cell is left cut at an edge;
+    // arrows beside the view tell there is more to either side.
+    constexpr float kPitch = 196.0f;
+    constexpr float kPadding = 16.0f;
+    constexpr int kShown = 3;
+    constexpr float kViewWidth = kPadding + kPitch * static_cast<float>(kShown);
+    engine::Image* view = L::Box("Collection Scroll", *card, L::kCenter, {0.0f, 0.0f}, {kViewWidth, 340.0f},
                                  kWell, true, "round:24");
     view->gameObject().AddComponent<engine::RectMask2D>();
     GameObject* content = GameObject::Create("Content", &view->transform());
@@ -202,9 +209,17 @@ UICollectionPopup* PopupsBuilder::BuildCollectionPopup(GameObject& parent, UIMai
     scroll->SetContent(contentRect);
     scroll->SetHorizontal(true);
     scroll->SetVertical(false);
+    scroll->SetSnapStep({kPitch, 0.0f});
     popup->scrollRect = scroll;
-    popup->cellPitch = 196.0f;
-    popup->cellPadding = 16.0f;
+    popup->cellPitch = kPitch;
+    popup->cellPadding = kPadding;
+    const float arrowX = kViewWidth * 0.5f + (680.0f - kViewWidth) * 0.25f;
+    popup->moreLeft =
+        &L::Box("More Left", *card, L::kCenter, {-arrowX, 0.0f}, {30.0f, 48.0f}, kMore, false, "arrow:left")
+             ->gameObject();
+    popup->moreRight =
+        &L::Box("More Right", *card, L::kCenter, {arrowX, 0.0f}, {30.0f, 48.0f}, kMore, false, "arrow")
+             ->gameObject();
     std::shared_ptr<engine::Material> grey = uiMain.materialGrayscale;
     popup->cellTemplate = engine::Prefab("Cell", [grey](GameObject& cell) { BuildCell(cell, grey); });
 

@@ -86,6 +86,25 @@ void UICollectionPopup::OnDisable() {
     }
 }
 
+void UICollectionPopup::LateUpdate() {
+    const engine::ScrollRect* scroll = scrollRect.Get();
+    const engine::RectTransform* view = scroll != nullptr ? scroll->viewport() : nullptr;
+    const engine::RectTransform* content = scroll != nullptr ? scroll->content() : nullptr;
+    if (view == nullptr || content == nullptr) {
+        return;
+    }
+    // Half a pixel either way counts as the edge.
+    const bool scrolls = content->rect().width > view->rect().width + 0.5f;
+    const float at = scroll->horizontalNormalizedPosition();
+    const float slack = 0.5f / std::max(1.0f, content->rect().width - view->rect().width);
+    if (engine::GameObject* left = moreLeft.Get()) {
+        left->SetActive(scrolls && at > slack);
+    }
+    if (engine::GameObject* right = moreRight.Get()) {
+        right->SetActive(scrolls && at < 1.0f - slack);
+    }
+}
+
 bool UICollectionPopup::IsOpen() const {
     return gameObject().activeSelf();
 }

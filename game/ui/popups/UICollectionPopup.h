@@ -30,6 +30,9 @@ public:
     float cellPadding = 20.0f;
     // May start with cells placed in the layout.
     std::vector<engine::Ref<UICollectionCell>> cells;
+    // Optional marks shown while the row has more to that side.
+    engine::Ref<engine::GameObject> moreLeft;
+    engine::Ref<engine::GameObject> moreRight;
 
     // Fills every cell and opens the popup.
     void Show() override;
@@ -37,6 +40,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
     // MainScreenPopup.
     bool IsOpen() const override;

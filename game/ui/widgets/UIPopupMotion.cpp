@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIAfterimage.h"
+#include "engine/ui/UIDrawList.h"
 #include "engine/ui/UITweens.h"
 
 namespace game {
@@ -22,6 +25,19 @@ void UIPopupMotion::OnEnable() {
 }
 
 void UIPopupMotion::OnDisable() {
+    // Only a popup closed on its own leaves an afterimage: not one hidden with its parent or
+    // destroyed with its scene.
+    const engine::GameObject* c = card.Get();
+    const engine::Transform* parent = transform().parent();
+    const bool closed =
+        !gameObject().activeSelf() && (parent == nullptr || parent->gameObject().activeInHierarchy());
+    if (c != nullptr && closed && !gameObject().IsDestroying()) {
+        const auto* rect = c->GetComponent<engine::RectTransform>();
+        const engine::Rect box = rect != nullptr ? rect->ScreenRect() : engine::Rect{};
+        engine::UIAfterimage::Start(engine::UIDrawList::CollectAsShown(gameObject()), c,
+                                    {box.x + box.width * 0.5f, box.y + box.height * 0.5f}, kCloseSeconds,
+                                    kCloseScale);
+    }
     Settle();
 }
 

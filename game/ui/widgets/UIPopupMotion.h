@@ -1,8 +1,10 @@
 #pragma once
-// UIPopupMotion — how a popup arrives: its card grows from a little smaller with a short
-// overshoot while the dim behind it fades in, on unscaled tweens (popups open over a paused
-// stage too). Closing stays immediate: whether a popup is open is read the moment it closes (the
-// popup queue, the back key), so a closing animation would shift those.
+// UIPopupMotion — how a popup arrives and leaves: its card grows from a little smaller with a
+// short overshoot while the dim behind it fades in, on unscaled tweens (popups open over a paused
+// stage too). Closing is immediate for the game: whether a popup is open is read the moment it
+// closes (the popup queue, the back key, the close hooks). What the player sees go is an
+// afterimage (engine UIAfterimage): the card's last look shrinks a little and fades with the dim,
+// drawn only, so no timing moves.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,6 +19,8 @@ public:
     // Scale the card starts from, and the overshoot of its Back curve.
     static constexpr float kStartScale = 0.62f;
     static constexpr float kOvershoot = 2.2f;
+    static constexpr float kCloseSeconds = 0.16f;
+    static constexpr float kCloseScale = 0.85f;
 
     engine::Ref<engine::GameObject> card;
     engine::Ref<engine::Image> dim;

@@ -3,7 +3,9 @@
 // running one off and starts again from the top. Lives on a root canvas of its own, which survives
 // scene loads.
 //
-// The animation moves and fades the text; its "ToastMessageEnd" mark hides textParent.
+// The animation moves and fades the text; its "ToastMessageEnd" mark hides textParent. The pill
+// behind the text is sized to each message (with padding, never wider than the screen allows)
+// where texts can be measured; elsewhere it keeps its laid-out size.
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/ComponentSingleton.h"
 
@@ -26,6 +29,14 @@ public:
     engine::Ref<engine::Text> textMessage;
     // Holds the "ToastMessage" state on layer 0.
     engine::Ref<engine::Animator> animator;
+    // Optional pill behind the text, and how it hugs the text.
+    engine::Ref<engine::RectTransform> background;
+    engine::Vector2 padding{36.0f, 22.0f};
+    engine::Vector2 minimumSize{180.0f, 84.0f};
+    float screenMargin = 24.0f; // kept free on each side of the screen
+
+    // The pill's size for a text of `ink` units, within `widest` units across.
+    engine::Vector2 BackgroundSize(engine::Vector2 ink, float widest) const;
 
     void Initialize() override;
     void OnDestroy() override;
@@ -38,6 +49,8 @@ public:
     static void ShowLocalized(const std::string& key);
 
 private:
+    void FitBackground();
+
     engine::Ref<engine::Animator> m_listened;
     engine::EventToken m_markToken = 0;
 };

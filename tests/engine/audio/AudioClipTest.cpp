@@ -43,6 +43,46 @@ TEST_F(AudioClipLoadTest, LoadsAWavResourceByPathWithoutExtension) {
     EXPECT_EQ(clip->pcm16(), stereo);
 }
 
+TEST_F(AudioClipLoadTest, LetGoSamplesAreReadAgainFromTheFile) {
+    const std::vector<std::int16_t> mono = {1, -2, 3, -4, 5, -6, 7, -8};
+    Write("Audio/beep.wav", WavBytes().Format(1, 1, 8000, 16).Chunk("data", WavBytes::Int16(mono)).Bytes());
+    const std::vector<float> floats = {0.5f, -0.25f};
+    Write("Audio/hum.wav",
+          WavBytes().Format(3, 1, 8000, 32).Chunk("data", WavBytes::Float32(floats)).Bytes());
+
+    const AudioClipPtr beep = AudioClip::Load("Audio/beep");
+    ASSERT_TRUE(beep);
+    EXPECT_TRUE(beep->ReleaseSamples());
+    EXPECT_FALSE(beep->HoldsSamples());
+    EXPECT_EQ(beep->samples(), 8) << "its shape stays";
+    EXPECT_EQ(beep->pcm16(), mono);
+    EXPECT_TRUE(beep->HoldsSamples());
+
+    const AudioClipPtr hum = AudioClip::Load("Audio/hum");
+    ASSERT_TRUE(hum);
+    ASSERT_TRUE(hum->ReleaseSamples());
+    EXPECT_EQ(hum->ToInt16(), (std::vector<std::int16_t>{16384, -8192}));
+    EXPECT_EQ(hum->pcmFloat(), floats);
+
+    // Made in memory: nothing to read again, so nothing is let go.
+    const AudioClipPtr made = AudioClip::FromInt16("m", 8000, 1, mono);
+    EXPECT_FALSE(made->ReleaseSamples());
+    EXPECT_EQ(made->pcm16(), mono);
+
+    // A file gone or changed since gives no samples (silence), logged; the clip stays usable.
+    ASSERT_TRUE(beep->ReleaseSamples());
+    ASSERT_TRUE(hum->ReleaseSamples());
+    std::filesystem::remove(m_dir.File("Audio/beep.wav"));
+    Write("Audio/hum.wav",
+          WavBytes().Format(3, 2, 8000, 32).Chunk("data", WavBytes::Float32(floats)).Bytes());
+    for (const AudioClipPtr& clip : {beep, hum}) {
+        LogCapture log;
+        EXPECT_TRUE(clip->ToInt16().empty()) << clip->name();
+        EXPECT_TRUE(log.Contains(clip->name())) << clip->name();
+        EXPECT_GT(clip->length(), 0.0);
+    }
+}
+
 TEST_F(AudioClipLoadTest, BrokenMissingOrForeignFilesGiveNothingAndLogAnError) {
     Write("Audio/broken.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
     Write("Audio/notes.txt", {'h', 'i'});

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -254,6 +255,46 @@ TEST_F(ScrollRectTest, NormalizedPositionMovesTheContentAndInertiaGlides) {
     uitest::Step(600);
     EXPECT_EQ(scroll->velocity().y, 0.0f);
     EXPECT_LE(content->anchoredPosition().y, 600.0f + 0.01f);
+}
+
+// Scroll distance from the top: how far the column's top stands above the window's top.
+float FromTop(const RectTransform* content) {
+    return content->anchoredPosition().y;
+}
+
+TEST_F(ScrollRectTest, SnapRestsOnWholeStepsOrTheFarEnd) {
+    // 950 tall: the range (650) is not a whole number of 100-unit steps, so its end is a stop too.
+    content->SetSizeDelta({300, 950});
+    scroll->SetSnapStep({0, 100});
+    const struct {
+        float drag;
+        float rest;
+    } cases[] = {{130, 100}, {170, 200}, {40, 0}, {560, 600}, {630, 650}, {900, 650}};
+    for (const auto& c : cases) {
+        scroll->SetVerticalNormalizedPosition(1.0f);
+        uitest::Step(60);
+        ASSERT_NEAR(FromTop(content), 0.0f, 0.01f);
+        Drag({375, 560}, {375, 560 + c.drag}, 4);
+        uitest::Step(90);
+        EXPECT_NEAR(FromTop(content), c.rest, 0.01f) << "dragged " << c.drag;
+    }
+
+    // A set position eases to the nearest stop too.
+    scroll->SetVerticalNormalizedPosition(1.0f - 330.0f / 650.0f);
+    EXPECT_NEAR(FromTop(content), 330.0f, 0.01f);
+    EXPECT_NEAR(scroll->SnapTarget(1), 300.0f, 0.01f);
+    uitest::Step(90);
+    EXPECT_NEAR(FromTop(content), 300.0f, 0.01f);
+
+    // A fling glides, then comes to rest on a stop.
+    scroll->SetInertia(true);
+    Drag({375, 560}, {375, 700}, 2);
+    EXPECT_GT(scroll->velocity().y, 0.0f);
+    uitest::Step(240);
+    EXPECT_EQ(scroll->velocity().y, 0.0f);
+    const float rest = FromTop(content);
+    EXPECT_GT(rest, 440.0f);
+    EXPECT_TRUE(std::fabs(std::fmod(rest, 100.0f)) < 0.01f || std::fabs(rest - 650.0f) < 0.01f) << rest;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIAfterimage.h"
 #include "engine/ui/UIDrawList.h"
 
 using namespace engine;
@@ -209,6 +210,66 @@ TEST_F(UIDrawListTest, InterfaceModelsAreThoseBelowARectangleOfACanvas) {
     for (const Case& c : cases) {
         EXPECT_EQ(UIDrawList::IsInterfaceModel(*c.object), c.inInterface) << c.object->name();
     }
+}
+
+TEST_F(UIDrawListTest, AClosedWindowLeavesAnAfterimageThatOnlyDraws) {
+    UIAfterimage::Clear();
+    Canvas* canvas = uitest::MakeCanvas("Canvas");
+    uitest::MakeImage("Backdrop", canvas, {}, {750, 1334});
+    // A window: a dim over the screen and a card with a label and a model on it.
+    Image* dim = uitest::MakeImage("Window", canvas, {}, {750, 1334});
+    GameObject& window = dim->gameObject();
+    Image* card = uitest::MakeImage("Card", dim, {0, 100}, {400, 300});
+    Text* label = uitest::MakeRect("Label", card, {}, {300, 60})->gameObject().AddComponent<Text>();
+    label->SetText("Hello");
+    label->SetFontSize(30);
+    AddBox("Pet", &uitest::MakeRect("Anchor", card, {}, {100, 100})->transform(), 80.0f);
+    uitest::Step();
+    const std::vector<UIDrawItem> open = UIDrawList::Collect();
+    ASSERT_EQ(Names(open), (std::vector<std::string>{"Backdrop", "Window", "Card", "Label", "Pet*"}));
+
+    window.SetActive(false);
+    // What it would draw if still shown: the same items in the same places.
+    const std::vector<UIDrawItem> last = UIDrawList::CollectAsShown(window);
+    ASSERT_EQ(Names(last), (std::vector<std::string>{"Window", "Card", "Label", "Pet*"}));
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        EXPECT_EQ(last[i].screenRect.x, open[i + 1].screenRect.x);
+        EXPECT_EQ(last[i].screenRect.width, open[i + 1].screenRect.width);
+    }
+    EXPECT_EQ(Names(UIDrawList::Collect()), (std::vector<std::string>{"Backdrop"}));
+
+    const Rect cardBox = card->GetComponent<RectTransform>()->ScreenRect();
+    const Vector2 centre{cardBox.x + cardBox.width * 0.5f, cardBox.y + cardBox.height * 0.5f};
+    UIAfterimage::Start(last, &card->gameObject(), centre, 0.2f, 0.8f);
+    EXPECT_EQ(UIAfterimage::Count(), 1u);
+    uitest::Step(6); // 0.1 s: half-way
+    const std::vector<UIDrawItem> fading = UIDrawList::Collect();
+    ASSERT_EQ(fading.size(), 5u);
+    EXPECT_EQ(fading[0].object->name(), "Backdrop");
+    // The dim fades in place; the card's items fade and shrink toward its centre.
+    EXPECT_NEAR(fading[1].color.a, 0.5f, 0.01f);
+    EXPECT_EQ(fading[1].screenRect.width, last[0].screenRect.width);
+    EXPECT_LT(fading[2].screenRect.width, last[1].screenRect.width * 0.95f);
+    EXPECT_GT(fading[2].screenRect.width, last[1].screenRect.width * 0.8f);
+    EXPECT_NEAR(fading[2].screenRect.x + fading[2].screenRect.width * 0.5f, centre.x, 0.01f);
+    EXPECT_LT(fading[3].pixelScale, last[2].pixelScale);
+    EXPECT_EQ(fading[4].kind, UIDrawItem::Kind::Model);
+    EXPECT_LT(fading[4].color.a, 1.0f);
+    for (std::size_t i = 1; i < fading.size(); ++i) {
+        EXPECT_EQ(fading[i].object, nullptr) << "nothing of the closed window is reachable through it";
+    }
+    // Taps go through it to what is open beneath.
+    const auto hits = EventSystem::Get().RaycastAll(centre);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject->name(), "Backdrop");
+
+    // A model destroyed meanwhile is simply left out; the rest ends on time.
+    Destroy(&card->transform().GetChild(1)->gameObject());
+    uitest::Step();
+    EXPECT_EQ(UIDrawList::Collect().size(), 4u);
+    uitest::Step(6);
+    EXPECT_EQ(UIAfterimage::Count(), 0u);
+    EXPECT_EQ(Names(UIDrawList::Collect()), (std::vector<std::string>{"Backdrop"}));
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 // The small widgets: alert, toast, quit popup, busy indicator and canvas scaler.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "UiTestSupport.h"
 
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/TextMeasure.h"
+#include "engine/ui/UIDrawItem.h"
 #include "game/services/ADManager.h"
 #include "game/ui/widgets/UICanvasScaler.h"
 
@@ -86,6 +92,51 @@ TEST_F(WidgetsTest, ToastAlsoPlaysWhileTheGameIsPaused) {
     UIToastMessage::Instance()->ShowMessage("paused");
     StepSeconds(2.2f);
     EXPECT_FALSE(UIToastMessage::Instance()->textParent->activeSelf());
+}
+
+// A stand-in for the renderer's layout: 20 units a character, lines of 40 units, wrapped at the box.
+std::optional<engine::Vector2> FakeLayout(const engine::UIDrawItem& item) {
+    const float scale = item.pixelScale;
+    const float width = item.screenRect.width;
+    const float run = 20.0f * scale * static_cast<float>(item.text.size());
+    const float lines = std::max(1.0f, std::ceil(run / width));
+    return engine::Vector2{std::min(run, width), lines * 40.0f * scale};
+}
+
+TEST_F(WidgetsTest, TheToastPillHugsItsTextWithinItsRoom) {
+    MakeScreen();
+    UIToastMessage& toast = *UIToastMessage::Instance();
+    const auto pill = [&] { return toast.background->rect(); };
+    // Headless: nothing measures texts and the pill keeps its laid-out size.
+    const engine::Rect built = pill();
+    toast.ShowMessage("a message of some length");
+    EXPECT_EQ(pill().width, built.width);
+    EXPECT_EQ(pill().height, built.height);
+
+    engine::TextMeasure::SetMeasurer(FakeLayout);
+    struct Unplug {
+        ~Unplug() { engine::TextMeasure::SetMeasurer({}); }
+    } unplug;
+    const float widest =
+        toast.textMessage->GetComponent<engine::RectTransform>()->rect().width + toast.padding.x * 2.0f;
+    const struct {
+        std::string text;
+        engine::Vector2 size;
+    } cases[] = {
+        {"Hi", toast.minimumSize},                                                // short: the smallest pill
+        {"twelve chars", {240.0f + toast.padding.x * 2.0f, toast.minimumSize.y}}, // one line, padded
+        {std::string(60, 'x'), {widest, 80.0f + toast.padding.y * 2.0f}},         // wrapped in two lines
+    };
+    for (const auto& c : cases) {
+        toast.ShowMessage(c.text);
+        EXPECT_NEAR(pill().width, c.size.x, 0.01f) << c.text;
+        EXPECT_NEAR(pill().height, c.size.y, 0.01f) << c.text;
+    }
+    // The pill stays centred on the text.
+    const engine::Rect text = toast.textMessage->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect back = toast.background->ScreenRect();
+    EXPECT_NEAR(back.x + back.width * 0.5f, text.x + text.width * 0.5f, 0.01f);
+    EXPECT_LE(back.width, static_cast<float>(engine::Screen::width()));
 }
 
 TEST_F(WidgetsTest, IndicatorStaysUntilEveryShowIsMatched) {

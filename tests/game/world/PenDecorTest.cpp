@@ -73,6 +73,88 @@ TEST_F(PenDecorTest, TheCameraColourReachesTheGroundAndPropsItIsDrawnWith) {
     }
 }
 
+TEST_F(PenDecorTest, ThePathKeepsItsEarthColourUnderEveryMood) {
+    // The most trodden vertex of the path, and a lawn vertex inside the pen.
+    const std::shared_ptr<const engine::Mesh> held = scene.decor->ground->mesh;
+    const engine::Mesh& ground = *held;
+    const PenDecorMeshes::Area area = scene.decor->builtArea();
+    std::size_t path = 0, lawn = 0;
+    float most = 0.0f;
+    for (std::size_t i = 0; i < ground.positions.size(); ++i) {
+        const Vector3 p = ground.positions[i];
+        const float share = PenDecorMeshes::PathShare(area, p.x, p.z);
+        if (share > most) {
+            most = share;
+            path = i;
+        }
+        if (share == 0.0f && PenDecorMeshes::FenceDistance(area, p.x, p.z) < -2.0f) {
+            lawn = i;
+        }
+    }
+    ASSERT_GT(most, 0.8f);
+    const std::vector<Color> palette = {Color::Hex(0xbfe6f5), Color::Hex(0xd9f2c4), Color::Hex(0xffe3ec),
+                                        Color::Hex(0xfff1c9), Color::Hex(0xe6dcff)};
+    std::vector<Color> paths, lawns;
+    scene.camera->backgroundColor = Color::White();
+    Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+    std::uint64_t revision = ground.revision;
+    for (const Color background : palette) {
+        scene.camera->backgroundColor = background;
+        Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+        EXPECT_GT(ground.revision, revision) << "the renderer uploads the recoloured path";
+        revision = ground.revision;
+        const Color earth = scene.decor->GroundShownColour(path);
+        // Sand stays warm: never bluer than it is red, even under the blue mood.
+        EXPECT_GE(earth.r, earth.b) << "background " << background.r << "," << background.g << ","
+                                    << background.b;
+        paths.push_back(earth);
+        lawns.push_back(scene.decor->GroundShownColour(lawn));
+    }
+    float pathSpread = 0.0f, lawnSpread = 0.0f;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        for (std::size_t j = i + 1; j < palette.size(); ++j) {
+            pathSpread = std::max(pathSpread, Distance(paths[i], paths[j]));
+            lawnSpread = std::max(lawnSpread, Distance(lawns[i], lawns[j]));
+        }
+    }
+    // The lawn changes with the mood; the path only a little.
+    EXPECT_GT(lawnSpread, 0.2f);
+    EXPECT_LT(pathSpread, lawnSpread * 0.35f);
+
+    // A ground rebuilt for a new rectangle is recoloured at once under the mood it is in.
+    scene.camera->backgroundColor = palette.front();
+    Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+    pen->randomSpawnMinPosition = {-8.0f, -18.0f};
+    pen->randomSpawnMaxPosition = {8.0f, 20.0f};
+    Steps(1);
+    ASSERT_FALSE(scene.decor->builtArea() == area);
+    const std::shared_ptr<const engine::Mesh> rebuilt = scene.decor->ground->mesh;
+    ASSERT_NE(rebuilt.get(), held.get());
+    std::size_t trodden = 0;
+    most = 0.0f;
+    for (std::size_t i = 0; i < rebuilt->positions.size(); ++i) {
+        const Vector3 p = rebuilt->positions[i];
+        if (const float share = PenDecorMeshes::PathShare(scene.decor->builtArea(), p.x, p.z); share > most) {
+            most = share;
+            trodden = i;
+        }
+    }
+    EXPECT_GE(scene.decor->GroundShownColour(trodden).r, scene.decor->GroundShownColour(trodden).b);
+
+    // Once uploaded, the renderer lets the ground's arrays go; a new mood makes the ground again.
+    std::const_pointer_cast<engine::Mesh>(rebuilt)->ReleaseArrays();
+    scene.camera->backgroundColor = palette[2];
+    Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+    scene.camera->backgroundColor = palette.front();
+    Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
+    const engine::Mesh& remade = *scene.decor->ground->mesh;
+    ASSERT_FALSE(remade.released());
+    EXPECT_TRUE(remade.releaseAfterUpload);
+    EXPECT_EQ(remade.VertexCount(), rebuilt->VertexCount());
+    const Color remadeEarth = scene.decor->GroundShownColour(trodden);
+    EXPECT_GE(remadeEarth.r, remadeEarth.b);
+}
+
 TEST_F(PenDecorTest, ANewColourEasesInEvenWhileTheGameIsPaused) {
     const Color from = Color::Hex(0xbfe6f5), to = Color::Hex(0xffe3ec);
     scene.camera->backgroundColor = from;

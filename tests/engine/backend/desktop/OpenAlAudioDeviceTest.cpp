@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/resources/Resources.h"
+#include "tests/engine/audio/WavBytes.h"
+#include "tests/engine/prefs/TempDir.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -103,6 +109,47 @@ TEST_F(OpenAlLoopbackTest, BuffersAreSharedAndFreedWithTheirClips) {
     clip.reset();
     m_device->Update(0.0);
     EXPECT_EQ(m_device->BufferCount(), 0u);
+}
+
+TEST_F(OpenAlLoopbackTest, AClipReadFromAFileIsHeldOnceByTheDeviceAndReadAgainForAnother) {
+    testutil::TempDir dir;
+    std::filesystem::create_directories(dir.File("Audio"));
+    std::vector<std::int16_t> tone(kRate / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = static_cast<std::int16_t>(
+            16000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * static_cast<double>(i) / kRate));
+    }
+    const std::vector<std::uint8_t> wav =
+        testutil::WavBytes().Format(1, 1, kRate, 16).Chunk("data", testutil::WavBytes::Int16(tone)).Bytes();
+    testutil::WriteAll(dir.File("Audio/tone.wav"), std::string(wav.begin(), wav.end()));
+    Resources::SetRoot(dir.Path());
+    struct Unroot {
+        ~Unroot() { Resources::SetRoot(""); }
+    } unroot;
+
+    const AudioClipPtr clip = AudioClip::Load("Audio/tone");
+    ASSERT_TRUE(clip);
+    const VoiceId voice = m_device->CreateVoice();
+    m_device->SetClip(voice, clip);
+    EXPECT_FALSE(clip->HoldsSamples()) << "the device's buffer is the one copy";
+    EXPECT_DOUBLE_EQ(clip->length(), 0.5) << "the clip keeps its shape";
+    m_device->Play(voice, 0.0);
+    EXPECT_GT(Rms(m_device->RenderStereo(2205)), 0.1);
+
+    // A clip made in memory has nowhere to read from again: it keeps its samples.
+    const AudioClipPtr made = Tone(0.1);
+    m_device->SetClip(m_device->CreateVoice(), made);
+    EXPECT_TRUE(made->HoldsSamples());
+
+    // Another device (the old one closed) reads the file again and plays it just the same.
+    m_device.reset();
+    auto other = OpenAlAudioDevice::CreateLoopback(kRate);
+    ASSERT_TRUE(other);
+    const VoiceId again = other->CreateVoice();
+    other->SetClip(again, clip);
+    other->Play(again, 0.0);
+    EXPECT_GT(Rms(other->RenderStereo(2205)), 0.1);
+    EXPECT_FALSE(clip->HoldsSamples());
 }
 
 TEST(OpenAlNullDriver, OpensAndKeepsRealTime) {

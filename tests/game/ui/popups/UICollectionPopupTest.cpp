@@ -1,9 +1,13 @@
 // The collection popup: a cell for every kind, unlocked ones animated and named, locked ones grey
 // and "?"; every opening shows the state of the moment; the row scrolls, and the first opening of
 // the run scrolls it toward the highest kind.
+#include <cmath>
+
 #include "PopupsTestSupport.h"
 
 #include "engine/physics/Layers.h"
+#include "engine/ui/UIAfterimage.h"
+#include "game/ui/widgets/UIPopupMotion.h"
 
 namespace game::testing {
 namespace {
@@ -17,6 +21,27 @@ protected:
     void CloseCollection() {
         Tap("Button Collection Close");
         ASSERT_FALSE(popups.collection->IsOpen());
+    }
+    // How far the row scrolls, in viewport units.
+    float RowRange() const {
+        const engine::ScrollRect& scroll = *popups.collection->scrollRect;
+        return scroll.content()->rect().width - scroll.viewport()->rect().width;
+    }
+    // Every cell the viewport shows any of, it shows whole.
+    void ExpectWholeCells() {
+        const engine::Rect view = popups.collection->scrollRect->viewport()->ScreenRect();
+        int shown = 0;
+        for (const auto& ref : popups.collection->cells) {
+            const engine::Rect cell = ref->GetComponent<engine::RectTransform>()->ScreenRect();
+            const bool touches = cell.xMax() > view.xMin() + 0.5f && cell.xMin() < view.xMax() - 0.5f;
+            if (!touches) {
+                continue;
+            }
+            ++shown;
+            EXPECT_GE(cell.xMin(), view.xMin() - 0.5f) << ref->gameObject().name() << " is cut on the left";
+            EXPECT_LE(cell.xMax(), view.xMax() + 0.5f) << ref->gameObject().name() << " is cut on the right";
+        }
+        EXPECT_EQ(shown, 3);
     }
     UICollectionCell& Cell(int kind) {
         return *popups.collection->cells.at(static_cast<std::size_t>(kind - 1));
@@ -75,36 +100,59 @@ TEST_F(UICollectionPopupTest, TheFirstOpeningOfTheRunScrollsTowardTheHighestKind
     profile->SetLastEnabledPetId(6);
     OpenCollection();
     engine::ScrollRect& scroll = *popups.collection->scrollRect;
-    Step(2);
-    EXPECT_NEAR(scroll.horizontalNormalizedPosition(), (6.0f - 2.0f) / (10.0f - 2.0f), 1e-3f);
+    Step(90);
+    // The row rests on the whole cell nearest to ((6 - 2) / (10 - 2)) of its range.
+    const float range = RowRange();
+    const float wanted = (6.0f - 2.0f) / (10.0f - 2.0f) * range;
+    const float rest = scroll.horizontalNormalizedPosition() * range;
+    EXPECT_LE(std::fabs(rest - wanted), popups.collection->cellPitch * 0.5f + 0.01f);
+    ExpectWholeCells();
     // Later openings keep where the player left the row.
     scroll.SetHorizontalNormalizedPosition(0.9f);
+    Step(90);
+    const float left = scroll.horizontalNormalizedPosition();
     CloseCollection();
     profile->SetLastEnabledPetId(9);
     OpenCollection();
-    Step(2);
-    EXPECT_NEAR(scroll.horizontalNormalizedPosition(), 0.9f, 1e-3f);
+    Step(90);
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition(), left, 1e-3f);
 }
 
-TEST_F(UICollectionPopupTest, TheRowScrollsByDragging) {
+TEST_F(UICollectionPopupTest, TheRowScrollsByDraggingAndRestsOnWholeCells) {
     MakePopups();
     OpenCollection();
     Step(2);
     engine::ScrollRect& scroll = *popups.collection->scrollRect;
     scroll.SetHorizontalNormalizedPosition(0.0f);
+    Step(60);
+    ExpectWholeCells();
+    EXPECT_FALSE(popups.collection->moreLeft->activeSelf()) << "nothing more to the left at the start";
+    EXPECT_TRUE(popups.collection->moreRight->activeSelf());
     const engine::Rect view = scroll.GetComponent<engine::RectTransform>()->ScreenRect();
     ASSERT_GT(popups.collection->scrollRect->content()->rect().width, view.width * 2.0f)
         << "ten cells do not fit the view";
-    const engine::Vector2 from{view.x + view.width * 0.8f, view.y + view.height * 0.5f};
-    engine::Input::QueuePointerDown(0, from);
-    Step();
-    for (int i = 1; i <= 10; ++i) {
-        engine::Input::QueuePointerMove(0, {from.x - 30.0f * static_cast<float>(i), from.y});
+    // Drags that stop between cells, slow and quick (a glide); the last one runs into the far end.
+    const struct {
+        float perStep;
+        int steps;
+    } drags[] = {{-23.0f, 10}, {-61.0f, 3}, {37.0f, 4}, {-90.0f, 20}};
+    for (const auto& d : drags) {
+        const engine::Vector2 from{view.x + view.width * 0.5f, view.y + view.height * 0.5f};
+        engine::Input::QueuePointerDown(0, from);
         Step();
+        for (int i = 1; i <= d.steps; ++i) {
+            engine::Input::QueuePointerMove(0, {from.x + d.perStep * static_cast<float>(i), from.y});
+            Step();
+        }
+        engine::Input::QueuePointerUp(0, {from.x + d.perStep * static_cast<float>(d.steps), from.y});
+        Step(150);
+        SCOPED_TRACE("drag of " + std::to_string(d.perStep * static_cast<float>(d.steps)));
+        EXPECT_GT(scroll.horizontalNormalizedPosition(), 0.01f);
+        ExpectWholeCells();
+        EXPECT_TRUE(popups.collection->moreLeft->activeSelf());
     }
-    engine::Input::QueuePointerUp(0, {from.x - 300.0f, from.y});
-    Step();
-    EXPECT_GT(scroll.horizontalNormalizedPosition(), 0.1f);
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition(), 1.0f, 1e-3f);
+    EXPECT_FALSE(popups.collection->moreRight->activeSelf()) << "nothing more to the right at the end";
     EXPECT_TRUE(popups.collection->IsOpen()) << "a drag is no tap on the close button";
 }
 
@@ -115,6 +163,26 @@ TEST_F(UICollectionPopupTest, TheBackKeyClosesIt) {
     Step();
     EXPECT_FALSE(popups.collection->IsOpen());
     EXPECT_FALSE(screen.quit->gameObject().activeSelf());
+}
+
+TEST_F(UICollectionPopupTest, ItIsClosedAtOnceWhileItsAfterimageFades) {
+    MakePopups();
+    engine::UIAfterimage::Clear();
+    OpenCollection();
+    Step(30);
+    Tap("Button Collection Close");
+    // Closed for every rule in the frame of the tap; only its look lingers.
+    EXPECT_FALSE(popups.collection->IsOpen());
+    EXPECT_FALSE(ui->IsPopupOpended());
+    EXPECT_EQ(engine::UIAfterimage::Count(), 1u);
+    Step(static_cast<int>(std::ceil(UIPopupMotion::kCloseSeconds * 60.0f)) + 1);
+    EXPECT_EQ(engine::UIAfterimage::Count(), 0u);
+    // One hidden with what holds it is not closing: it leaves no afterimage.
+    OpenCollection();
+    engine::Transform* slot = popups.collection->transform().parent();
+    slot->gameObject().SetActive(false);
+    EXPECT_EQ(engine::UIAfterimage::Count(), 0u);
+    slot->gameObject().SetActive(true);
 }
 
 TEST(UICollectionSortPosition, StaysInsideTheRow) {
