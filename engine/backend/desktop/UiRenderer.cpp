@@ -215,12 +215,14 @@ bool UiRenderer::Init(std::string& error) {
 }
 
 void UiRenderer::Draw(int width, int height) {
-    DrawItems(UIDrawList::Collect(), width, height);
+    m_canvasStats = DrawItems(UIDrawList::Collect(), width, height);
 }
 
-void UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int width, int height) {
+RenderStats UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int width, int height) {
+    m_own = {};
+    m_models = {};
     if (items.empty() || width <= 0 || height <= 0) {
-        return;
+        return {};
     }
     m_width = width;
     m_height = height;
@@ -269,6 +271,12 @@ void UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int width, int 
     Flush();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    if (m_stats != nullptr) {
+        *m_stats += m_own; // the models' counts are in there already
+    }
+    RenderStats pass = m_own;
+    pass += m_models;
+    return pass;
 }
 
 void UiRenderer::BindState() {
@@ -291,7 +299,11 @@ void UiRenderer::DrawModels(int group, bool startsGroup) {
         return;
     }
     Flush();
+    const RenderStats before = m_stats != nullptr ? *m_stats : RenderStats{};
     m_modelDrawer(m_modelRun, group, startsGroup, m_width, m_height);
+    if (m_stats != nullptr) {
+        m_models += *m_stats - before;
+    }
     m_modelRun.clear();
     // The model drawer leaves its own program, buffers and blending behind.
     BindState();
@@ -340,9 +352,7 @@ void UiRenderer::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
                  m_vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
-    if (m_stats != nullptr) {
-        m_stats->Draw(static_cast<std::int64_t>(m_vertices.size() / 3));
-    }
+    m_own.Draw(static_cast<std::int64_t>(m_vertices.size() / 3));
     m_vertices.clear();
 }
 

@@ -41,12 +41,16 @@ public:
     bool Init(std::string& error);
     // Draws every canvas of the world into the current framebuffer of width x height pixels.
     void Draw(int width, int height);
-    // Draws the given items (what Draw does after collecting them).
-    void DrawItems(const std::vector<UIDrawItem>& items, int width, int height);
+    // Draws the given items (what Draw does after collecting them). Returns what they cost: the
+    // canvas's own draws and state changes, plus its models' when stats are set.
+    RenderStats DrawItems(const std::vector<UIDrawItem>& items, int width, int height);
+    // What the last Draw cost (the canvases of the world, not other DrawItems calls).
+    const RenderStats& canvasStats() const { return m_canvasStats; }
 
     // Without one, model items are skipped.
     void SetModelDrawer(ModelDrawer drawer) { m_modelDrawer = std::move(drawer); }
-    // Where draw calls and state changes are counted (none: not counted).
+    // Where the frame's draw calls and state changes are added up (the model drawer counts its
+    // own there too).
     void SetStats(RenderStats* stats) { m_stats = stats; }
 
     FontLibrary& fonts() { return m_fonts; }
@@ -70,11 +74,7 @@ private:
     void DrawImage(const UIDrawItem& item, int width, int height);
     void DrawText(const UIDrawItem& item);
     void DrawModels(int group, bool startsGroup);
-    void CountStateChange() {
-        if (m_stats != nullptr) {
-            ++m_stats->stateChanges;
-        }
-    }
+    void CountStateChange() { ++m_own.stateChanges; }
     void BindState();
     void Quad(const float (&corners)[4][2], const float (&uv)[4][2], float w, float h, const float color[4],
               const float shape[4], const float fill[4], const float fill2[4]);
@@ -85,6 +85,8 @@ private:
 
     ModelDrawer m_modelDrawer;
     RenderStats* m_stats = nullptr;
+    RenderStats m_own, m_models; // of the DrawItems call under way
+    RenderStats m_canvasStats;
     std::vector<const UIDrawItem*> m_modelRun;
     FontLibrary m_fonts;
     FontAtlas m_atlas;
