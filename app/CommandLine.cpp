@@ -95,6 +95,7 @@ std::string Usage() {
            "  --tour DIR              shots and boxes of menu, popups, a stage and its clear, in DIR\n"
            "  --tour-screens A,B,...  the screens of --tour (menu ... clear; or tutorial alone)\n"
            "  --no-instancing         draw every model on its own (to compare frame costs)\n"
+           "  --no-lod                draw models in full however small on screen (to compare)\n"
            "  --debug                 debug mode: renderer counts, hierarchy button\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
@@ -166,6 +167,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--no-instancing") {
             o.instancing = false;
+        } else if (a == "--no-lod") {
+            o.levelsOfDetail = false;
         } else if (a == "--frames") {
             if (!value(v)) {
                 break;

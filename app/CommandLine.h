@@ -34,8 +34,9 @@ struct Options {
     std::string tour;                     // folder: shots and reports of the screens the layout test checks
     std::vector<std::string> tourScreens; // empty: every screen of the tour
     int pets = 100;
-    bool instancing = true; // --no-instancing: every model its own draw call (to compare)
-    bool debug = false;     // --debug: the app's debug mode
+    bool instancing = true;     // --no-instancing: every model its own draw call (to compare)
+    bool levelsOfDetail = true; // --no-lod: every model drawn in full however small (to compare)
+    bool debug = false;         // --debug: the app's debug mode
 };
 
 struct ParseResult {

@@ -1,28 +1,54 @@
 #include "engine/render/MergedModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
 namespace {
 
-// Merged meshes by their pieces; weak, so a mesh goes once no model uses it.
-std::map<std::vector<std::pair<const Mesh*, bool>>, std::weak_ptr<const Mesh>>& Cache() {
-    static std::map<std::vector<std::pair<const Mesh*, bool>>, std::weak_ptr<const Mesh>> cache;
+using Key = std::vector<std::tuple<const Mesh*, bool, bool>>;
+
+// Layouts by their pieces; weak, so a merge goes once no model uses it.
+std::map<Key, std::weak_ptr<const MergedModel::Layout>>& Cache() {
+    static std::map<Key, std::weak_ptr<const MergedModel::Layout>> cache;
     return cache;
+}
+
+float LargestScale(const Matrix4x4& m) {
+    float largest = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        const Vector3 axis(m.At(0, c), m.At(1, c), m.At(2, c));
+        largest = std::max(largest, axis.Magnitude());
+    }
+    return largest;
+}
+
+bool CastsShadow(const MeshRenderer& r) {
+    if (!r.castsShadow) {
+        return false;
+    }
+    const auto& materials = r.sharedMaterials();
+    return std::any_of(materials.begin(), materials.end(), [](const std::shared_ptr<Material>& m) {
+        return m && m->shader == ShaderKind::PlanarShadow;
+    });
 }
 
 } // namespace
 
-std::shared_ptr<const Mesh> MergedModel::Merge(const std::vector<Piece>& pieces) {
-    std::vector<std::pair<const Mesh*, bool>> key;
+std::shared_ptr<const MergedModel::Layout> MergedModel::Merge(const std::vector<Piece>& pieces) {
+    Key key;
     key.reserve(pieces.size());
     for (const Piece& p : pieces) {
-        key.emplace_back(p.mesh.get(), p.mirrored);
+        key.emplace_back(p.mesh.get(), p.mirrored, p.castsShadow);
     }
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) {
@@ -46,12 +72,13 @@ std::shared_ptr<const Mesh> MergedModel::Merge(const std::vector<Piece>& pieces)
     }
     merged->parts.reserve(vertices);
     merged->indices.reserve(indices);
+    std::vector<std::uint32_t> bases(pieces.size(), 0);
     for (std::size_t part = 0; part < pieces.size(); ++part) {
         const Mesh* m = pieces[part].mesh.get();
+        bases[part] = static_cast<std::uint32_t>(merged->positions.size());
         if (m == nullptr) {
             continue;
         }
-        const auto base = static_cast<std::uint32_t>(merged->positions.size());
         for (std::size_t i = 0; i < m->positions.size(); ++i) {
             merged->positions.push_back(m->positions[i]);
             merged->normals.push_back(i < m->normals.size() ? m->normals[i] : Vector3::Up());
@@ -62,18 +89,33 @@ std::shared_ptr<const Mesh> MergedModel::Merge(const std::vector<Piece>& pieces)
             }
             merged->parts.push_back(static_cast<std::uint16_t>(part));
         }
-        for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-            const std::uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
-            if (pieces[part].mirrored) {
-                merged->indices.insert(merged->indices.end(), {base + a, base + c, base + b});
-            } else {
-                merged->indices.insert(merged->indices.end(), {base + a, base + b, base + c});
+    }
+    auto layout = std::make_shared<Layout>();
+    layout->ranges.resize(pieces.size());
+    for (const bool casters : {true, false}) {
+        for (std::size_t part = 0; part < pieces.size(); ++part) {
+            const Mesh* m = pieces[part].mesh.get();
+            if (m == nullptr || pieces[part].castsShadow != casters) {
+                continue;
             }
+            const std::uint32_t base = bases[part];
+            layout->ranges[part].firstIndex = static_cast<std::uint32_t>(merged->indices.size());
+            for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+                const std::uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
+                if (pieces[part].mirrored) {
+                    merged->indices.insert(merged->indices.end(), {base + a, base + c, base + b});
+                } else {
+                    merged->indices.insert(merged->indices.end(), {base + a, base + b, base + c});
+                }
+            }
+            layout->ranges[part].indexCount =
+                static_cast<std::uint32_t>(merged->indices.size()) - layout->ranges[part].firstIndex;
         }
     }
     merged->name = "merged";
-    cache[key] = merged;
-    return merged;
+    layout->mesh = std::move(merged);
+    cache[key] = layout;
+    return layout;
 }
 
 MergedModel* MergedModel::Attach(GameObject& root, const std::vector<MeshRenderer*>& renderers,
@@ -84,25 +126,72 @@ MergedModel* MergedModel::Attach(GameObject& root, const std::vector<MeshRendere
     std::vector<Piece> pieces;
     pieces.reserve(renderers.size());
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-        pieces.push_back({renderers[i]->mesh, i < mirrored.size() && mirrored[i]});
+        pieces.push_back(
+            {renderers[i]->mesh, i < mirrored.size() && mirrored[i], CastsShadow(*renderers[i])});
     }
     auto* model = root.AddComponent<MergedModel>();
-    model->mesh = Merge(pieces);
-    std::uint32_t first = 0;
+    model->m_levels[0] = Merge(pieces);
+    model->mesh = model->m_levels[0]->mesh;
+    const Matrix4x4 toRoot = root.transform().worldToLocalMatrix();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         Part part;
         part.renderer = renderers[i];
         part.source = pieces[i].mesh;
-        part.firstIndex = first;
-        part.indexCount =
-            pieces[i].mesh ? static_cast<std::uint32_t>(pieces[i].mesh->indices.size() / 3 * 3) : 0;
+        part.firstIndex = model->m_levels[0]->ranges[i].firstIndex;
+        part.indexCount = model->m_levels[0]->ranges[i].indexCount;
         part.mirrored = pieces[i].mirrored;
-        first += part.indexCount;
+        part.castsShadow = pieces[i].castsShadow;
+        part.size = LargestScale(toRoot * renderers[i]->transform().localToWorldMatrix());
         model->parts.push_back(part);
         renderers[i]->mergedModel = model;
         renderers[i]->mergedPart = static_cast<int>(i);
     }
     return model;
+}
+
+float MergedModel::LevelScale(int level) {
+    // Two levels to each halving of the size on screen, from 256 pixels a unit down.
+    return 256.0f * std::exp2(-0.5f * static_cast<float>(std::max(level, 1) - 1));
+}
+
+int MergedModel::LevelFor(float pixelsPerUnit) {
+    if (!(pixelsPerUnit <= LevelScale(1))) {
+        return 0; // large, or not a number: as built
+    }
+    int level = 1;
+    while (level + 1 < kLevels && LevelScale(level + 1) >= pixelsPerUnit) {
+        ++level;
+    }
+    return level;
+}
+
+const MergedModel::Layout& MergedModel::AtLevel(int level) const {
+    if (level <= 0 || level >= kLevels) {
+        return *m_levels[0];
+    }
+    auto& slot = m_levels[static_cast<std::size_t>(level)];
+    if (slot) {
+        return *slot;
+    }
+    // Each round part at the coarsest build that strays less than the allowed error here.
+    const float tolerance = kMaxErrorPixels / LevelScale(level);
+    std::vector<Piece> pieces;
+    pieces.reserve(parts.size());
+    for (const Part& p : parts) {
+        Piece piece{p.source, p.mirrored, p.castsShadow};
+        const std::string primitive = MeshCache::PrimitiveOf(p.source.get());
+        if (!primitive.empty() && MeshDetail::HasLevels(primitive) && p.size > 0.0f) {
+            for (auto n = MeshDetail::kSegments.rbegin(); n != MeshDetail::kSegments.rend(); ++n) {
+                if (MeshDetail::Error(primitive, *n) * p.size <= tolerance) {
+                    piece.mesh = MeshDetail::Get(primitive, *n);
+                    break;
+                }
+            }
+        }
+        pieces.push_back(std::move(piece));
+    }
+    slot = Merge(pieces);
+    return *slot;
 }
 
 bool MergedModel::DrawsPart(const MeshRenderer& renderer) {

@@ -6,8 +6,13 @@
 namespace engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<const Mesh>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Mesh>> cache;
+struct Entry {
+    std::shared_ptr<const Mesh> mesh;
+    bool primitive = false; // made by the built-in maker, not added under that name
+};
+
+std::map<std::string, Entry>& Cache() {
+    static std::map<std::string, Entry> cache;
     return cache;
 }
 
@@ -27,15 +32,25 @@ const std::map<std::string, std::function<Mesh()>>& Primitives() {
 std::shared_ptr<const Mesh> MeshCache::Get(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) {
-        return it->second;
+        return it->second.mesh;
     }
     auto maker = Primitives().find(name);
     if (maker == Primitives().end()) {
         return nullptr;
     }
     auto mesh = std::make_shared<const Mesh>(maker->second());
-    cache.emplace(name, mesh);
+    cache.emplace(name, Entry{mesh, true});
     return mesh;
+}
+
+std::string MeshCache::PrimitiveOf(const Mesh* mesh) {
+    if (mesh == nullptr) {
+        return {};
+    }
+    const auto& cache = Cache();
+    auto it = cache.find(mesh->name);
+    return it != cache.end() && it->second.primitive && it->second.mesh.get() == mesh ? mesh->name
+                                                                                      : std::string();
 }
 
 bool MeshCache::IsPrimitive(const std::string& name) {
@@ -44,7 +59,7 @@ bool MeshCache::IsPrimitive(const std::string& name) {
 
 void MeshCache::Add(const std::string& name, Mesh mesh) {
     mesh.name = name;
-    Cache()[name] = std::make_shared<const Mesh>(std::move(mesh));
+    Cache()[name] = Entry{std::make_shared<const Mesh>(std::move(mesh)), false};
 }
 
 void MeshCache::Clear() {

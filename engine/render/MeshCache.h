@@ -14,6 +14,9 @@ public:
     // The mesh of that name, or nullptr when it is neither added nor a built-in primitive.
     static std::shared_ptr<const Mesh> Get(const std::string& name);
     static bool IsPrimitive(const std::string& name);
+    // The primitive `mesh` is, when this cache made it; empty for any other mesh (one added
+    // under a primitive's name included).
+    static std::string PrimitiveOf(const Mesh* mesh);
     // Adds or replaces a named mesh.
     static void Add(const std::string& name, Mesh mesh);
     static void Clear();

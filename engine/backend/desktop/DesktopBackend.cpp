@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/backend/desktop/DesktopImageChooser.h"
 #include "engine/backend/desktop/Screenshot.h"
@@ -54,6 +57,20 @@ void DrawStatsOverlay(UiRenderer& ui, const RenderStats& stats, int width, int h
     ui.DrawItems({back, text}, width, height);
 }
 
+// The software GL driver allocates and frees large vertex buffers in every draw. With glibc's
+// default policy each free hands the top of the heap back to the system and the next frame maps
+// it again, page by page (at a hundred pets that was a third of the frame). The game keeps what
+// it used instead: freed memory stays in the heap for the next frame, and only blocks larger
+// than any frame's are mapped apart.
+void KeepTheHeap() {
+#if defined(__GLIBC__)
+    constexpr int kTrimAbove = 64 << 20;
+    constexpr int kMapAbove = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, kTrimAbove);
+    mallopt(M_MMAP_THRESHOLD, kMapAbove);
+#endif
+}
+
 } // namespace
 
 DesktopBackend::DesktopBackend(Settings settings) : m_settings(std::move(settings)) {}
@@ -79,6 +96,7 @@ DesktopBackend::~DesktopBackend() {
 }
 
 bool DesktopBackend::Open() {
+    KeepTheHeap();
     // Mouse and touch are handled apart; no synthetic copies of one as the other.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -27,18 +27,19 @@ constexpr GLuint kPos = 0, kNormal = 1, kUv = 2, kColor = 3, kPart = 4;
 // lies in front without clearing; the buffer is cleared once every kDepthSlices groups.
 constexpr int kDepthSlices = 64;
 // The part texture: each part is kTexelsPerPart RGBA floats in a row of kPartsPerRow parts.
-//   0-2 model matrix rows; 3-5 normal matrix rows, their w: drawn lit, casts its shadow, shadow
-//   plane height; 6 colour; 7 rim; 8 shading mode. The vertex shader reads 0-5, the fragment
-//   shader 6-8 (far fewer fragments than vertices when pets are small).
-constexpr int kTexelsPerPart = 9;
+//   0-2 model matrix rows; 3 drawn lit, casts its shadow, shadow plane height; 4 colour; 5 rim;
+//   6 shading mode. The vertex shader reads 0-3 and makes the normal matrix from the model
+//   matrix; the fragment shader reads 4-6 (far fewer fragments than vertices when pets are small).
+constexpr int kTexelsPerPart = 7;
 constexpr int kPartsPerRow = 100;
 constexpr int kFloatsPerPart = kTexelsPerPart * 4;
-constexpr int kTintTexel = 6;
+constexpr int kFlagsTexel = 3;
+constexpr int kTintTexel = 4;
 
 #define PETPEN_PART_FETCH                                                                                    \
     "uniform highp sampler2D uParts;\n"                                                                      \
     "vec4 Part(highp int part, int k) {\n"                                                                   \
-    "    return texelFetch(uParts, ivec2((part % 100) * 9 + k, part / 100), 0);\n"                           \
+    "    return texelFetch(uParts, ivec2((part % 100) * 7 + k, part / 100), 0);\n"                           \
     "}\n"
 
 const char* kLitVs = "#version 300 es\n"
@@ -57,21 +58,24 @@ out vec4 vColor;
 flat out highp int vPart;
 void main() {
     int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
-    vec4 n0 = Part(part, 3);
     vPart = part;
     vUv = aUv;
     vColor = aColor;
-    if (n0.w < 0.5) {
+    if (Part(part, 3).x < 0.5) {
         // Not drawn in this pass: every corner outside the view, so nothing is rasterised.
         vNormal = vec3(0.0, 1.0, 0.0);
         vWorld = vec3(0.0);
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
+    vec4 a = Part(part, 0), b = Part(part, 1), c = Part(part, 2);
     vec4 p = vec4(aPos, 1.0);
-    vec4 world = vec4(dot(Part(part, 0), p), dot(Part(part, 1), p), dot(Part(part, 2), p), 1.0);
+    vec4 world = vec4(dot(a, p), dot(b, p), dot(c, p), 1.0);
     vWorld = world.xyz;
-    vNormal = vec3(dot(n0.xyz, aNormal), dot(Part(part, 4).xyz, aNormal), dot(Part(part, 5).xyz, aNormal));
+    // The normal matrix is the model matrix's cofactors (its inverse transpose times the
+    // determinant): the length goes in the fragment shader's normalize, a mirror's sign stays.
+    vec3 bc = cross(b.xyz, c.xyz), ca = cross(c.xyz, a.xyz), ab = cross(a.xyz, b.xyz);
+    vNormal = vec3(dot(bc, aNormal), dot(ca, aNormal), dot(ab, aNormal)) * sign(dot(a.xyz, bc));
     gl_Position = uViewProj * world;
 }
 )";
@@ -92,9 +96,9 @@ uniform int uOrthographic;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 vTint = Part(vPart, 6);
-    vec4 vRim = Part(vPart, 7);
-    int mode = int(Part(vPart, 8).x + 0.5); // 0 toon, 1 unlit, 2 grey
+    vec4 vTint = Part(vPart, 4);
+    vec4 vRim = Part(vPart, 5);
+    int mode = int(Part(vPart, 6).x + 0.5); // 0 toon, 1 unlit, 2 grey
     vec4 base = vTint * vColor * texture(uTexture, vUv);
     if (mode == 1) {
         fragColor = base;
@@ -126,12 +130,12 @@ uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 void main() {
     int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
-    float casts = Part(part, 4).w;
-    if (casts < 0.5) {
+    vec4 flags = Part(part, 3);
+    if (flags.y < 0.5) {
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
-    float plane = Part(part, 5).w;
+    float plane = flags.z;
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(Part(part, 0), p), dot(Part(part, 1), p), dot(Part(part, 2), p));
     float height = max(world.y - plane, 0.0);
@@ -196,6 +200,14 @@ float Determinant3(const Matrix4x4& m) {
            m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
 }
 
+float LargestScale(const Matrix4x4& m) {
+    float largest = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        largest = std::max(largest, Vector3(m.At(0, c), m.At(1, c), m.At(2, c)).SqrMagnitude());
+    }
+    return std::sqrt(largest);
+}
+
 float ShadingMode(ShaderKind kind) {
     return kind == ShaderKind::Unlit ? 1.0f : (kind == ShaderKind::Grey ? 2.0f : 0.0f);
 }
@@ -207,16 +219,7 @@ void WritePart(float* out, const Matrix4x4& model) {
             out[r * 4 + c] = model.At(r, c);
         }
     }
-    // Inverse-transpose of the upper 3x3, so normals stay perpendicular under non-uniform scale.
-    const Matrix4x4 it = model.Inverse().Transpose();
-    for (int r = 0; r < 3; ++r) {
-        float* texel = out + (3 + r) * 4;
-        for (int c = 0; c < 3; ++c) {
-            texel[c] = it.At(r, c);
-        }
-        texel[3] = 0.0f;
-    }
-    std::fill(out + 24, out + kFloatsPerPart, 0.0f);
+    std::fill(out + 12, out + kFloatsPerPart, 0.0f);
 }
 
 } // namespace
@@ -512,6 +515,10 @@ void GlRenderer::RenderCamera(const Camera& camera, const std::vector<MeshRender
     view.position = camera.transform().position();
     view.forward = camera.transform().forward();
     view.orthographic = camera.orthographic;
+    view.pixelScale =
+        camera.orthographic
+            ? static_cast<float>(h) / (2.0f * std::max(camera.orthographicSize, 1e-4f))
+            : static_cast<float>(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f));
     BuildDraws(view, false);
 
     m_gl.DepthTest(true);
@@ -622,13 +629,42 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
     if (blocks == 0) {
         return;
     }
-    GpuMesh* mesh = Upload(slot.mesh);
     const Vector3 anchor =
         slot.model != nullptr
             ? slot.model->transform().position()
             : (interface ? Vector3(matrices[0].At(0, 3), matrices[0].At(1, 3), matrices[0].At(2, 3))
                          : slot.parts[0]->transform().position());
     const float depth = Vector3::Dot(anchor - view.position, view.forward);
+    const MergedModel::Layout* layout = nullptr;
+    const MergedModel::Layout* shadowLayout = nullptr;
+    if (slot.model != nullptr) {
+        int level = 0, shadowLevel = 0;
+        if (m_levelsOfDetail) {
+            // How much larger than built the model stands now (its root's scale, a squash),
+            // taken from the parts themselves, times the pixels a unit spans where it is.
+            float grown = 0.0f;
+            for (std::size_t i = 0; i < n; ++i) {
+                const float size = slot.model->parts[i].size;
+                if (slot.parts[i] != nullptr && size > 0.0f) {
+                    grown = std::max(grown, LargestScale(matrices[i]) / size);
+                }
+            }
+            const float pixels =
+                view.orthographic ? view.pixelScale : view.pixelScale / std::max(depth, 1e-3f);
+            level = MergedModel::LevelFor(grown * pixels);
+            // A shadow is a flat tint: an edge a pixel off changes a pixel by the tint's opacity
+            // only, so a faint shadow may stray as far as a solid edge times one over it.
+            float opacity = 0.0f;
+            for (std::size_t g = 0; g < shadowGroups; ++g) {
+                opacity = std::max(opacity, shadowKeys[g]->shadowColor.a);
+            }
+            shadowLevel = MergedModel::LevelFor(grown * pixels * std::clamp(opacity, 0.25f, 1.0f));
+        }
+        layout = &slot.model->AtLevel(level);
+        shadowLayout = shadowGroups > 0 ? &slot.model->AtLevel(shadowLevel) : layout;
+    }
+    GpuMesh* mesh = Upload(layout != nullptr ? layout->mesh : slot.mesh);
+    GpuMesh* shadowMesh = shadowLayout != layout ? Upload(shadowLayout->mesh) : mesh;
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t base = m_blockData.size() / kFloatsPerPart;
         m_blockData.resize(m_blockData.size() + n * kFloatsPerPart, 0.0f);
@@ -639,9 +675,9 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             }
         }
         // Index range of the parts a group draws: whole parts at either end can be left out.
-        const auto range = [&](const std::vector<Entry>& entries, std::uint32_t& first,
-                               std::uint32_t& count) {
-            if (slot.model == nullptr) {
+        const auto range = [&](const std::vector<Entry>& entries, const MergedModel::Layout* from,
+                               std::uint32_t& first, std::uint32_t& count) {
+            if (from == nullptr) {
                 first = 0;
                 count = static_cast<std::uint32_t>(mesh->indexCount);
                 return;
@@ -649,7 +685,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             std::uint32_t lo = UINT32_MAX, hi = 0;
             for (const Entry& e : entries) {
                 if (e.group == b) {
-                    const MergedModel::Part& p = slot.model->parts[e.part];
+                    const MergedModel::Layout::Range& p = from->ranges[e.part];
                     lo = std::min(lo, p.firstIndex);
                     hi = std::max(hi, p.firstIndex + p.indexCount);
                 }
@@ -665,7 +701,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
                 float* part = block + e.part * kFloatsPerPart;
                 const Color c = e.material->color;
                 const Color rim = e.material->rimColor;
-                part[3 * 4 + 3] = 1.0f; // drawn lit
+                part[kFlagsTexel * 4] = 1.0f; // drawn lit
                 const float look[12] = {c.r,
                                         c.g,
                                         c.b,
@@ -682,7 +718,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             }
             Draw d;
             d.mesh = mesh;
-            range(lit, d.firstIndex, d.indexCount);
+            range(lit, layout, d.firstIndex, d.indexCount);
             d.queue = litKeys[b].queue;
             d.blended = litKeys[b].blended;
             d.frontCcw = litKeys[b].frontCcw;
@@ -698,13 +734,13 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             for (const Entry& e : shadows) {
                 if (e.group == b) {
                     float* part = block + e.part * kFloatsPerPart;
-                    part[4 * 4 + 3] = 1.0f; // casts its shadow
-                    part[5 * 4 + 3] = e.material->planeHeight();
+                    part[kFlagsTexel * 4 + 1] = 1.0f; // casts its shadow
+                    part[kFlagsTexel * 4 + 2] = e.material->planeHeight();
                 }
             }
             Draw d;
-            d.mesh = mesh;
-            range(shadows, d.firstIndex, d.indexCount);
+            d.mesh = shadowMesh;
+            range(shadows, shadowLayout, d.firstIndex, d.indexCount);
             d.queue = shadowKeys[b]->renderQueue;
             d.shadow = true;
             d.shadowColor = shadowKeys[b]->shadowColor;
@@ -944,6 +980,7 @@ void GlRenderer::DrawInterfaceModels(const std::vector<const UIDrawItem*>& items
     view.position = {w * 0.5f, h * 0.5f, -depth};
     view.forward = {0.0f, 0.0f, 1.0f};
     view.orthographic = true;
+    view.pixelScale = 1.0f; // the items' matrices are in pixels already
     BuildDraws(view, true);
 
     m_gl.DepthTest(true);

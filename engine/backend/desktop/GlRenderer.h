@@ -65,6 +65,8 @@ public:
 
     // Instanced draws for opaque models and shadows of one mesh (on by default).
     void SetInstancing(bool on) { m_instancing = on; }
+    // Coarser merges for models small on screen (MergedModel::AtLevel; on by default).
+    void SetLevelsOfDetail(bool on) { m_levelsOfDetail = on; }
 
     // Counts of the frame being drawn (complete once Render returns), and of the one before.
     RenderStats& stats() { return m_stats; }
@@ -110,6 +112,8 @@ private:
         Vector3 position;
         Vector3 forward;
         bool orthographic = false;
+        // Pixels a world unit spans: as it stands (orthographic), or at a distance of one.
+        float pixelScale = 0.0f;
     };
     struct LitUniforms {
         GLint base = -1, stride = -1, viewProj = -1, lightDir = -1, lightColor = -1, cameraPos = -1,
@@ -149,6 +153,7 @@ private:
     RenderStats m_stats, m_lastStats;
     GlState m_gl{m_stats};
     bool m_instancing = true;
+    bool m_levelsOfDetail = true;
 
     // Scratch of a pass, kept between frames so a steady frame allocates nothing.
     std::vector<Slot> m_slots;

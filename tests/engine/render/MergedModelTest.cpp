@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshCache.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/ModelDescription.h"
@@ -92,6 +93,108 @@ TEST_F(MergedModelTest, APartLeavesTheMergedDrawWhenItsMeshOrModelChanges) {
     EXPECT_TRUE(MergedModel::DrawsPart(*tail));
     root->GetComponent<MergedModel>()->SetEnabled(false);
     EXPECT_FALSE(MergedModel::DrawsPart(*tail)) << "a disabled merged model leaves its parts to draw alone";
+}
+
+TEST_F(MergedModelTest, LevelsAreChosenByTheSizeOnScreen) {
+    struct Case {
+        float pixelsPerUnit;
+        int level;
+    };
+    // Two levels to each halving, from 256 pixels a unit; larger (or not a number) is level 0.
+    const Case cases[] = {{1000.0f, 0}, {257.0f, 0}, {256.0f, 1}, {200.0f, 1},
+                          {181.0f, 2},  {128.0f, 3}, {64.0f, 5},  {20.0f, 8},
+                          {1.0f, 13},   {0.0f, 13},  {-5.0f, 13}, {std::nanf(""), 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MergedModel::LevelFor(c.pixelsPerUnit), c.level) << c.pixelsPerUnit;
+    }
+    for (int level = 1; level < MergedModel::kLevels; ++level) {
+        EXPECT_EQ(MergedModel::LevelFor(MergedModel::LevelScale(level)), level);
+    }
+}
+
+TEST_F(MergedModelTest, SmallerLevelsHaveFewerTrianglesAndStayTrueToEveryPart) {
+    const MergedModel* merged = ModelBuilder::Build(Model())->GetComponent<MergedModel>();
+    EXPECT_EQ(&merged->AtLevel(0), &merged->AtLevel(-1));
+    EXPECT_EQ(merged->AtLevel(0).mesh, merged->mesh);
+    std::size_t finer = merged->mesh->TriangleCount();
+    for (int level = 1; level < MergedModel::kLevels; ++level) {
+        const MergedModel::Layout& layout = merged->AtLevel(level);
+        const Mesh& mesh = *layout.mesh;
+        EXPECT_LE(mesh.TriangleCount(), finer) << "level " << level;
+        finer = mesh.TriangleCount();
+        ASSERT_EQ(layout.ranges.size(), merged->parts.size());
+        const float tolerance = MergedModel::kMaxErrorPixels / MergedModel::LevelScale(level);
+        for (std::size_t i = 0; i < merged->parts.size(); ++i) {
+            const MergedModel::Part& part = merged->parts[i];
+            const MergedModel::Layout::Range& range = layout.ranges[i];
+            ASSERT_GT(range.indexCount, 0u) << "every part is drawn at level " << level;
+            // Each triangle of the part's range belongs to that part.
+            for (std::uint32_t k = range.firstIndex; k < range.firstIndex + range.indexCount; ++k) {
+                ASSERT_EQ(mesh.parts[mesh.indices[k]], i) << "level " << level;
+            }
+            // Whatever build the part has, it strays less than the level allows (boxes never do).
+            const std::string primitive = MeshCache::PrimitiveOf(part.source.get());
+            int segments = MeshDetail::kSegments.front();
+            for (const int n : MeshDetail::kSegments) {
+                if (MeshDetail::Get(primitive, n)->TriangleCount() * 3 == range.indexCount) {
+                    segments = n;
+                }
+            }
+            EXPECT_LE(MeshDetail::Error(primitive, segments) * part.size, tolerance)
+                << primitive << " at level " << level;
+        }
+    }
+    EXPECT_LT(merged->AtLevel(MergedModel::kLevels - 1).mesh->TriangleCount(),
+              merged->mesh->TriangleCount() / 4);
+    // Models of the same parts share their levels' meshes.
+    const MergedModel* twin = ModelBuilder::Build(Model())->GetComponent<MergedModel>();
+    EXPECT_EQ(twin->AtLevel(6).mesh, merged->AtLevel(6).mesh);
+}
+
+TEST_F(MergedModelTest, ShadowCastersComeFirstSoAShadowIsOneRun) {
+    auto r = ModelDescription::Parse(R"(model Pet
+shadow 0
+part Body sphere
+part Eye sphere parent Body pos 0.3 0 0.4 scale 0.1 noshadow
+part Tail capsule parent Body pos 0 0 -0.5 scale 0.2
+part Nose sphere parent Body pos 0 0 0.5 scale 0.1 noshadow
+part Leg capsule parent Body pos 0 -0.5 0 scale 0.2
+)");
+    ASSERT_TRUE(r.errors.empty());
+    const MergedModel* merged = ModelBuilder::Build(*r.model)->GetComponent<MergedModel>();
+    for (const int level : {0, 8}) {
+        const MergedModel::Layout& layout = merged->AtLevel(level);
+        std::uint32_t castersEnd = 0, othersStart = UINT32_MAX;
+        for (std::size_t i = 0; i < merged->parts.size(); ++i) {
+            const auto& range = layout.ranges[i];
+            if (merged->parts[i].castsShadow) {
+                castersEnd = std::max(castersEnd, range.firstIndex + range.indexCount);
+            } else {
+                othersStart = std::min(othersStart, range.firstIndex);
+            }
+        }
+        EXPECT_EQ(castersEnd, othersStart) << "level " << level;
+        EXPECT_EQ(layout.ranges[0].firstIndex, 0u);
+    }
+    EXPECT_FALSE(merged->parts[1].castsShadow);
+    EXPECT_TRUE(merged->parts[2].castsShadow);
+}
+
+TEST_F(MergedModelTest, MeshesOfTheirOwnAreNeverSwappedForCoarserOnes) {
+    Mesh blob = Mesh::Sphere(40, 30); // a game's own mesh, round but not the cache's sphere
+    MeshCache::Add("Blob", blob);
+    GameObject* root = GameObject::Create("Odd");
+    std::vector<MeshRenderer*> renderers;
+    for (const char* mesh : {"Sphere", "Blob"}) {
+        auto* r = GameObject::Create(mesh, &root->transform())->AddComponent<MeshRenderer>();
+        r->mesh = MeshCache::Get(mesh);
+        renderers.push_back(r);
+    }
+    const MergedModel* merged = MergedModel::Attach(*root, renderers, {false, false});
+    ASSERT_NE(merged, nullptr);
+    const MergedModel::Layout& coarse = merged->AtLevel(MergedModel::kLevels - 1);
+    EXPECT_LT(coarse.ranges[0].indexCount, MeshCache::Get("Sphere")->indices.size());
+    EXPECT_EQ(coarse.ranges[1].indexCount, blob.indices.size()) << "the blob keeps every triangle";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "engine/render/MergedModel.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshCache.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/ModelDescription.h"
@@ -57,6 +58,7 @@ protected:
         World::Reset();
         Screen::Set(kSize, kSize, 96);
         renderer().SetInstancing(true);
+        renderer().SetLevelsOfDetail(true);
         // Looking along +Z at the origin: 32 pixels a unit, +X to the right of the picture.
         GameObject* eye = GameObject::Create("Eye");
         eye->transform().SetLocalPosition({0, 0, -10});
@@ -121,14 +123,20 @@ TEST_F(GlRendererTest, DrawCallsOfAPenDoNotGrowWithThePartsOfItsPets) {
     };
     struct Case {
         bool instancing;
+        bool levelsOfDetail;
         int expectedDraws; // lit and shadow passes of the whole pen
     };
-    const Case cases[] = {{true, 2}, {false, 2 * kPets}};
+    const Case cases[] = {{true, false, 2}, {false, false, 2 * kPets}, {true, true, 2}};
     for (const Case& c : cases) {
+        // The coarsest sphere a part may be drawn with: every part drawn gives at least that.
+        const std::size_t sphere =
+            c.levelsOfDetail ? MeshDetail::Get("Sphere", MeshDetail::kSegments.back())->TriangleCount()
+                             : MeshCache::Get("Sphere")->TriangleCount();
         for (const int parts : {1, 5, 20}) {
             World::Reset();
             SetUp();
             renderer().SetInstancing(c.instancing);
+            renderer().SetLevelsOfDetail(c.levelsOfDetail);
             const ModelDescription model = pet(parts);
             for (int i = 0; i < kPets; ++i) {
                 GameObject* root = ModelBuilder::Build(model);
@@ -138,8 +146,7 @@ TEST_F(GlRendererTest, DrawCallsOfAPenDoNotGrowWithThePartsOfItsPets) {
             EXPECT_EQ(renderer().stats().drawCalls, c.expectedDraws)
                 << parts << " parts per pet, instancing " << c.instancing;
             // Every part is still drawn: more parts, more triangles.
-            EXPECT_GE(renderer().stats().triangles, static_cast<std::int64_t>(2 * kPets * parts) *
-                                                        MeshCache::Get("Sphere")->TriangleCount())
+            EXPECT_GE(renderer().stats().triangles, static_cast<std::int64_t>(2 * kPets * parts * sphere))
                 << parts << " parts per pet";
         }
     }
@@ -282,6 +289,95 @@ TEST_F(GlRendererTest, EveryCameraOfAFrameDrawsItsOwnModels) {
     EXPECT_EQ(left.r, 255);
     EXPECT_EQ(right.b, 255);
     EXPECT_EQ(right.r, 0);
+}
+
+TEST_F(GlRendererTest, SmallModelsAreDrawnCoarserWithTheSamePicture) {
+    // Round toon pets with shadows, small on screen (a pen at 32 pixels a unit, pets 0.6 across)
+    // and then close up (256 pixels a unit).
+    const std::string shadow = "shadow -0.45 #2a335a59\n";
+    const std::string parts = R"(part Body sphere pos 0 0 0 scale 0.6 0.5 0.6 color #ffb35c
+part Head sphere parent Body pos 0 0.7 0.3 scale 0.7 color #fff3e2
+part Ear cone parent Head pos 0.3 0.5 0 scale 0.3 0.4 0.3 color #e57f35
+part Tail capsule parent Body pos 0 0.2 -0.5 rot -30 0 0 scale 0.15 0.3 0.15 color #e57f35
+part Eye sphere parent Head pos 0.2 0.1 0.45 scale 0.12 color #2b2b3a material unlit noshadow
+part Ring torus parent Body pos 0 -0.3 0 scale 1.1 0.5 1.1 color #ffffff
+)";
+    struct Case {
+        const char* what;
+        float cameraSize;
+        float pets; // across the view
+        bool shadows;
+        bool coarser;
+    };
+    // Close up without shadows: a faint shadow may be drawn coarser than its model.
+    const Case cases[] = {{"small", 2.0f, 5, true, true}, {"close up", 0.2f, 1, false, false}};
+    for (const Case& c : cases) {
+        auto parsed = ModelDescription::Parse("model Round\n" + (c.shadows ? shadow : "") + parts);
+        ASSERT_TRUE(parsed.errors.empty());
+        std::int64_t triangles[2] = {0, 0};
+        std::vector<std::uint8_t> pictures[2];
+        for (const bool levels : {false, true}) {
+            World::Reset();
+            SetUp();
+            renderer().SetLevelsOfDetail(levels);
+            Camera* eye = Camera::AllCameras().front();
+            eye->orthographicSize = c.cameraSize;
+            eye->transform().SetEulerAngles({30, 0, 0});
+            eye->transform().SetPosition(Vector3(0, 5, -8.66f));
+            const float step = 2.0f * c.cameraSize / c.pets;
+            for (int i = 0; i < static_cast<int>(c.pets * c.pets); ++i) {
+                GameObject* pet = ModelBuilder::Build(*parsed.model);
+                const auto col = static_cast<float>(i % static_cast<int>(c.pets));
+                const auto row = static_cast<float>(i / static_cast<int>(c.pets));
+                pet->transform().SetPosition({(col + 0.5f) * step - c.cameraSize, 0.0f,
+                                              (row + 0.5f) * step * 1.6f - c.cameraSize * 1.6f});
+                pet->transform().SetEulerAngles({0, 40.0f * static_cast<float>(i), 0});
+            }
+            Frame();
+            triangles[levels] = renderer().stats().triangles;
+            pictures[levels] = m_pixels;
+        }
+        // Pixels that changed, those that changed away from any edge of either picture (where
+        // a neighbour differs), the model's pixels, and the unlit eyes' exact colour.
+        const auto pixel = [&](int k, int x, int y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4;
+            return Pixel{pictures[k][i], pictures[k][i + 1], pictures[k][i + 2]};
+        };
+        const auto apart = [](Pixel p, Pixel q) {
+            return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 24;
+        };
+        const auto onEdge = [&](int k, int x, int y) {
+            const Pixel p = pixel(k, x, y);
+            return apart(p, pixel(k, x - 1, y)) || apart(p, pixel(k, x + 1, y)) ||
+                   apart(p, pixel(k, x, y - 1)) || apart(p, pixel(k, x, y + 1));
+        };
+        int changed = 0, inside = 0, drawn[2] = {0, 0}, eyes[2] = {0, 0};
+        for (int y = 1; y + 1 < kSize; ++y) {
+            for (int x = 1; x + 1 < kSize; ++x) {
+                for (int k = 0; k < 2; ++k) {
+                    const Pixel p = pixel(k, x, y);
+                    drawn[k] += (p.r | p.g | p.b) != 0 ? 1 : 0;
+                    eyes[k] += p.r == 0x2b && p.g == 0x2b && p.b == 0x3a ? 1 : 0;
+                }
+                if (apart(pixel(0, x, y), pixel(1, x, y))) {
+                    ++changed;
+                    inside += onEdge(0, x, y) || onEdge(1, x, y) ? 0 : 1;
+                }
+            }
+        }
+        const int drawnAtFull = drawn[0];
+        ASSERT_GT(drawnAtFull, 1000) << c.what;
+        if (c.coarser) {
+            EXPECT_LT(triangles[1] * 3, triangles[0]) << c.what << ": far fewer triangles";
+        } else {
+            EXPECT_EQ(triangles[1], triangles[0]) << c.what << ": drawn in full";
+        }
+        // Only along edges, and the same size: no part missing, moved, recoloured or shrunk.
+        EXPECT_EQ(inside, 0) << c.what << ": pixels changed away from any edge";
+        EXPECT_LT(changed * 10, drawnAtFull) << c.what << ": " << changed << " pixels changed";
+        EXPECT_NEAR(drawn[1], drawnAtFull, drawnAtFull / 25) << c.what << ": pixels of the pets";
+        EXPECT_NEAR(eyes[1], eyes[0], eyes[0] * 3 / 10 + 1) << c.what << ": pixels of the eyes";
+    }
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// MeshDetail — coarser builds of the round primitives, for parts that are small on screen, and
+// how far each build strays from the true surface. A pet a few dozen pixels tall does not need a
+// head of 700 triangles: a renderer picks, per part, the coarsest build whose error stays under a
+// fraction of a pixel, so the picture stays the same while the vertex work shrinks.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshDetail {
+public:
+    // Segments round the axis, finest first. The first is the primitive as MeshCache makes it.
+    static constexpr std::array<int, 8> kSegments = {24, 20, 16, 12, 10, 8, 6, 4};
+
+    // Whether `primitive` has coarser builds ("Sphere", "Capsule", "Cylinder", "Cone", "Torus";
+    // boxes, planes, quads and stars are exact at any size).
+    static bool HasLevels(const std::string& primitive);
+    // The largest distance between the primitive (1 across, as MeshCache makes it) and its build
+    // at `segments`, on any triangle, in or out: a coarse build's corners lie a little outside
+    // the surface so that its faces cross it and it keeps its size. 0 for the full build and for
+    // exact primitives.
+    static float Error(const std::string& primitive, int segments);
+    // The primitive built at `segments` (made once, then shared); at the full count, or for an
+    // exact primitive, the mesh MeshCache gives. nullptr for a name that is not a primitive.
+    static std::shared_ptr<const Mesh> Get(const std::string& primitive, int segments);
+    static void ClearCache();
+};
+
+} // namespace engine
