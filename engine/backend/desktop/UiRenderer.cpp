@@ -245,7 +245,7 @@ RenderStats UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int widt
         if (model) {
             const Rect& r = item.screenRect;
             if (m_modelDrawer &&
-                ItemBox(item.clipped, item.clipRect, {r.xMin(), r.yMin(), r.xMax(), r.yMax()})) {
+                ItemBox(item.clipped, item.clipRect, {r.xMin(), r.yMin(), r.xMax(), r.yMax()}, true)) {
                 Place(&item, run);
             }
             continue;
@@ -267,7 +267,7 @@ RenderStats UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int widt
             box.x1 = std::max(box.x1, v.pos[0]);
             box.y1 = std::max(box.y1, v.pos[1]);
         }
-        if (ItemBox(item.clipped, item.clipRect, box)) {
+        if (ItemBox(item.clipped, item.clipRect, box, false)) {
             Place(nullptr, run);
         }
     }
@@ -301,7 +301,7 @@ void UiRenderer::BindState() {
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
 }
 
-bool UiRenderer::ItemBox(bool clipped, const Rect& clipRect, Box box) {
+bool UiRenderer::ItemBox(bool clipped, const Rect& clipRect, Box box, bool model) {
     m_itemClipped = clipped;
     std::fill(m_itemClip, m_itemClip + 4, 0);
     if (clipped) {
@@ -319,10 +319,10 @@ bool UiRenderer::ItemBox(bool clipped, const Rect& clipRect, Box box) {
             return false;
         }
     }
-    // Pixels are covered by their centres, so boxes that only touch share none; the sliver of
-    // margin is for a model's edge, which the GPU may place a hair off the box computed for it.
-    constexpr float kMargin = 1.0f / 16.0f;
-    m_itemBox = {box.x0 - kMargin, box.y0 - kMargin, box.x1 + kMargin, box.y1 + kMargin};
+    // Pixels are covered by their centres, so quads whose boxes only touch share none. A model's
+    // box is its full mesh's: a coarser level of detail may stray half a pixel outside it.
+    const float margin = model ? 1.0f : 1.0f / 16.0f;
+    m_itemBox = {box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin};
     return true;
 }
 

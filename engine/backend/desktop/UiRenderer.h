@@ -103,7 +103,7 @@ private:
     void Quad(const float (&corners)[4][2], const float (&uv)[4][2], float w, float h, const float color[4],
               const float shape[4], const float fill[4], const float fill2[4]);
     // The item's scissor box, and its on-screen box cut by it (false: nothing of it shows).
-    bool ItemBox(bool clipped, const Rect& clipRect, Box box);
+    bool ItemBox(bool clipped, const Rect& clipRect, Box box, bool model);
     // Puts the pending quads, or a model, into the batch it may join (see the top).
     void Place(const UIDrawItem* model, int run);
     // Draws every batch so far, in order, and starts the list over.
