@@ -113,6 +113,7 @@ std::shared_ptr<const MergedModel::Layout> MergedModel::Merge(const std::vector<
         }
     }
     merged->name = "merged";
+    merged->releaseAfterUpload = true; // only renderers read it: the parts keep their own meshes
     layout->mesh = std::move(merged);
     cache[key] = layout;
     return layout;

@@ -13,6 +13,11 @@ constexpr float kTwoPi = 2.0f * Mathf::PI;
 } // namespace
 
 void Mesh::Bounds(Vector3& min, Vector3& max) const {
+    if (m_released) {
+        min = m_releasedMin;
+        max = m_releasedMax;
+        return;
+    }
     if (positions.empty()) {
         min = max = Vector3::Zero();
         return;
@@ -56,7 +61,25 @@ void Mesh::Append(const Mesh& part, const Matrix4x4& model, Color colour) {
     ++revision;
 }
 
+void Mesh::ReleaseArrays() {
+    if (m_released) {
+        return;
+    }
+    Bounds(m_releasedMin, m_releasedMax);
+    m_releasedVertices = positions.size();
+    m_releasedIndices = indices.size();
+    m_released = true;
+    // Swapped with empty ones: clear() alone would keep the memory.
+    std::vector<Vector3>().swap(positions);
+    std::vector<Vector3>().swap(normals);
+    std::vector<Vector2>().swap(uvs);
+    std::vector<Color>().swap(colors);
+    std::vector<std::uint16_t>().swap(parts);
+    std::vector<std::uint32_t>().swap(indices);
+}
+
 void Mesh::Clear() {
+    m_released = false;
     positions.clear();
     normals.clear();
     uvs.clear();

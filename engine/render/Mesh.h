@@ -28,9 +28,16 @@ public:
     std::vector<std::uint32_t> indices;
     // Bumped by whoever edits a mesh in place after it was drawn, so renderers upload it again.
     std::uint64_t revision = 0;
+    // Set by a maker whose mesh only a renderer reads (merged models, the pen's ground and props),
+    // made as a non-const object: once the renderer has uploaded it, it calls ReleaseArrays and
+    // the GPU holds the only copy.
+    bool releaseAfterUpload = false;
 
-    std::size_t VertexCount() const { return positions.size(); }
-    std::size_t TriangleCount() const { return indices.size() / 3; }
+    std::size_t VertexCount() const { return m_released ? m_releasedVertices : positions.size(); }
+    std::size_t TriangleCount() const { return (m_released ? m_releasedIndices : indices.size()) / 3; }
+    // Drops the arrays (counts and bounds still answer); for the renderer, after an upload.
+    void ReleaseArrays();
+    bool released() const { return m_released; }
     // Smallest and largest corner of the vertices; zero for an empty mesh.
     void Bounds(Vector3& min, Vector3& max) const;
 
@@ -53,6 +60,10 @@ public:
     void Clear();
 
 private:
+    bool m_released = false;
+    std::size_t m_releasedVertices = 0, m_releasedIndices = 0;
+    Vector3 m_releasedMin, m_releasedMax;
+
     void AddVertex(Vector3 p, Vector3 n, Vector2 uv);
     // Adds two triangles a-b-c, a-c-d.
     void AddQuadIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);

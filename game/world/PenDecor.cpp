@@ -111,15 +111,21 @@ void PenDecor::LateUpdate() {
 void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
     m_built = area;
     m_hasBuilt = true;
+    // Only the renderer reads these: once on the GPU their arrays go.
+    const auto drawnOnly = [](engine::Mesh mesh) {
+        auto made = std::make_shared<engine::Mesh>(std::move(mesh));
+        made->releaseAfterUpload = true;
+        return made;
+    };
     if (engine::MeshRenderer* g = ground.Get()) {
-        g->mesh = std::make_shared<const engine::Mesh>(PenDecorMeshes::Ground(area));
+        g->mesh = drawnOnly(PenDecorMeshes::Ground(area));
     }
     PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area);
     if (engine::MeshRenderer* p = props.Get()) {
-        p->mesh = std::make_shared<const engine::Mesh>(std::move(made.standing));
+        p->mesh = drawnOnly(std::move(made.standing));
     }
     if (engine::MeshRenderer* p = smallProps.Get()) {
-        p->mesh = std::make_shared<const engine::Mesh>(std::move(made.small));
+        p->mesh = drawnOnly(std::move(made.small));
     }
 }
 

@@ -314,6 +314,11 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
         m_meshes.erase(it);
     }
     const Mesh& m = *mesh;
+    if (m.released() && !m_toldOfReleased) {
+        // Another renderer had it and let its arrays go: drawn as nothing here.
+        m_toldOfReleased = true;
+        Log::Error("GlRenderer: mesh '" + m.name + "' was released by another renderer; not drawn");
+    }
     const bool colours = m.colors.size() == m.positions.size();
     const bool parts = m.parts.size() == m.positions.size();
     const std::size_t floats = 8 + (colours ? 4 : 0) + (parts ? 1 : 0);
@@ -365,6 +370,10 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     m_gl.BindVertexArray(0);
+    if (m.releaseAfterUpload) {
+        // Made non-const by its maker, to be let go once the GPU has it.
+        const_cast<Mesh&>(m).ReleaseArrays();
+    }
     return &m_meshes.emplace(mesh.get(), g).first->second;
 }
 

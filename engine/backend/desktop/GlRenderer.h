@@ -154,6 +154,7 @@ private:
     GlState m_gl{m_stats};
     bool m_instancing = true;
     bool m_levelsOfDetail = true;
+    bool m_toldOfReleased = false;
 
     // Scratch of a pass, kept between frames so a steady frame allocates nothing.
     std::vector<Slot> m_slots;

@@ -380,5 +380,30 @@ part Ring torus parent Body pos 0 -0.3 0 scale 1.1 0.5 1.1 color #ffffff
     }
 }
 
+TEST_F(GlRendererTest, MeshesOnlyARendererReadsLeaveTheHeapOnceUploaded) {
+    ModelDescription model;
+    renderer().SetLevelsOfDetail(false); // so the merge drawn is the model's own mesh
+    model.name = "Pair";
+    model.parts.push_back(Part("Left", "Box", {-1, 0, 0}, 0.8f, Color::Red()));
+    model.parts.push_back(Part("Right", "Sphere", {1, 0, 0}, 0.8f, Color(0, 0, 1)));
+    const MergedModel* merged = ModelBuilder::Build(model)->GetComponent<MergedModel>();
+    const std::size_t triangles = merged->mesh->TriangleCount();
+    Vector3 lo, hi;
+    merged->mesh->Bounds(lo, hi);
+    Frame();
+    const std::vector<std::uint8_t> first = m_pixels;
+    EXPECT_TRUE(merged->mesh->released());
+    EXPECT_TRUE(merged->mesh->positions.empty() && merged->mesh->indices.empty());
+    EXPECT_EQ(merged->mesh->TriangleCount(), triangles) << "counts still answer";
+    Vector3 lo2, hi2;
+    merged->mesh->Bounds(lo2, hi2);
+    EXPECT_EQ(lo2, lo);
+    EXPECT_EQ(hi2, hi);
+    EXPECT_FALSE(MeshCache::Get("Sphere")->released()) << "a shared primitive keeps its arrays";
+    Frame();
+    EXPECT_EQ(m_pixels, first) << "drawn from the GPU's copy as before";
+    EXPECT_EQ(At(32, 64).r, 255);
+}
+
 } // namespace
 } // namespace engine
