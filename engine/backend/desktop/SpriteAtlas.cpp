@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -38,6 +41,8 @@ SpriteAtlas::Page* SpriteAtlas::NewPage(int width, int height, bool shared) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     m_pages.push_back(page);
+    Log::Info("SpriteAtlas: page " + std::to_string(m_pages.size()) + " of " + std::to_string(width) + "x" +
+              std::to_string(height) + " px (" + std::to_string(bytes() / 1024) + " KB of sprite pages)");
     return &m_pages.back();
 }
 
