@@ -85,6 +85,9 @@ std::string LayoutReport::Json(engine::UiRenderer& ui, int width, int height, co
     out << "{\"screen\":" << Quoted(screen) << ",\"width\":" << width << ",\"height\":" << height
         << ",\"safeArea\":[" << Number(safe.x) << "," << Number(safe.y) << "," << Number(safe.width) << ","
         << Number(safe.height) << "]";
+    const engine::RenderStats& cost = ui.canvasStats();
+    out << ",\"interface\":{\"drawCalls\":" << cost.drawCalls << ",\"triangles\":" << cost.triangles
+        << ",\"stateChanges\":" << cost.stateChanges << "}";
 
     const std::vector<engine::UIDrawItem> items = engine::UIDrawList::Collect();
     // Index of the last full-screen dim (a modal's backdrop): what is drawn before it is covered.

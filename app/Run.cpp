@@ -20,6 +20,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/backend/desktop/DesktopBackend.h"
 #include "engine/backend/desktop/OpenAlAudioDevice.h"
+#include "engine/backend/desktop/UiRenderer.h"
 #endif
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -186,7 +187,9 @@ std::optional<int> RunWindow(const Options& o) {
                       " frames");
     if (o.debug) {
         const engine::RenderStats& last = backend.renderer().stats();
-        engine::Log::Info("petpen >>> last frame: " + std::to_string(last.drawCalls) + " draw calls, " +
+        const int canvas = backend.ui() != nullptr ? backend.ui()->canvasStats().drawCalls : 0;
+        engine::Log::Info("petpen >>> last frame: " + std::to_string(last.drawCalls) + " draw calls (" +
+                          std::to_string(canvas) + " of them the interface's), " +
                           std::to_string(last.triangles) + " triangles, " +
                           std::to_string(last.stateChanges) + " state changes");
     }

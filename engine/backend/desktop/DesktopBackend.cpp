@@ -26,10 +26,11 @@
 namespace engine {
 namespace {
 
-// Debug mode: the last frame's counts in a small box at the bottom left, over everything.
+// Debug mode: the last frame's counts, and this frame's interface draws (models on it included),
+// in a small box at the bottom left, over everything.
 void DrawStatsOverlay(UiRenderer& ui, const RenderStats& stats, int width, int height) {
     const float scale = std::max(0.5f, static_cast<float>(height) / 800.0f);
-    const Rect box(6.0f * scale, 6.0f * scale, 150.0f * scale, 50.0f * scale);
+    const Rect box(6.0f * scale, 6.0f * scale, 150.0f * scale, 64.0f * scale);
     const auto place = [](UIDrawItem& item, const Rect& r) {
         item.corners = {Vector2(r.xMin(), r.yMin()), Vector2(r.xMin(), r.yMax()), Vector2(r.xMax(), r.yMax()),
                         Vector2(r.xMax(), r.yMin())};
@@ -42,8 +43,9 @@ void DrawStatsOverlay(UiRenderer& ui, const RenderStats& stats, int width, int h
     back.color = Color(0.0f, 0.0f, 0.0f, 0.55f);
     place(back, box);
     char line[160];
-    std::snprintf(line, sizeof line, "draws %d\ntriangles %lld\nstate changes %d", stats.drawCalls,
-                  static_cast<long long>(stats.triangles), stats.stateChanges);
+    std::snprintf(line, sizeof line, "draws %d\ntriangles %lld\nstate changes %d\ninterface draws %d",
+                  stats.drawCalls, static_cast<long long>(stats.triangles), stats.stateChanges,
+                  ui.canvasStats().drawCalls);
     UIDrawItem text;
     text.kind = UIDrawItem::Kind::Text;
     text.text = line;

@@ -48,9 +48,6 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 void FontAtlas::Grow() {
-    if (m_flush) {
-        m_flush();
-    }
     const int old = m_size;
     m_size *= 2;
     std::vector<unsigned char> bigger(static_cast<std::size_t>(m_size) * static_cast<std::size_t>(m_size), 0);

@@ -1,9 +1,10 @@
 #pragma once
 // FontAtlas — one GL texture (single channel) of rasterised glyphs, filled on demand. Glyphs are
-// packed on shelves; when it is full it doubles (up to maxSize), then starts over empty. Before
-// either change it calls the flush hook, so quads already batched with the old contents are drawn
-// first. Entries hold atlas pixels; UVs follow from the current size. It starts at 512 px (the
-// menu and a stage fit in every language at 450 x 800) and grows when a screen needs more.
+// packed on shelves; when it is full it doubles (up to maxSize), keeping every glyph at its
+// pixel, then starts over empty. Before starting over it calls the flush hook, so quads already
+// batched with the old contents are drawn first. Entries hold atlas pixels, and so should the
+// quads' UVs (the size may change under them). It starts at 512 px (the menu and a stage fit in
+// every language at 450 x 800) and grows when a screen needs more.
 #include <cstdint>
 #include <functional>
 #include <unordered_map>

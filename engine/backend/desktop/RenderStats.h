@@ -15,6 +15,17 @@ struct RenderStats {
         ++drawCalls;
         triangles += trianglesDrawn;
     }
+    RenderStats& operator+=(const RenderStats& o) {
+        drawCalls += o.drawCalls;
+        triangles += o.triangles;
+        stateChanges += o.stateChanges;
+        return *this;
+    }
+    // What was counted between an earlier reading and this one.
+    RenderStats operator-(const RenderStats& earlier) const {
+        return {drawCalls - earlier.drawCalls, triangles - earlier.triangles,
+                stateChanges - earlier.stateChanges};
+    }
 };
 
 } // namespace engine

@@ -73,7 +73,8 @@ flat in vec2 vSize;
 flat in vec4 vShape;
 flat in vec4 vFill;
 flat in vec4 vFill2;
-uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;  // unit 0: the font atlas (one channel)
+uniform sampler2D uSprites; // unit 1: the sprite page of the batch
 out vec4 fragColor;
 
 float sdRoundBox(vec2 p, vec2 b, float r) {
@@ -119,7 +120,7 @@ void main() {
     float unit = max(min(half_.x, half_.y), 0.5);
     float d = -1.0;
     if (kind == 0) {
-        colour.a *= texture(uTexture, vUv).r;
+        colour.a *= texture(uGlyphs, vUv / vec2(textureSize(uGlyphs, 0))).r;
     } else if (kind == 1) {
         d = sdRoundBox(p, half_, 0.0);
     } else if (kind == 2) {
@@ -140,7 +141,7 @@ void main() {
         float shaft = sdRoundBox(q - vec2(-0.4, 0.0), vec2(0.5, 0.28), 0.12);
         d = min(head, shaft) * unit;
     } else {
-        colour *= texture(uTexture, vUv);
+        colour *= texture(uSprites, vUv / vec2(textureSize(uSprites, 0)));
         d = sdRoundBox(p, half_, 0.0);
     }
     float coverage = kind == 0 ? 1.0 : clamp(0.5 - d, 0.0, 1.0);
@@ -173,11 +174,6 @@ float Length(Vector2 v) {
 UiRenderer::UiRenderer(FontConfig fonts) : m_fonts(std::move(fonts)) {}
 
 UiRenderer::~UiRenderer() {
-    for (auto& [name, sprite] : m_sprites) {
-        if (sprite.texture != 0) {
-            glDeleteTextures(1, &sprite.texture);
-        }
-    }
     if (m_vbo != 0) {
         glDeleteBuffers(1, &m_vbo);
     }
@@ -191,7 +187,8 @@ bool UiRenderer::Init(std::string& error) {
         return false;
     }
     m_atlas.Init();
-    m_atlas.SetFlushHook([this] { Flush(); });
+    // Quads already batched point at glyphs that are about to go.
+    m_atlas.SetFlushHook([this] { Emit(); });
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -215,60 +212,74 @@ bool UiRenderer::Init(std::string& error) {
 }
 
 void UiRenderer::Draw(int width, int height) {
-    DrawItems(UIDrawList::Collect(), width, height);
+    m_canvasStats = DrawItems(UIDrawList::Collect(), width, height);
 }
 
-void UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int width, int height) {
+RenderStats UiRenderer::DrawItems(const std::vector<UIDrawItem>& items, int width, int height) {
+    m_own = {};
+    m_models = {};
     if (items.empty() || width <= 0 || height <= 0) {
-        return;
+        return {};
     }
     m_width = width;
     m_height = height;
     m_lastLayouts.swap(m_layouts);
     m_layouts.clear();
     glViewport(0, 0, width, height);
+    m_boundSprites = 0;
     BindState();
-    m_boundTexture = m_atlas.texture();
-    glBindTexture(GL_TEXTURE_2D, m_boundTexture);
     m_clipOn = false;
     glDisable(GL_SCISSOR_TEST);
-    int group = -1;
+    m_batchCount = 0;
+    m_group = 0;
+    int run = -1;
     const UIDrawItem* previous = nullptr;
-    m_modelRun.clear();
-    bool runStarts = false;
     for (const UIDrawItem& item : items) {
         const bool model = item.kind == UIDrawItem::Kind::Model;
-        // A graphic in between, or another anchor, starts a new depth group.
-        const bool starts = model && (previous == nullptr || previous->kind != UIDrawItem::Kind::Model ||
-                                      previous->anchor != item.anchor);
-        const bool sameClip = previous != nullptr && item.clipped == previous->clipped &&
-                              (!item.clipped || (item.clipRect.x == previous->clipRect.x &&
-                                                 item.clipRect.y == previous->clipRect.y &&
-                                                 item.clipRect.width == previous->clipRect.width &&
-                                                 item.clipRect.height == previous->clipRect.height));
-        if (!m_modelRun.empty() && (!model || starts || !sameClip)) {
-            DrawModels(group, runStarts);
+        // A graphic in between, or another anchor, starts a new run of models.
+        if (model && (previous == nullptr || previous->kind != UIDrawItem::Kind::Model ||
+                      previous->anchor != item.anchor)) {
+            ++run;
         }
-        SetClip(item.clipped, item.clipRect.x, item.clipRect.y, item.clipRect.width, item.clipRect.height);
+        previous = &item;
         if (model) {
-            group += starts ? 1 : 0;
-            if (m_modelRun.empty()) {
-                runStarts = starts;
+            const Rect& r = item.screenRect;
+            if (m_modelDrawer &&
+                ItemBox(item.clipped, item.clipRect, {r.xMin(), r.yMin(), r.xMax(), r.yMax()}, true)) {
+                Place(&item, run);
             }
-            m_modelRun.push_back(&item);
-        } else if (item.kind == UIDrawItem::Kind::Text) {
+            continue;
+        }
+        m_pending.clear();
+        m_pendingSprites = 0;
+        if (item.kind == UIDrawItem::Kind::Text) {
             DrawText(item);
         } else {
             DrawImage(item, width, height);
         }
-        previous = &item;
+        if (m_pending.empty()) {
+            continue;
+        }
+        Box box{m_pending[0].pos[0], m_pending[0].pos[1], m_pending[0].pos[0], m_pending[0].pos[1]};
+        for (const Vertex& v : m_pending) {
+            box.x0 = std::min(box.x0, v.pos[0]);
+            box.y0 = std::min(box.y0, v.pos[1]);
+            box.x1 = std::max(box.x1, v.pos[0]);
+            box.y1 = std::max(box.y1, v.pos[1]);
+        }
+        if (ItemBox(item.clipped, item.clipRect, box, false)) {
+            Place(nullptr, run);
+        }
     }
-    if (!m_modelRun.empty()) {
-        DrawModels(group, runStarts);
-    }
-    Flush();
+    Emit();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    if (m_stats != nullptr) {
+        *m_stats += m_own; // the models' counts are in there already
+    }
+    RenderStats pass = m_own;
+    pass += m_models;
+    return pass;
 }
 
 void UiRenderer::BindState() {
@@ -279,38 +290,151 @@ void UiRenderer::BindState() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_program.Use();
     glUniform2f(m_program.Uniform("uScreen"), static_cast<float>(m_width), static_cast<float>(m_height));
-    glUniform1i(m_program.Uniform("uTexture"), 0);
+    glUniform1i(m_program.Uniform("uGlyphs"), 0);
+    glUniform1i(m_program.Uniform("uSprites"), 1);
+    // Unit 1 holds the font atlas too until a sprite page is wanted: no sampler is left empty.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_boundSprites != 0 ? m_boundSprites : m_atlas.texture());
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_atlas.texture());
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
 }
 
-void UiRenderer::DrawModels(int group, bool startsGroup) {
-    if (!m_modelDrawer) {
-        m_modelRun.clear();
-        return;
+bool UiRenderer::ItemBox(bool clipped, const Rect& clipRect, Box box, bool model) {
+    m_itemClipped = clipped;
+    std::fill(m_itemClip, m_itemClip + 4, 0);
+    if (clipped) {
+        m_itemClip[0] = static_cast<GLint>(std::floor(clipRect.x));
+        m_itemClip[1] = static_cast<GLint>(std::floor(clipRect.y));
+        m_itemClip[2] =
+            std::max(0, static_cast<GLint>(std::ceil(clipRect.x + clipRect.width)) - m_itemClip[0]);
+        m_itemClip[3] =
+            std::max(0, static_cast<GLint>(std::ceil(clipRect.y + clipRect.height)) - m_itemClip[1]);
+        box.x0 = std::max(box.x0, static_cast<float>(m_itemClip[0]));
+        box.y0 = std::max(box.y0, static_cast<float>(m_itemClip[1]));
+        box.x1 = std::min(box.x1, static_cast<float>(m_itemClip[0] + m_itemClip[2]));
+        box.y1 = std::min(box.y1, static_cast<float>(m_itemClip[1] + m_itemClip[3]));
+        if (box.x0 >= box.x1 || box.y0 >= box.y1) {
+            return false;
+        }
     }
-    Flush();
-    m_modelDrawer(m_modelRun, group, startsGroup, m_width, m_height);
-    m_modelRun.clear();
-    // The model drawer leaves its own program, buffers and blending behind.
-    BindState();
-    glBindTexture(GL_TEXTURE_2D, m_boundTexture);
-    CountStateChange();
+    // Pixels are covered by their centres, so quads whose boxes only touch share none. A model's
+    // box is its full mesh's: a coarser level of detail may stray half a pixel outside it.
+    const float margin = model ? 1.0f : 1.0f / 16.0f;
+    m_itemBox = {box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin};
+    return true;
 }
 
-void UiRenderer::SetClip(bool clipped, float x, float y, float w, float h) {
-    GLint box[4] = {0, 0, 0, 0};
-    if (clipped) {
-        box[0] = static_cast<GLint>(std::floor(x));
-        box[1] = static_cast<GLint>(std::floor(y));
-        box[2] = std::max(0, static_cast<GLint>(std::ceil(x + w)) - box[0]);
-        box[3] = std::max(0, static_cast<GLint>(std::ceil(y + h)) - box[1]);
+void UiRenderer::Place(const UIDrawItem* model, int run) {
+    const Box& box = m_itemBox;
+    const auto sameClip = [this](const Batch& b) {
+        return b.clipped == m_itemClipped && (!b.clipped || std::equal(b.clip, b.clip + 4, m_itemClip));
+    };
+    // The last batch holding something this overlaps: the item is drawn after it, or in it.
+    std::size_t after = 0;
+    bool overlapsInAfter = false;
+    for (std::size_t i = m_batchCount; i-- > 0;) {
+        const Batch& b = m_batches[i];
+        if (b.bounds.Overlaps(box) &&
+            std::any_of(b.boxes.begin(), b.boxes.end(), [&box](const Box& o) { return o.Overlaps(box); })) {
+            after = i;
+            overlapsInAfter = true;
+            break;
+        }
     }
+    Batch* target = nullptr;
+    for (std::size_t i = after; i < m_batchCount && target == nullptr; ++i) {
+        Batch& b = m_batches[i];
+        if (b.models != (model != nullptr) || !sameClip(b)) {
+            continue;
+        }
+        if (model != nullptr) {
+            // Drawn in one depth group: only models of one run may overlap there.
+            bool clear = true;
+            if (i == after && overlapsInAfter) {
+                for (std::size_t k = 0; k < b.boxes.size() && clear; ++k) {
+                    clear = b.runs[k] == run || !b.boxes[k].Overlaps(box);
+                }
+            }
+            if (clear) {
+                target = &b;
+            }
+        } else if (m_pendingSprites == 0 || b.sprites == 0 || b.sprites == m_pendingSprites) {
+            target = &b;
+        }
+    }
+    if (target == nullptr) {
+        if (m_batchCount == m_batches.size()) {
+            m_batches.emplace_back();
+        }
+        target = &m_batches[m_batchCount++];
+        target->models = model != nullptr;
+        target->clipped = m_itemClipped;
+        std::copy(m_itemClip, m_itemClip + 4, target->clip);
+        target->sprites = 0;
+        target->bounds = box;
+        target->boxes.clear();
+        target->runs.clear();
+        target->vertices.clear();
+        target->items.clear();
+    }
+    target->bounds = {std::min(target->bounds.x0, box.x0), std::min(target->bounds.y0, box.y0),
+                      std::max(target->bounds.x1, box.x1), std::max(target->bounds.y1, box.y1)};
+    target->boxes.push_back(box);
+    if (model != nullptr) {
+        target->runs.push_back(run);
+        target->items.push_back(model);
+    } else {
+        if (m_pendingSprites != 0) {
+            target->sprites = m_pendingSprites;
+        }
+        target->vertices.insert(target->vertices.end(), m_pending.begin(), m_pending.end());
+    }
+}
+
+void UiRenderer::Emit() {
+    if (m_batchCount == 0) {
+        return;
+    }
+    m_stream.clear();
+    for (std::size_t i = 0; i < m_batchCount; ++i) {
+        Batch& b = m_batches[i];
+        b.first = m_stream.size();
+        m_stream.insert(m_stream.end(), b.vertices.begin(), b.vertices.end());
+    }
+    if (!m_stream.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_stream.size() * sizeof(Vertex)),
+                     m_stream.data(), GL_STREAM_DRAW);
+    }
+    for (std::size_t i = 0; i < m_batchCount; ++i) {
+        const Batch& b = m_batches[i];
+        ApplyClip(b.clipped, b.clip);
+        if (b.models) {
+            const RenderStats before = m_stats != nullptr ? *m_stats : RenderStats{};
+            m_modelDrawer(b.items, m_group++, true, m_width, m_height);
+            if (m_stats != nullptr) {
+                m_models += *m_stats - before;
+            }
+            // The model drawer leaves its own program, buffers, textures and blending behind.
+            BindState();
+            CountStateChange();
+            continue;
+        }
+        if (b.sprites != 0) {
+            BindSprites(b.sprites);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.vertices.size()));
+        m_own.Draw(static_cast<std::int64_t>(b.vertices.size() / 3));
+    }
+    m_batchCount = 0;
+}
+
+void UiRenderer::ApplyClip(bool clipped, const GLint (&box)[4]) {
     if (clipped == m_clipOn && (!clipped || std::equal(box, box + 4, m_clip))) {
         return;
     }
-    Flush();
     CountStateChange();
     m_clipOn = clipped;
     std::copy(box, box + 4, m_clip);
@@ -322,28 +446,15 @@ void UiRenderer::SetClip(bool clipped, float x, float y, float w, float h) {
     }
 }
 
-void UiRenderer::UseTexture(GLuint texture) {
-    if (texture == m_boundTexture) {
+void UiRenderer::BindSprites(GLuint page) {
+    if (page == m_boundSprites) {
         return;
     }
-    Flush();
     CountStateChange();
-    m_boundTexture = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-void UiRenderer::Flush() {
-    if (m_vertices.empty()) {
-        return;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
-                 m_vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
-    if (m_stats != nullptr) {
-        m_stats->Draw(static_cast<std::int64_t>(m_vertices.size() / 3));
-    }
-    m_vertices.clear();
+    m_boundSprites = page;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, page);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void UiRenderer::Quad(const float (&corners)[4][2], const float (&uv)[4][2], float w, float h,
@@ -365,14 +476,14 @@ void UiRenderer::Quad(const float (&corners)[4][2], const float (&uv)[4][2], flo
         std::copy(shape, shape + 4, v.shape);
         std::copy(fill, fill + 4, v.fill);
         std::copy(fill2, fill2 + 4, v.fill2);
-        m_vertices.push_back(v);
+        m_pending.push_back(v);
     }
 }
 
-GLuint UiRenderer::SpriteTexture(const std::string& name, int& w, int& h) {
+const SpriteAtlas::Entry& UiRenderer::SpriteEntry(const std::string& name) {
     auto it = m_sprites.find(name);
     if (it == m_sprites.end()) {
-        Sprite sprite;
+        SpriteAtlas::Entry entry;
         if (!name.empty() && name.find(':') == std::string::npos) {
             const std::optional<std::string> file = Resources::Resolve("Sprites/" + name);
             if (file && std::filesystem::path(*file).extension() == ".png") {
@@ -380,19 +491,15 @@ GLuint UiRenderer::SpriteTexture(const std::string& name, int& w, int& h) {
                 const std::optional<ImageFile::Pixels> image =
                     bytes ? ImageFile::Decode(*bytes) : std::optional<ImageFile::Pixels>();
                 if (image) {
-                    sprite.width = image->width;
-                    sprite.height = image->height;
-                    glGenTextures(1, &sprite.texture);
-                    glBindTexture(GL_TEXTURE_2D, sprite.texture);
-                    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                    // Rows go bottom-up in GL; the quad's UVs flip instead of the pixels.
-                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sprite.width, sprite.height, 0, GL_RGBA,
-                                 GL_UNSIGNED_BYTE, image->rgba.data());
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                    glBindTexture(GL_TEXTURE_2D, m_boundTexture);
+                    // Rows go top-down into the page; the quad's UVs flip instead of the pixels.
+                    entry = m_spriteAtlas.Add(*image);
+                    // Adding bound the page to unit 0, where the font atlas belongs.
+                    glBindTexture(GL_TEXTURE_2D, m_atlas.texture());
+                    if (entry.page == 0) {
+                        Log::Warning("UiRenderer: sprite '" + *file + "' is larger than a texture may be (" +
+                                     std::to_string(image->width) + "x" + std::to_string(image->height) +
+                                     "); drawn as a shape");
+                    }
                 } else {
                     Log::Warning("UiRenderer: sprite '" + *file +
                                  "' is not a readable PNG; drawn as a shape");
@@ -401,11 +508,9 @@ GLuint UiRenderer::SpriteTexture(const std::string& name, int& w, int& h) {
                 Log::Info("UiRenderer: no image for sprite '" + name + "'; drawn as a rounded rectangle");
             }
         }
-        it = m_sprites.emplace(name, sprite).first;
+        it = m_sprites.emplace(name, entry).first;
     }
-    w = it->second.width;
-    h = it->second.height;
-    return it->second.texture;
+    return it->second;
 }
 
 void UiRenderer::DrawImage(const UIDrawItem& item, int width, int height) {
@@ -421,10 +526,15 @@ void UiRenderer::DrawImage(const UIDrawItem& item, int width, int height) {
     float shape[4] = {static_cast<float>(kRounded), 0, 0, 0};
     float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
 
-    int texW = 0, texH = 0;
-    const GLuint texture = SpriteTexture(item.sprite, texW, texH);
-    if (texture != 0) {
+    const SpriteAtlas::Entry& sprite = SpriteEntry(item.sprite);
+    const int texW = sprite.width, texH = sprite.height;
+    if (sprite.page != 0) {
         shape[0] = kTexture;
+        const auto x0 = static_cast<float>(sprite.x), y0 = static_cast<float>(sprite.y);
+        const auto x1 = static_cast<float>(sprite.x + sprite.width),
+                   y1 = static_cast<float>(sprite.y + sprite.height);
+        const float page[4][2] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+        std::copy(&page[0][0], &page[0][0] + 8, &uv[0][0]);
         if (item.preserveAspect && texW > 0 && texH > 0) {
             // Shrink the quad about its centre to the sprite's aspect.
             const float aspect = static_cast<float>(texW) / static_cast<float>(texH);
@@ -439,16 +549,16 @@ void UiRenderer::DrawImage(const UIDrawItem& item, int width, int height) {
             w *= sx;
             h *= sy;
         }
-        UseTexture(texture);
+        m_pendingSprites = sprite.page;
     } else {
-        const UiSprite sprite = UiSprite::Parse(item.sprite);
+        const UiSprite shapeName = UiSprite::Parse(item.sprite);
         const float scale = item.pixelScale > 0.0f ? item.pixelScale : 1.0f;
-        switch (sprite.shape) {
+        switch (shapeName.shape) {
         case UiSprite::Shape::Rect:
             shape[0] = kRect;
             break;
         case UiSprite::Shape::RoundedRect: {
-            shape[1] = sprite.radius * scale;
+            shape[1] = shapeName.radius * scale;
             // A plain rectangle over the whole screen (a backdrop, a dimmer) keeps square corners.
             const bool coversScreen = item.screenRect.xMin() <= 0.5f && item.screenRect.yMin() <= 0.5f &&
                                       item.screenRect.xMax() >= static_cast<float>(width) - 0.5f &&
@@ -472,7 +582,7 @@ void UiRenderer::DrawImage(const UIDrawItem& item, int width, int height) {
             break;
         case UiSprite::Shape::Arrow:
             shape[0] = kArrow;
-            shape[2] = static_cast<float>(sprite.direction);
+            shape[2] = static_cast<float>(shapeName.direction);
             break;
         }
     }
@@ -581,7 +691,8 @@ void UiRenderer::DrawText(const UIDrawItem& item) {
     const float k = layout.px / static_cast<float>(rasterPx);
 
     // Fetch every glyph first: if the atlas starts over meanwhile, fetch again (once).
-    std::vector<const FontAtlas::Entry*> entries(layout.glyphs.size(), nullptr);
+    std::vector<const FontAtlas::Entry*>& entries = m_glyphEntries;
+    entries.assign(layout.glyphs.size(), nullptr);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int resets = m_atlas.resets();
         for (std::size_t i = 0; i < layout.glyphs.size(); ++i) {
@@ -593,11 +704,9 @@ void UiRenderer::DrawText(const UIDrawItem& item) {
             break;
         }
     }
-    UseTexture(m_atlas.texture());
     const float color[4] = {item.color.r, item.color.g, item.color.b, item.color.a};
     const float shape[4] = {static_cast<float>(kText), 0, 0, 0};
     const float none[4] = {kNoFill, 0, 0, 0};
-    const float inv = 1.0f / static_cast<float>(m_atlas.size());
     for (std::size_t i = 0; i < layout.glyphs.size(); ++i) {
         const FontAtlas::Entry* e = entries[i];
         if (e == nullptr || e->width == 0) {
@@ -616,9 +725,9 @@ void UiRenderer::DrawText(const UIDrawItem& item) {
         const auto at = [&](float gx, float gy) { return tl + ex * gx + ey * gy; };
         const Vector2 p[4] = {at(gx0, gy1), at(gx0, gy0), at(gx1, gy0), at(gx1, gy1)};
         const float corners[4][2] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}};
-        const float u0 = static_cast<float>(e->x) * inv, v0 = static_cast<float>(e->y) * inv;
-        const float u1 = static_cast<float>(e->x + e->width) * inv,
-                    v1 = static_cast<float>(e->y + e->height) * inv;
+        // Atlas texels: they stay right when the atlas grows under batched quads.
+        const auto u0 = static_cast<float>(e->x), v0 = static_cast<float>(e->y);
+        const auto u1 = static_cast<float>(e->x + e->width), v1 = static_cast<float>(e->y + e->height);
         const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
         Quad(corners, uv, gx1 - gx0, gy1 - gy0, color, shape, none, none);
     }

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/backend/desktop/DesktopBackend.h"
 #include "engine/backend/desktop/FontLibrary.h"
+#include "engine/backend/desktop/GlRenderer.h"
 #include "engine/backend/desktop/Screenshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -224,13 +226,59 @@ TEST_F(UiRendererTest, AtlasGrowsThenStartsOverWhenFull) {
     EXPECT_EQ(firstSize, 64);
     EXPECT_EQ(atlas.size(), 128);
     EXPECT_GE(atlas.resets(), 1);
-    EXPECT_GE(flushes, 2); // once before growing, once before starting over
+    // Only before starting over: growing keeps every glyph at its pixel.
+    EXPECT_EQ(flushes, atlas.resets());
     // The same glyph again is served from the atlas, not rasterised anew.
     const int count = atlas.glyphCount();
     atlas.Get(face, face.FindGlyph(U'一' + 39), 28);
     EXPECT_EQ(atlas.glyphCount(), count);
     // A glyph larger than the whole atlas is refused, not drawn out of bounds.
     EXPECT_EQ(atlas.Get(face, face.FindGlyph(U'一'), 400), nullptr);
+}
+
+TEST_F(UiRendererTest, TextBatchedBeforeTheAtlasGrowsStillDraws) {
+    if (s_renderer->fonts().Stack("").empty()) {
+        GTEST_SKIP() << "no fonts here";
+    }
+    UIDrawItem label = Box(4, 40, 120, 48);
+    label.kind = UIDrawItem::Kind::Text;
+    label.color = Color::White();
+    label.text = "Hi 42";
+    label.fontSize = 24;
+    // Off the frame, in the same batch: large glyphs enough to make the atlas grow.
+    std::vector<UIDrawItem> items = {label};
+    for (int px = 60; px <= 120; px += 4) {
+        UIDrawItem big = label;
+        big.corners = {Vector2{200, 0}, Vector2{200, 400}, Vector2{1400, 400}, Vector2{1400, 0}};
+        big.screenRect = Rect(200, 0, 1200, 400);
+        big.text = "ABCDEFGH";
+        big.fontSize = px;
+        items.push_back(big);
+    }
+    const auto frame = [this](UiRenderer& ui, const std::vector<UIDrawItem>& drawn) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.DrawItems(drawn, kSize, kSize);
+        glFinish();
+        return Screenshot::ReadPixels(kSize, kSize);
+    };
+    UiRenderer alone, grown;
+    std::string error;
+    ASSERT_TRUE(alone.Init(error)) << error;
+    ASSERT_TRUE(grown.Init(error)) << error;
+    const auto expected = frame(alone, {label});
+    const int startSize = grown.atlas().size();
+    const auto seen = frame(grown, items);
+    ASSERT_GT(grown.atlas().size(), startSize);
+    ASSERT_EQ(grown.atlas().resets(), 0);
+    int lit = 0, wrong = 0;
+    for (std::size_t i = 0; i < expected.size(); i += 4) {
+        lit += expected[i] > 128 ? 1 : 0;
+        wrong += std::abs(expected[i] - seen[i]) > 2 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(wrong, 0);
 }
 
 // Builders for a canvas at scale 1, so canvas units are the test frame's pixels.
@@ -332,6 +380,264 @@ TEST_F(UiRendererTest, ModelsUnderAnchorsDrawInCanvasOrder) {
         const Pixel p = At(x, y);
         EXPECT_EQ(p.r + p.g + p.b, 0) << x << "," << y;
     }
+    World::Reset();
+}
+
+// Small PNG sprites (and one larger than half a sprite page) in a scratch asset folder that
+// borrows the real fonts.
+class UiRendererSpriteTest : public UiRendererTest {
+protected:
+    void SetUp() override {
+        UiRendererTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const std::filesystem::path real = Resources::Root();
+        // One folder per test: ctest runs them side by side.
+        m_root = std::filesystem::path(::testing::TempDir()) /
+                 (std::string("petpen-ui-sprites-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root / "Sprites");
+        if (std::filesystem::exists(real / "Font")) {
+            std::filesystem::create_directory_symlink(real / "Font", m_root / "Font");
+        }
+        // Quarters: red top-left, green top-right, blue bottom-left, white bottom-right.
+        WriteSprite("quarters", 8, 8, [](int x, int y) -> Pixel {
+            if (y < 4) {
+                return x < 4 ? Pixel{255, 0, 0} : Pixel{0, 255, 0};
+            }
+            return x < 4 ? Pixel{0, 0, 255} : Pixel{255, 255, 255};
+        });
+        WriteSprite("yellow", 6, 6, [](int, int) { return Pixel{255, 255, 0}; });
+        // Over half a page on a side: each gets a page of its own.
+        WriteSprite("big_cyan", 300, 20, [](int, int) { return Pixel{0, 255, 255}; });
+        WriteSprite("big_magenta", 300, 20, [](int, int) { return Pixel{255, 0, 255}; });
+        Resources::SetRoot(m_root.string());
+    }
+    void TearDown() override {
+        Resources::SetRoot("");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    template <typename F> void WriteSprite(const char* name, int w, int h, F colour) {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Pixel p = colour(x, y);
+                rgba.insert(rgba.end(), {static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g),
+                                         static_cast<std::uint8_t>(p.b), 255});
+            }
+        }
+        ASSERT_TRUE(
+            Screenshot::WritePng((m_root / "Sprites" / (std::string(name) + ".png")).string(), w, h, rgba));
+    }
+
+    static UIDrawItem Sprite(float x, float y, float w, float h, const char* name) {
+        UIDrawItem item = Box(x, y, w, h, name);
+        item.color = Color::White();
+        return item;
+    }
+    static UIDrawItem Label(float x, float y, const char* text) {
+        UIDrawItem item = Box(x, y, 60, 20);
+        item.kind = UIDrawItem::Kind::Text;
+        item.color = Color::White();
+        item.text = text;
+        item.fontSize = 12;
+        return item;
+    }
+    static UIDrawItem Clipped(UIDrawItem item, const Rect& clip) {
+        item.clipped = true;
+        item.clipRect = clip;
+        return item;
+    }
+
+    std::filesystem::path m_root;
+};
+
+TEST_F(UiRendererSpriteTest, DrawCallsGrowOnlyWhereOverlapDemandsABreak) {
+    const Rect left(0, 0, 64, kSize), right(64, 0, 64, kSize), all(0, 0, kSize, kSize);
+    struct Case {
+        const char* name;
+        int n;
+        // The i-th item of the canvas.
+        std::function<UIDrawItem(int)> item;
+        int draws;
+    };
+    // Shapes, both small sprites and texts, every one over the ones before, under one clip.
+    const auto mixed = [&all](int i) {
+        const float x = static_cast<float>(i % 5) * 8, y = static_cast<float>(i % 7) * 8;
+        switch (i % 4) {
+        case 0:
+            return Clipped(Box(x, y, 50, 50, "round:8"), all);
+        case 1:
+            return Clipped(Sprite(x, y, 40, 40, "quarters"), all);
+        case 2:
+            return Clipped(Label(x, y, "Ab 12"), all);
+        default:
+            return Clipped(Sprite(x, y, 30, 30, "yellow"), all);
+        }
+    };
+    const Case cases[] = {
+        {"mixed_8", 8, mixed, 1},
+        {"mixed_200", 200, mixed, 1},
+        // Two masks side by side take turns: nothing of one covers the other.
+        {"masks_apart", 40,
+         [&](int i) { return Clipped(Box(i % 2 == 0 ? 0 : 68, 10, 60, 40), i % 2 == 0 ? left : right); }, 2},
+        // Masks taking turns over one spot: each item must follow the one before.
+        {"masks_stacked", 12, [&](int i) { return Clipped(Box(20, 20, 60, 60), i % 2 == 0 ? left : all); },
+         12},
+        // Sprites on two pages taking turns, apart and over one another.
+        {"pages_apart", 40,
+         [](int i) {
+             return Sprite(0, static_cast<float>(i % 2) * 64, 120, 20,
+                           i % 2 == 0 ? "big_cyan" : "big_magenta");
+         },
+         2},
+        {"pages_stacked", 10,
+         [](int i) { return Sprite(0, 40, 120, 20, i % 2 == 0 ? "big_cyan" : "big_magenta"); }, 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<UIDrawItem> items;
+        for (int i = 0; i < c.n; ++i) {
+            items.push_back(c.item(i));
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const RenderStats cost = s_renderer->DrawItems(items, kSize, kSize);
+        EXPECT_EQ(cost.drawCalls, c.draws) << c.name;
+    }
+    EXPECT_EQ(s_renderer->sprites().pageCount(), 3); // the small sprites share one
+}
+
+TEST_F(UiRendererSpriteTest, SpritesFromSharedPagesKeepTheirPicturesAndOrder) {
+    // The quarters sprite large, a yellow one over its middle, the cut-off magenta page after a
+    // cyan one on the same rows.
+    Draw({Sprite(0, 0, 128, 128, "quarters"), Sprite(56, 56, 16, 16, "yellow"),
+          Sprite(0, 100, 128, 20, "big_cyan"), Sprite(64, 100, 128, 20, "big_magenta")});
+    struct Expect {
+        const char* what;
+        int x, y;
+        Pixel colour;
+    };
+    const Expect expects[] = {
+        {"top-left quarter", 20, 80, {255, 0, 0}},
+        {"top-right quarter", 108, 80, {0, 255, 0}},
+        {"bottom-left quarter", 20, 20, {0, 0, 255}},
+        {"bottom-right quarter", 108, 20, {255, 255, 255}},
+        {"sprite over sprite", 64, 64, {255, 255, 0}},
+        {"edge of a sprite on a shared page", 1, 1, {0, 0, 255}},
+        {"edge beside another sprite on the page", 126, 20, {255, 255, 255}},
+        {"second page after the first", 100, 110, {255, 0, 255}},
+        {"first page where the second is not", 30, 110, {0, 255, 255}},
+    };
+    for (const Expect& e : expects) {
+        const Pixel p = At(e.x, e.y);
+        EXPECT_NEAR(p.r, e.colour.r, 8) << e.what;
+        EXPECT_NEAR(p.g, e.colour.g, 8) << e.what;
+        EXPECT_NEAR(p.b, e.colour.b, 8) << e.what;
+    }
+}
+
+TEST_F(UiRendererTest, ModelsSplitTheStreamOnlyWhereTheyOverlap) {
+    World::Reset();
+    // Models the canvas would hold, drawn through the 3D renderer; no camera sees them.
+    const auto model = [](const char* name, Color colour) {
+        auto* renderer = GameObject::Create(name)->AddComponent<MeshRenderer>();
+        renderer->mesh = std::make_shared<const Mesh>(Mesh::Box());
+        renderer->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit, colour));
+        return renderer;
+    };
+    MeshRenderer* green = model("Green", Color(0, 1, 0));
+    MeshRenderer* green2 = model("Green 2", Color(0, 1, 0));
+    MeshRenderer* magenta = model("Magenta", Color(1, 0, 1));
+    const GameObject* slotA = GameObject::Create("Slot A");
+    const GameObject* slotB = GameObject::Create("Slot B");
+    const auto modelItem = [](const MeshRenderer* r, const GameObject* anchor, Vector3 centre, float size) {
+        UIDrawItem item = Box(centre.x - size / 2, centre.y - size / 2, size, size);
+        item.kind = UIDrawItem::Kind::Model;
+        item.model = r;
+        item.anchor = anchor;
+        item.modelMatrix = Matrix4x4::TRS(centre, Quaternion::Identity(), {size, size, size});
+        item.color = Color::White();
+        return item;
+    };
+    const auto blue = [](float x, float y) {
+        UIDrawItem item = Box(x - 5, y - 5, 10, 10);
+        item.color = Color(0, 0, 1);
+        return item;
+    };
+    UIDrawItem white = Box(70, 0, 58, 60);
+    white.color = Color::White();
+    UIDrawItem yellow = Box(70, 50, 58, 78);
+    yellow.color = Color(1, 1, 0);
+
+    UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    std::vector<std::size_t> calls; // models handed over per call
+    GlRenderer& gl = s_backend->renderer();
+    ui.SetModelDrawer(
+        [&](const std::vector<const UIDrawItem*>& models, int group, bool starts, int w, int h) {
+            calls.push_back(models.size());
+            gl.DrawInterfaceModels(models, group, starts, w, h);
+        });
+    const auto frame = [&](const std::vector<UIDrawItem>& items) {
+        calls.clear();
+        gl.Render(kSize, kSize); // a frame of the 3D renderer to draw the models in
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const RenderStats cost = ui.DrawItems(items, kSize, kSize);
+        glFinish();
+        m_pixels = Screenshot::ReadPixels(kSize, kSize);
+        return cost;
+    };
+    struct Expect {
+        const char* what;
+        int x, y;
+        Pixel colour;
+    };
+    const auto check = [this](const char* scene, std::initializer_list<Expect> expects) {
+        for (const Expect& e : expects) {
+            const Pixel p = At(e.x, e.y);
+            EXPECT_NEAR(p.r, e.colour.r, 8) << scene << ": " << e.what;
+            EXPECT_NEAR(p.g, e.colour.g, 8) << scene << ": " << e.what;
+            EXPECT_NEAR(p.b, e.colour.b, 8) << scene << ": " << e.what;
+        }
+    };
+
+    // Two pets on a red panel, each under a blue badge, and panels beside them in between.
+    const std::vector<UIDrawItem> apart = {Box(0, 0, 64, kSize),
+                                           modelItem(green, slotA, {32, 40, 0}, 30),
+                                           blue(32, 40),
+                                           white,
+                                           modelItem(green2, slotB, {32, 100, 0}, 30),
+                                           blue(32, 100),
+                                           yellow};
+    frame(apart);
+    // Panels, then both pets at once, then both badges.
+    EXPECT_EQ(calls, std::vector<std::size_t>{2});
+    check("apart", {{"badge over the first pet", 32, 40, {0, 0, 255}},
+                    {"first pet over the panel", 22, 40, {0, 255, 0}},
+                    {"badge over the second pet", 32, 100, {0, 0, 255}},
+                    {"second pet", 42, 100, {0, 255, 0}},
+                    {"panel", 5, 70, {255, 0, 0}},
+                    {"later panel over an earlier one", 100, 55, {255, 255, 0}},
+                    {"earlier panel", 100, 20, {255, 255, 255}}});
+
+    // The second pet, farther back, now stands over a corner of the first (not its badge): it is
+    // still drawn in front, in a depth group of its own.
+    std::vector<UIDrawItem> over = apart;
+    over[4] = modelItem(magenta, slotB, {56, 64, 40}, 30);
+    over[5] = blue(60, 70);
+    frame(over);
+    EXPECT_EQ(calls, (std::vector<std::size_t>{1, 1}));
+    check("over", {{"later pet over the earlier one", 44, 52, {255, 0, 255}},
+                   {"earlier pet where the later is not", 22, 32, {0, 255, 0}},
+                   {"first badge", 32, 40, {0, 0, 255}},
+                   {"second badge", 60, 70, {0, 0, 255}}});
     World::Reset();
 }
 
