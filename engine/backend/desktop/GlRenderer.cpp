@@ -456,7 +456,7 @@ void GlRenderer::Render(int width, int height) {
         m_gl.PolygonOffset(false);
         m_gl.BindVertexArray(0);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        // The interface leaves texture unit 0 active and binds its own textures there.
+        // The interface binds its own textures (units 0 and 1) and leaves unit 0 active.
         glActiveTexture(GL_TEXTURE0);
         m_overlay(width, height);
         m_gl.Forget();
