@@ -27,7 +27,8 @@ constexpr GLuint kPos = 0, kNormal = 1, kUv = 2, kColor = 3, kPart = 4;
 // lies in front without clearing; the buffer is cleared once every kDepthSlices groups.
 constexpr int kDepthSlices = 64;
 // The part texture: each part is kTexelsPerPart RGBA floats in a row of kPartsPerRow parts.
-//   0-2 model matrix rows; 3 drawn lit, casts its shadow, shadow plane height; 4 colour; 5 rim;
+//   0-2 model matrix rows; 3 drawn lit, casts its shadow, shadow plane height, normal scale;
+//   4 colour; 5 rim;
 //   6 shading mode. The vertex shader reads 0-3 and makes the normal matrix from the model
 //   matrix; the fragment shader reads 4-6 (far fewer fragments than vertices when pets are small).
 constexpr int kTexelsPerPart = 7;
@@ -61,7 +62,8 @@ void main() {
     vPart = part;
     vUv = aUv;
     vColor = aColor;
-    if (Part(part, 3).x < 0.5) {
+    vec4 flags = Part(part, 3);
+    if (flags.x < 0.5) {
         // Not drawn in this pass: every corner outside the view, so nothing is rasterised.
         vNormal = vec3(0.0, 1.0, 0.0);
         vWorld = vec3(0.0);
@@ -73,13 +75,11 @@ void main() {
     vec4 world = vec4(dot(a, p), dot(b, p), dot(c, p), 1.0);
     vWorld = world.xyz;
     // The normal matrix from the model matrix's cofactors (its inverse transpose times the
-    // determinant), brought to about unit length by a factor of the part's own: the fragment
+    // determinant), brought to about unit length by the part's factor (flags.w): the fragment
     // shader normalizes in medium precision (16 bits on phones), where an interface model's
     // cofactors, hundreds of pixels squared, would overflow.
     vec3 bc = cross(b.xyz, c.xyz), ca = cross(c.xyz, a.xyz), ab = cross(a.xyz, b.xyz);
-    float det = dot(a.xyz, bc);
-    float unit = det == 0.0 ? 1.0 : sign(det) / pow(abs(det), 2.0 / 3.0);
-    vNormal = vec3(dot(bc, aNormal), dot(ca, aNormal), dot(ab, aNormal)) * unit;
+    vNormal = vec3(dot(bc, aNormal), dot(ca, aNormal), dot(ab, aNormal)) * flags.w;
     gl_Position = uViewProj * world;
 }
 )";
@@ -224,6 +224,10 @@ void WritePart(float* out, const Matrix4x4& model) {
         }
     }
     std::fill(out + 12, out + kFloatsPerPart, 0.0f);
+    // What brings the cofactors the vertex shader makes its normal matrix from to about unit
+    // length (keeping a mirror's sign): once a part here, not once a vertex there.
+    const float det = Determinant3(model);
+    out[kFlagsTexel * 4 + 3] = det == 0.0f ? 1.0f : std::copysign(1.0f / std::cbrt(det * det), det);
 }
 
 } // namespace
