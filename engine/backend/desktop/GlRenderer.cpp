@@ -431,7 +431,7 @@ void GlRenderer::Render(int width, int height) {
     m_partCursor = 0;
     // Looked up once a frame: finding the light scans the world, and every draw needs it.
     m_light = Light::Main();
-    m_lightDirection = Light::MainDirection();
+    m_lightDirection = m_light != nullptr ? m_light->direction() : Light::MainDirection();
     if (++m_frame % 120 == 0) {
         ReleaseStaleMeshes();
     }
