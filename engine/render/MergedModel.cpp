@@ -151,8 +151,9 @@ MergedModel* MergedModel::Attach(GameObject& root, const std::vector<MeshRendere
 }
 
 float MergedModel::LevelScale(int level) {
-    // Two levels to each halving of the size on screen, from 256 pixels a unit down.
-    return 256.0f * std::exp2(-0.5f * static_cast<float>(std::max(level, 1) - 1));
+    // Four levels to each halving of the size on screen, from 256 pixels a unit down to 4: a
+    // model is drawn at most a fifth finer than its size needs.
+    return 256.0f * std::exp2(-0.25f * static_cast<float>(std::max(level, 1) - 1));
 }
 
 int MergedModel::LevelFor(float pixelsPerUnit) {

@@ -53,7 +53,7 @@ public:
         std::vector<Range> ranges;
     };
 
-    static constexpr int kLevels = 14;
+    static constexpr int kLevels = 26;
     static constexpr float kMaxErrorPixels = 0.5f;
 
     std::shared_ptr<const Mesh> mesh; // level 0: every part as built

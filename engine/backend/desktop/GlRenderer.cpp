@@ -53,27 +53,35 @@ uniform int uBase;
 uniform int uStride;
 uniform mat4 uViewProj;
 out vec3 vNormal;
+#ifndef PLAIN
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+#endif
 flat out highp int vPart;
 void main() {
     int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
     vPart = part;
+#ifndef PLAIN
     vUv = aUv;
     vColor = aColor;
+#endif
     vec4 flags = Part(part, 3);
     if (flags.x < 0.5) {
         // Not drawn in this pass: every corner outside the view, so nothing is rasterised.
         vNormal = vec3(0.0, 1.0, 0.0);
+#ifndef PLAIN
         vWorld = vec3(0.0);
+#endif
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
     vec4 a = Part(part, 0), b = Part(part, 1), c = Part(part, 2);
     vec4 p = vec4(aPos, 1.0);
     vec4 world = vec4(dot(a, p), dot(b, p), dot(c, p), 1.0);
+#ifndef PLAIN
     vWorld = world.xyz;
+#endif
     // The normal matrix from the model matrix's cofactors (its inverse transpose times the
     // determinant), brought to about unit length by the part's factor (flags.w): the fragment
     // shader normalizes in medium precision (16 bits on phones), where an interface model's
@@ -88,9 +96,11 @@ void main() {
 const char* kLitFs = "#version 300 es\n"
                      "precision mediump float;\n" PETPEN_PART_FETCH R"(
 in vec3 vNormal;
+#ifndef PLAIN
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+#endif
 flat in highp int vPart;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -103,7 +113,11 @@ void main() {
     vec4 vTint = Part(vPart, 4);
     vec4 vRim = Part(vPart, 5);
     int mode = int(Part(vPart, 6).x + 0.5); // 0 toon, 1 unlit, 2 grey
+#ifdef PLAIN
+    vec4 base = vTint;
+#else
     vec4 base = vTint * vColor * texture(uTexture, vUv);
+#endif
     if (mode == 1) {
         fragColor = base;
         return;
@@ -113,7 +127,11 @@ void main() {
         base.rgb = vec3(0.38 + 0.4 * l);
     }
     vec3 n = normalize(vNormal);
+#ifdef PLAIN
+    vec3 toEye = -uCameraForward;
+#else
     vec3 toEye = uOrthographic == 1 ? -uCameraForward : normalize(uCameraPos - vWorld);
+#endif
     float d = dot(n, -uLightDir);
     float lit = smoothstep(0.0, 0.25, d);
     vec3 ambient = mix(vec3(0.36, 0.33, 0.42), vec3(0.46, 0.50, 0.60), n.y * 0.5 + 0.5);
@@ -190,6 +208,15 @@ void main() {
 }
 )";
 
+// The lit shader for what needs no texture, vertex colours or eye position (an untextured model
+// of plain parts under an orthographic camera): three varyings fewer for every triangle's set-up.
+std::string Plain(const char* source) {
+    std::string s = source;
+    const std::size_t line = s.find('\n') + 1; // after "#version 300 es"
+    s.insert(line, "#define PLAIN 1\n");
+    return s;
+}
+
 void SetMatrix(GLint location, const Matrix4x4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data());
 }
@@ -256,20 +283,24 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!m_lit.Build(kLitVs, kLitFs, error) || !m_shadow.Build(kShadowVs, kShadowFs, error) ||
-        !m_particles.Build(kParticleVs, kParticleFs, error)) {
+    if (!m_lit.Build(kLitVs, kLitFs, error) ||
+        !m_litPlain.Build(Plain(kLitVs).c_str(), Plain(kLitFs).c_str(), error) ||
+        !m_shadow.Build(kShadowVs, kShadowFs, error) || !m_particles.Build(kParticleVs, kParticleFs, error)) {
         return false;
     }
-    m_litU = {m_lit.Uniform("uBase"),          m_lit.Uniform("uStride"),       m_lit.Uniform("uViewProj"),
-              m_lit.Uniform("uLightDir"),      m_lit.Uniform("uLightColor"),   m_lit.Uniform("uCameraPos"),
-              m_lit.Uniform("uCameraForward"), m_lit.Uniform("uOrthographic"), m_lit.Uniform("uTexture"),
-              m_lit.Uniform("uParts")};
+    for (const auto& [program, u] : {std::pair{&m_lit, &m_litU}, std::pair{&m_litPlain, &m_litPlainU}}) {
+        *u = {program->Uniform("uBase"),          program->Uniform("uStride"),
+              program->Uniform("uViewProj"),      program->Uniform("uLightDir"),
+              program->Uniform("uLightColor"),    program->Uniform("uCameraPos"),
+              program->Uniform("uCameraForward"), program->Uniform("uOrthographic"),
+              program->Uniform("uTexture"),       program->Uniform("uParts")};
+        program->Use();
+        glUniform1i(u->texture, 0);
+        glUniform1i(u->parts, 1);
+    }
     m_shadowU = {m_shadow.Uniform("uBase"),        m_shadow.Uniform("uStride"),
                  m_shadow.Uniform("uViewProj"),    m_shadow.Uniform("uLightDir"),
                  m_shadow.Uniform("uShadowColor"), m_shadow.Uniform("uParts")};
-    m_lit.Use();
-    glUniform1i(m_litU.texture, 0);
-    glUniform1i(m_litU.parts, 1);
     m_shadow.Use();
     glUniform1i(m_shadowU.parts, 1);
     glUseProgram(0);
@@ -348,6 +379,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     GpuMesh g;
     g.source = mesh;
     g.indexCount = static_cast<GLsizei>(m.indices.size());
+    g.colours = colours;
     g.revision = m.revision;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -740,6 +772,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             d.blended = litKeys[b].blended;
             d.frontCcw = litKeys[b].frontCcw;
             d.texture = litKeys[b].texture;
+            d.plain = view.orthographic && d.texture == m_white && !mesh->colours;
             d.faded = interface && slot.alpha < 1.0f;
             d.depth = depth;
             d.block = base;
@@ -787,17 +820,18 @@ void GlRenderer::UploadParts() {
                     GL_FLOAT, m_partData.data());
 }
 
-void GlRenderer::SetLitUniforms(const View& view) {
+void GlRenderer::SetLitUniforms(const View& view, bool plain) {
+    const LitUniforms& u = plain ? m_litPlainU : m_litU;
     const Color lc = m_light != nullptr ? m_light->color : Color::White();
     const float li = m_light != nullptr ? m_light->intensity : 1.0f;
     const Vector3 dir = m_lightDirection;
-    m_gl.UseProgram(m_lit.id());
-    SetMatrix(m_litU.viewProj, view.viewProj);
-    glUniform3f(m_litU.lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(m_litU.lightColor, lc.r * li, lc.g * li, lc.b * li);
-    glUniform3f(m_litU.cameraPos, view.position.x, view.position.y, view.position.z);
-    glUniform3f(m_litU.cameraForward, view.forward.x, view.forward.y, view.forward.z);
-    glUniform1i(m_litU.orthographic, view.orthographic ? 1 : 0);
+    m_gl.UseProgram(plain ? m_litPlain.id() : m_lit.id());
+    SetMatrix(u.viewProj, view.viewProj);
+    glUniform3f(u.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(u.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(u.cameraPos, view.position.x, view.position.y, view.position.z);
+    glUniform3f(u.cameraForward, view.forward.x, view.forward.y, view.forward.z);
+    glUniform1i(u.orthographic, view.orthographic ? 1 : 0);
 }
 
 void GlRenderer::SubmitDraws(const View& view, bool interface) {
@@ -817,8 +851,9 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
             if (a.blended) {
                 return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
             }
-            return std::tie(a.shadow, a.texture, a.frontCcw, a.mesh, a.firstIndex, a.indexCount, a.order) <
-                   std::tie(b.shadow, b.texture, b.frontCcw, b.mesh, b.firstIndex, b.indexCount, b.order);
+            return std::tie(a.shadow, a.plain, a.texture, a.frontCcw, a.mesh, a.firstIndex, a.indexCount,
+                            a.order) < std::tie(b.shadow, b.plain, b.texture, b.frontCcw, b.mesh,
+                                                b.firstIndex, b.indexCount, b.order);
         });
     }
     m_batched.clear();
@@ -827,8 +862,8 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
         if (!interface && m_instancing && !m_batched.empty()) {
             Draw& last = m_batched.back();
             if (!d.blended && !last.blended && d.queue == last.queue && d.shadow == last.shadow &&
-                d.texture == last.texture && d.frontCcw == last.frontCcw && d.mesh == last.mesh &&
-                d.firstIndex == last.firstIndex && d.indexCount == last.indexCount &&
+                d.plain == last.plain && d.texture == last.texture && d.frontCcw == last.frontCcw &&
+                d.mesh == last.mesh && d.firstIndex == last.firstIndex && d.indexCount == last.indexCount &&
                 d.shadowColor == last.shadowColor) {
                 ++last.instances;
                 m_instanceBlocks.push_back(d.block);
@@ -856,7 +891,7 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
         m_partCursor += static_cast<int>(d.parts * d.instances);
     }
     UploadParts();
-    bool litSet = false, shadowSet = false;
+    bool litSet[2] = {false, false}, shadowSet = false;
     Color shadowColor(-1.0f, -1.0f, -1.0f, -1.0f);
     for (const Draw& d : m_batched) {
         if (d.indexCount == 0) {
@@ -884,11 +919,11 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
             m_gl.Cull(false); // flattening turns half the triangles over
             m_gl.PolygonOffset(true);
         } else {
-            if (!litSet) {
-                SetLitUniforms(view);
-                litSet = true;
+            if (!litSet[d.plain]) {
+                SetLitUniforms(view, d.plain);
+                litSet[d.plain] = true;
             }
-            m_gl.UseProgram(m_lit.id());
+            m_gl.UseProgram(d.plain ? m_litPlain.id() : m_lit.id());
             m_gl.Stencil(false);
             m_gl.PolygonOffset(false);
             m_gl.Cull(true);
@@ -917,8 +952,9 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
 
 void GlRenderer::IssueDraw(const Draw& d) {
     const bool shadow = d.shadow;
-    glUniform1i(shadow ? m_shadowU.base : m_litU.base, d.base);
-    glUniform1i(shadow ? m_shadowU.stride : m_litU.stride, static_cast<GLint>(d.parts));
+    const LitUniforms& lit = d.plain ? m_litPlainU : m_litU;
+    glUniform1i(shadow ? m_shadowU.base : lit.base, d.base);
+    glUniform1i(shadow ? m_shadowU.stride : lit.stride, static_cast<GLint>(d.parts));
     m_gl.BindVertexArray(d.mesh->vao);
     glDrawElementsInstanced(
         GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,

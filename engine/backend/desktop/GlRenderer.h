@@ -78,6 +78,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         std::uint64_t revision = 0;
+        bool colours = false; // has vertex colours
     };
     // One model to draw this pass: a merged model's parts (null where a part is not drawn) or a
     // lone renderer.
@@ -97,6 +98,7 @@ private:
         bool blended = false;
         bool faded = false; // interface: drawn at its group's fade, front surface only
         bool frontCcw = false;
+        bool plain = false; // drawn by the lit shader without texture, colours or eye position
         GLuint texture = 0;
         Color shadowColor;
         float depth = 0.0f;    // distance along the view, for back-to-front order
@@ -129,7 +131,7 @@ private:
     void AddSlotDraws(const Slot& slot, const View& view, bool interface);
     void UploadParts();
     void SubmitDraws(const View& view, bool interface);
-    void SetLitUniforms(const View& view);
+    void SetLitUniforms(const View& view, bool plain);
     void IssueDraw(const Draw& draw);
     void DrawParticles(const Camera& camera);
     Slot& NewSlot();
@@ -138,9 +140,10 @@ private:
     void ReleaseStaleMeshes();
 
     GlProgram m_lit;
+    GlProgram m_litPlain;
     GlProgram m_shadow;
     GlProgram m_particles;
-    LitUniforms m_litU;
+    LitUniforms m_litU, m_litPlainU;
     ShadowUniforms m_shadowU;
     std::map<const Mesh*, GpuMesh> m_meshes;
     std::map<std::string, GLuint> m_textures;

@@ -100,10 +100,10 @@ TEST_F(MergedModelTest, LevelsAreChosenByTheSizeOnScreen) {
         float pixelsPerUnit;
         int level;
     };
-    // Two levels to each halving, from 256 pixels a unit; larger (or not a number) is level 0.
-    const Case cases[] = {{1000.0f, 0}, {257.0f, 0}, {256.0f, 1}, {200.0f, 1},
-                          {181.0f, 2},  {128.0f, 3}, {64.0f, 5},  {20.0f, 8},
-                          {1.0f, 13},   {0.0f, 13},  {-5.0f, 13}, {std::nanf(""), 0}};
+    // Four levels to each halving, from 256 pixels a unit; larger (or not a number) is level 0.
+    const Case cases[] = {{1000.0f, 0}, {257.0f, 0}, {256.0f, 1},       {216.0f, 1}, {200.0f, 2},
+                          {181.0f, 3},  {128.0f, 5}, {64.0f, 9},        {20.0f, 15}, {1.0f, 25},
+                          {0.0f, 25},   {-5.0f, 25}, {std::nanf(""), 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(MergedModel::LevelFor(c.pixelsPerUnit), c.level) << c.pixelsPerUnit;
     }
