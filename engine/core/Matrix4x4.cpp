@@ -1,5 +1,6 @@
 #include "engine/core/Matrix4x4.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Mathf.h"
@@ -120,6 +121,14 @@ Matrix4x4 Matrix4x4::Transpose() const {
         }
     }
     return r;
+}
+
+float Matrix4x4::LargestScale() const {
+    float largest = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        largest = std::max(largest, Vector3(At(0, c), At(1, c), At(2, c)).SqrMagnitude());
+    }
+    return std::sqrt(largest);
 }
 
 Matrix4x4 Matrix4x4::Inverse() const {

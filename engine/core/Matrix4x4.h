@@ -30,6 +30,8 @@ struct Matrix4x4 {
     Vector3 MultiplyVector(Vector3 v) const;
     Matrix4x4 Inverse() const;
     Matrix4x4 Transpose() const;
+    // The length of the longest of the upper 3x3's axes: how much it scales at most.
+    float LargestScale() const;
 };
 
 } // namespace engine

@@ -23,15 +23,6 @@ std::map<Key, std::weak_ptr<const MergedModel::Layout>>& Cache() {
     return cache;
 }
 
-float LargestScale(const Matrix4x4& m) {
-    float largest = 0.0f;
-    for (int c = 0; c < 3; ++c) {
-        const Vector3 axis(m.At(0, c), m.At(1, c), m.At(2, c));
-        largest = std::max(largest, axis.Magnitude());
-    }
-    return largest;
-}
-
 bool CastsShadow(const MeshRenderer& r) {
     if (!r.castsShadow) {
         return false;
@@ -142,7 +133,7 @@ MergedModel* MergedModel::Attach(GameObject& root, const std::vector<MeshRendere
         part.indexCount = model->m_levels[0]->ranges[i].indexCount;
         part.mirrored = pieces[i].mirrored;
         part.castsShadow = pieces[i].castsShadow;
-        part.size = LargestScale(toRoot * renderers[i]->transform().localToWorldMatrix());
+        part.size = (toRoot * renderers[i]->transform().localToWorldMatrix()).LargestScale();
         model->parts.push_back(part);
         renderers[i]->mergedModel = model;
         renderers[i]->mergedPart = static_cast<int>(i);

@@ -231,14 +231,6 @@ float Determinant3(const Matrix4x4& m) {
            m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
 }
 
-float LargestScale(const Matrix4x4& m) {
-    float largest = 0.0f;
-    for (int c = 0; c < 3; ++c) {
-        largest = std::max(largest, Vector3(m.At(0, c), m.At(1, c), m.At(2, c)).SqrMagnitude());
-    }
-    return std::sqrt(largest);
-}
-
 float ShadingMode(ShaderKind kind) {
     return kind == ShaderKind::Unlit ? 1.0f : (kind == ShaderKind::Grey ? 2.0f : 0.0f);
 }
@@ -695,7 +687,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             for (std::size_t i = 0; i < n; ++i) {
                 const float size = slot.model->parts[i].size;
                 if (slot.parts[i] != nullptr && size > 0.0f) {
-                    grown = std::max(grown, LargestScale(matrices[i]) / size);
+                    grown = std::max(grown, matrices[i].LargestScale() / size);
                 }
             }
             const float pixels =
