@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/ModelDescription.h"
+#include "tests/engine/backend/desktop/OffscreenWindow.h"
 
 namespace engine {
 namespace {
@@ -31,24 +32,12 @@ struct Pixel {
     int r, g, b;
 };
 
-// A real GL context on SDL's offscreen driver; the tests skip where none can be made.
+// A real GL context (OffscreenWindow); the tests skip where none can be made.
 class GlRendererTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        DesktopBackend::Settings settings;
-        settings.width = kSize;
-        settings.height = kSize;
-        settings.vsync = false;
-        s_backend = std::make_unique<DesktopBackend>(settings);
-        if (!s_backend->Open()) {
-            s_backend.reset();
-        }
-    }
+    static void SetUpTestSuite() { s_backend = OffscreenWindow::Open(kSize, kSize); }
     static void TearDownTestSuite() {
-        // Kept until the process ends: closing the context unloads Mesa's driver, whose own
-        // allocations the leak checker would then report as ours.
-        s_keptForExit = s_backend.release();
+        OffscreenWindow::KeepUntilExit(s_backend);
         World::Reset();
     }
     void SetUp() override {
@@ -100,12 +89,10 @@ protected:
     }
 
     static std::unique_ptr<DesktopBackend> s_backend;
-    static DesktopBackend* s_keptForExit;
     std::vector<std::uint8_t> m_pixels;
 };
 
 std::unique_ptr<DesktopBackend> GlRendererTest::s_backend;
-DesktopBackend* GlRendererTest::s_keptForExit = nullptr;
 
 TEST_F(GlRendererTest, DrawCallsOfAPenDoNotGrowWithThePartsOfItsPets) {
     constexpr int kPets = 6;

@@ -25,6 +25,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawItem.h"
+#include "tests/engine/backend/desktop/OffscreenWindow.h"
 
 namespace engine {
 namespace {
@@ -35,25 +36,13 @@ struct Pixel {
     int r, g, b;
 };
 
-// A real GL context on SDL's offscreen driver; the tests skip where none can be made.
+// A real GL context (OffscreenWindow); the tests skip where none can be made.
 class UiRendererTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        DesktopBackend::Settings settings;
-        settings.width = kSize;
-        settings.height = kSize;
-        settings.vsync = false;
-        s_backend = std::make_unique<DesktopBackend>(settings);
-        if (!s_backend->Open()) {
-            s_backend.reset();
-        }
-    }
+    static void SetUpTestSuite() { s_backend = OffscreenWindow::Open(kSize, kSize); }
     static void TearDownTestSuite() {
         s_renderer.reset();
-        // The window and its context stay until the process ends: closing them unloads Mesa's
-        // driver, whose own allocations the leak checker then reports as ours.
-        s_keptForExit = s_backend.release();
+        OffscreenWindow::KeepUntilExit(s_backend);
         World::Reset();
     }
     void SetUp() override {
@@ -95,14 +84,12 @@ protected:
     }
 
     static std::unique_ptr<DesktopBackend> s_backend;
-    static DesktopBackend* s_keptForExit;
     static std::unique_ptr<UiRenderer> s_renderer;
     std::vector<std::uint8_t> m_pixels;
 };
 
 std::unique_ptr<DesktopBackend> UiRendererTest::s_backend;
 std::unique_ptr<UiRenderer> UiRendererTest::s_renderer;
-DesktopBackend* UiRendererTest::s_keptForExit = nullptr;
 
 struct FillCase {
     const char* name;
