@@ -74,6 +74,21 @@ protected:
     }
     bool Lit(int x, int y) const { return At(x, y).r > 128; }
 
+    // What a pixel of the last frame should be, and where.
+    struct Expect {
+        const char* what;
+        int x, y;
+        Pixel colour;
+    };
+    void ExpectPixels(const char* scene, std::initializer_list<Expect> expects) const {
+        for (const Expect& e : expects) {
+            const Pixel p = At(e.x, e.y);
+            EXPECT_NEAR(p.r, e.colour.r, 8) << scene << ": " << e.what;
+            EXPECT_NEAR(p.g, e.colour.g, 8) << scene << ": " << e.what;
+            EXPECT_NEAR(p.b, e.colour.b, 8) << scene << ": " << e.what;
+        }
+    }
+
     static UIDrawItem Box(float x, float y, float w, float h, const char* sprite = "rect") {
         UIDrawItem item;
         item.corners = {Vector2{x, y}, Vector2{x, y + h}, Vector2{x + w, y + h}, Vector2{x + w, y}};
@@ -336,26 +351,15 @@ TEST_F(UiRendererTest, ModelsUnderAnchorsDrawInCanvasOrder) {
         m_pixels = Screenshot::ReadPixels(kSize, kSize);
     };
     frame();
-    struct Expect {
-        const char* what;
-        int x, y;
-        Pixel colour;
-    };
-    const Expect expects[] = {
-        {"model over the panel behind", 30, 64, {0, 255, 0}},
-        {"model's own far part hidden", 40, 64, {0, 255, 0}},
-        {"panel after the model", 55, 64, {0, 0, 255}},
-        {"outside the model", 10, 64, {255, 0, 0}},
-        {"model inside the mask", 100, 64, {0, 255, 0}},
-        {"model cut by the mask", 113, 64, {255, 0, 0}},
-        {"faded model", 40, 108, {128, 128, 0}},
-    };
-    for (const Expect& e : expects) {
-        const Pixel p = At(e.x, e.y);
-        EXPECT_NEAR(p.r, e.colour.r, 8) << e.what;
-        EXPECT_NEAR(p.g, e.colour.g, 8) << e.what;
-        EXPECT_NEAR(p.b, e.colour.b, 8) << e.what;
-    }
+    ExpectPixels("models among panels", {
+                                            {"model over the panel behind", 30, 64, {0, 255, 0}},
+                                            {"model's own far part hidden", 40, 64, {0, 255, 0}},
+                                            {"panel after the model", 55, 64, {0, 0, 255}},
+                                            {"outside the model", 10, 64, {255, 0, 0}},
+                                            {"model inside the mask", 100, 64, {0, 255, 0}},
+                                            {"model cut by the mask", 113, 64, {255, 0, 0}},
+                                            {"faded model", 40, 108, {128, 128, 0}},
+                                        });
     const Pixel shaded = At(98, 108);
     EXPECT_GT(shaded.g, 60) << "a white toon box, not the red panel";
     EXPECT_GT(shaded.b, 60);
@@ -503,28 +507,17 @@ TEST_F(UiRendererSpriteTest, SpritesFromSharedPagesKeepTheirPicturesAndOrder) {
     // cyan one on the same rows.
     Draw({Sprite(0, 0, 128, 128, "quarters"), Sprite(56, 56, 16, 16, "yellow"),
           Sprite(0, 100, 128, 20, "big_cyan"), Sprite(64, 100, 128, 20, "big_magenta")});
-    struct Expect {
-        const char* what;
-        int x, y;
-        Pixel colour;
-    };
-    const Expect expects[] = {
-        {"top-left quarter", 20, 80, {255, 0, 0}},
-        {"top-right quarter", 108, 80, {0, 255, 0}},
-        {"bottom-left quarter", 20, 20, {0, 0, 255}},
-        {"bottom-right quarter", 108, 20, {255, 255, 255}},
-        {"sprite over sprite", 64, 64, {255, 255, 0}},
-        {"edge of a sprite on a shared page", 1, 1, {0, 0, 255}},
-        {"edge beside another sprite on the page", 126, 20, {255, 255, 255}},
-        {"second page after the first", 100, 110, {255, 0, 255}},
-        {"first page where the second is not", 30, 110, {0, 255, 255}},
-    };
-    for (const Expect& e : expects) {
-        const Pixel p = At(e.x, e.y);
-        EXPECT_NEAR(p.r, e.colour.r, 8) << e.what;
-        EXPECT_NEAR(p.g, e.colour.g, 8) << e.what;
-        EXPECT_NEAR(p.b, e.colour.b, 8) << e.what;
-    }
+    ExpectPixels("sprites on pages", {
+                                         {"top-left quarter", 20, 80, {255, 0, 0}},
+                                         {"top-right quarter", 108, 80, {0, 255, 0}},
+                                         {"bottom-left quarter", 20, 20, {0, 0, 255}},
+                                         {"bottom-right quarter", 108, 20, {255, 255, 255}},
+                                         {"sprite over sprite", 64, 64, {255, 255, 0}},
+                                         {"edge of a sprite on a shared page", 1, 1, {0, 0, 255}},
+                                         {"edge beside another sprite on the page", 126, 20, {255, 255, 255}},
+                                         {"second page after the first", 100, 110, {255, 0, 255}},
+                                         {"first page where the second is not", 30, 110, {0, 255, 255}},
+                                     });
 }
 
 TEST_F(UiRendererTest, ModelsSplitTheStreamOnlyWhereTheyOverlap) {
@@ -581,18 +574,8 @@ TEST_F(UiRendererTest, ModelsSplitTheStreamOnlyWhereTheyOverlap) {
         m_pixels = Screenshot::ReadPixels(kSize, kSize);
         return cost;
     };
-    struct Expect {
-        const char* what;
-        int x, y;
-        Pixel colour;
-    };
     const auto check = [this](const char* scene, std::initializer_list<Expect> expects) {
-        for (const Expect& e : expects) {
-            const Pixel p = At(e.x, e.y);
-            EXPECT_NEAR(p.r, e.colour.r, 8) << scene << ": " << e.what;
-            EXPECT_NEAR(p.g, e.colour.g, 8) << scene << ": " << e.what;
-            EXPECT_NEAR(p.b, e.colour.b, 8) << scene << ": " << e.what;
-        }
+        ExpectPixels(scene, expects);
     };
 
     // Two pets on a red panel, each under a blue badge, and panels beside them in between.
