@@ -235,8 +235,9 @@ float ShadingMode(ShaderKind kind) {
     return kind == ShaderKind::Unlit ? 1.0f : (kind == ShaderKind::Grey ? 2.0f : 0.0f);
 }
 
-// A part's place in the part texture (drawn nowhere until its flags are set).
-void WritePart(float* out, const Matrix4x4& model) {
+// A part's place in the part texture (drawn nowhere until its flags are set); `det` is the
+// determinant of the model matrix's upper 3x3.
+void WritePart(float* out, const Matrix4x4& model, float det) {
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
             out[r * 4 + c] = model.At(r, c);
@@ -245,7 +246,6 @@ void WritePart(float* out, const Matrix4x4& model) {
     std::fill(out + 12, out + kFloatsPerPart, 0.0f);
     // What brings the cofactors the vertex shader makes its normal matrix from to about unit
     // length (keeping a mirror's sign): once a part here, not once a vertex there.
-    const float det = Determinant3(model);
     out[kFlagsTexel * 4 + 3] = det == 0.0f ? 1.0f : std::copysign(1.0f / std::cbrt(det * det), det);
 }
 
@@ -614,9 +614,11 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
     std::size_t shadowGroups = 0;
     thread_local std::vector<Entry> lit, shadows;
     thread_local std::vector<Matrix4x4> matrices;
+    thread_local std::vector<float> determinants;
     lit.clear();
     shadows.clear();
     matrices.resize(n);
+    determinants.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const MeshRenderer* r = slot.parts[i];
         if (r == nullptr) {
@@ -626,7 +628,8 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
         // Triangles wind clockwise seen from outside; a mirror turns them over, unless the
         // merged mesh already stores this part turned.
         const bool baked = slot.model != nullptr && slot.model->parts[i].mirrored;
-        const bool frontCcw = (Determinant3(matrices[i]) < 0.0f) != baked;
+        determinants[i] = Determinant3(matrices[i]);
+        const bool frontCcw = (determinants[i] < 0.0f) != baked;
         std::size_t layer = 0;
         for (const auto& material : r->sharedMaterials()) {
             if (!material) {
@@ -712,7 +715,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
         float* block = m_blockData.data() + base * kFloatsPerPart;
         for (std::size_t i = 0; i < n; ++i) {
             if (slot.parts[i] != nullptr) {
-                WritePart(block + i * kFloatsPerPart, matrices[i]);
+                WritePart(block + i * kFloatsPerPart, matrices[i], determinants[i]);
             }
         }
         // Index range of the parts a group draws: whole parts at either end can be left out.
