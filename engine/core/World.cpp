@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@ void World::Reset() {
         w.DeleteObject(root);
     }
     w.m_objects.clear();
+    w.m_holdings.clear();
     w.m_routines.clear();
     w.m_update.clear();
     w.m_lateUpdate.clear();
@@ -128,7 +130,44 @@ void World::FlushDeferred() {
     }
 }
 
+std::size_t World::NextHoldingSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+const std::vector<GameObject*>& World::Holders(std::size_t slot, Holds holds) const {
+    if (slot >= m_holdings.size()) {
+        m_holdings.resize(slot + 1);
+    }
+    Holding& h = m_holdings[slot];
+    if (h.holds == nullptr) {
+        h.holds = holds;
+    }
+    if (h.stale) {
+        h.objects.clear();
+        for (const auto& o : m_objects) {
+            for (const auto& c : o->m_components) {
+                if (h.holds(*c)) {
+                    h.objects.push_back(o.get());
+                    break;
+                }
+            }
+        }
+        h.stale = false;
+    }
+    return h.objects;
+}
+
+void World::HoldingsChanged(const Component& c) {
+    for (Holding& h : m_holdings) {
+        if (!h.stale && h.holds != nullptr && h.holds(c)) {
+            h.stale = true;
+        }
+    }
+}
+
 void World::OnComponentAttached(Component* c) {
+    HoldingsChanged(*c);
     if (m_buildDepth > 0) {
         m_deferred.push_back(c);
         return;
@@ -242,6 +281,7 @@ void World::ProcessDestroys() {
                 c->OnDestroy();
             }
             NullOut(m_deferred, c);
+            HoldingsChanged(*c);
             std::erase_if(go.m_components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
     }
@@ -291,6 +331,7 @@ void World::DeleteObject(GameObject* o) {
     for (GameObject* g : tree) {
         for (auto& comp : g->m_components) {
             NullOut(m_deferred, comp.get());
+            HoldingsChanged(*comp);
         }
     }
     if (Transform* p = o->transform().parent()) {

@@ -2,6 +2,7 @@
 // World — owns every game object and steps frames. One frame (Step):
 //   input → Start of new components → Update → routines → tweens → LateUpdate
 //   → destruction of what was destroyed this frame → pending scene load → (render, by the backend).
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ public:
 
     // First component of type T on an active object (or any object with includeInactive).
     template <typename T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& o : m_objects) {
+        for (GameObject* o : ObjectsHolding<T>()) {
             if (o->m_destroying || (!includeInactive && !o->activeInHierarchy())) {
                 continue;
             }
@@ -47,7 +48,7 @@ public:
     }
     template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : m_objects) {
+        for (GameObject* o : ObjectsHolding<T>()) {
             if (o->m_destroying || (!includeInactive && !o->activeInHierarchy())) {
                 continue;
             }
@@ -59,6 +60,16 @@ public:
             }
         }
         return out;
+    }
+
+    // The objects that hold a component of type T, in creation order, inactive and destroying ones
+    // included. Kept per type as components come and go, so the lights, cameras or canvases of a
+    // world full of pet parts are found without walking every object each frame. The list is valid
+    // until the world next changes.
+    template <typename T> const std::vector<GameObject*>& ObjectsHolding() const {
+        // A number per type, handed out on first use: the lookup is an index, not a hash.
+        static const std::size_t slot = NextHoldingSlot();
+        return Holders(slot, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
 
     // Keeps a root object (and its children) alive across scene loads.
@@ -104,6 +115,11 @@ private:
     void RunRoutines();
     void Compact();
     void FlushDeferred();
+    using Holds = bool (*)(const Component&);
+    static std::size_t NextHoldingSlot();
+    const std::vector<GameObject*>& Holders(std::size_t slot, Holds holds) const;
+    // A component of these types came or went: their holder lists are made again when next asked.
+    void HoldingsChanged(const Component& c);
 
     struct RoutineEntry {
         Component* owner;
@@ -119,6 +135,13 @@ private:
     };
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
+    struct Holding {
+        Holds holds = nullptr;
+        std::vector<GameObject*> objects;
+        bool stale = true;
+    };
+    // A cache behind ObjectsHolding, hence mutable: asking fills it.
+    mutable std::deque<Holding> m_holdings; // a deque: growing it moves no list handed out
     std::vector<Component*> m_update;
     std::vector<Component*> m_lateUpdate;
     std::vector<Component*> m_pendingStart;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -64,6 +65,19 @@ std::optional<UIDrawItem> ModelItem(const UITree::Entry& e) {
 } // namespace
 
 bool UIDrawList::IsInterfaceModel(const GameObject& object) {
+    return IsInterfaceModel(object, World::Get().ObjectsHolding<Canvas>());
+}
+
+bool UIDrawList::IsInterfaceModel(const GameObject& object, const std::vector<GameObject*>& canvases) {
+    // Most models are in the world: when no canvas is above, say so without asking each object
+    // above for its components.
+    bool canvasAbove = false;
+    for (const Transform* t = object.transform().parent(); t != nullptr && !canvasAbove; t = t->parent()) {
+        canvasAbove = std::find(canvases.begin(), canvases.end(), &t->gameObject()) != canvases.end();
+    }
+    if (!canvasAbove) {
+        return false;
+    }
     bool rectAbove = false;
     for (const Transform* t = object.transform().parent(); t != nullptr; t = t->parent()) {
         const GameObject& o = t->gameObject();

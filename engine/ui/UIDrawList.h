@@ -22,6 +22,9 @@ public:
     // Whether a MeshRenderer on `object` is drawn by the interface rather than the world cameras:
     // some ancestor carries a RectTransform at or below a Canvas.
     static bool IsInterfaceModel(const GameObject& object);
+    // The same, given the objects that hold canvases (World::ObjectsHolding<Canvas>), for a
+    // caller that asks of many objects.
+    static bool IsInterfaceModel(const GameObject& object, const std::vector<GameObject*>& canvases);
 
 private:
     static std::vector<UIDrawItem> Items(const std::vector<UITree::Entry>& entries);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -57,6 +58,24 @@ Rect Bounds(const std::array<Vector3, 4>& c) {
     return Rect::MinMax(x0, y0, x1, y1);
 }
 
+// Objects that hold a canvas or a rect, and everything above them. Outside a canvas the walk does
+// nothing anywhere else, and skipping those branches spares it the pets' thousands of parts.
+std::unordered_set<const GameObject*> InterfaceBranches() {
+    std::unordered_set<const GameObject*> out;
+    const auto add = [&out](const std::vector<GameObject*>& holders) {
+        for (const GameObject* o : holders) {
+            for (const Transform* t = &o->transform(); t != nullptr; t = t->parent()) {
+                if (!out.insert(&t->gameObject()).second) {
+                    break; // the rest of the way up is in already
+                }
+            }
+        }
+    };
+    add(World::Get().ObjectsHolding<Canvas>());
+    add(World::Get().ObjectsHolding<RectTransform>());
+    return out;
+}
+
 float Cross(Vector2 a, Vector2 b, Vector2 p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
@@ -66,9 +85,12 @@ float Cross(Vector2 a, Vector2 b, Vector2 p) {
 class UITree::Walker {
 public:
     explicit Walker(bool collect, bool models = false, const GameObject* asShown = nullptr)
-        : m_collect(collect), m_models(models), m_asShown(asShown) {}
+        : m_collect(collect), m_models(models), m_asShown(asShown), m_branches(InterfaceBranches()) {}
 
     void Walk(GameObject& o, Context ctx) {
+        if (ctx.batch < 0 && !m_branches.contains(&o)) {
+            return; // no canvas or rect at or below: nothing here to lay out or collect
+        }
         bool active = o.activeInHierarchy();
         if (!active && &o == m_asShown) {
             const Transform* parent = o.transform().parent();
@@ -212,6 +234,7 @@ private:
     bool m_collect;
     bool m_models;
     const GameObject* m_asShown;
+    std::unordered_set<const GameObject*> m_branches;
     std::vector<Batch> m_batches;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -468,8 +469,9 @@ void GlRenderer::Render(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     std::vector<MeshRenderer*> renderers = World::Get().FindObjectsOfType<MeshRenderer>();
-    std::erase_if(renderers, [](const MeshRenderer* r) {
-        return !r->enabled() || !r->mesh || UIDrawList::IsInterfaceModel(r->gameObject());
+    const std::vector<GameObject*>& canvases = World::Get().ObjectsHolding<Canvas>();
+    std::erase_if(renderers, [&canvases](const MeshRenderer* r) {
+        return !r->enabled() || !r->mesh || UIDrawList::IsInterfaceModel(r->gameObject(), canvases);
     });
     for (const Camera* camera : cameras) {
         RenderCamera(*camera, renderers);

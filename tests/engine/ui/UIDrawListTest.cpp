@@ -212,6 +212,41 @@ TEST_F(UIDrawListTest, InterfaceModelsAreThoseBelowARectangleOfACanvas) {
     }
 }
 
+TEST_F(UIDrawListTest, CanvasesAreFoundWhereverAndWheneverTheyCome) {
+    // A world model under plain objects, asked about before any canvas exists.
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* slot = GameObject::Create("Slot", &holder->transform());
+    MeshRenderer* model = AddBox("Model", &slot->transform());
+    EXPECT_FALSE(UIDrawList::IsInterfaceModel(model->gameObject()));
+    EXPECT_TRUE(UIDrawList::Collect().empty());
+
+    // The holder becomes a canvas later, its slot a rectangle: the model is the interface's now.
+    holder->AddComponent<RectTransform>();
+    holder->AddComponent<Canvas>();
+    slot->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
+    EXPECT_TRUE(UIDrawList::IsInterfaceModel(model->gameObject()));
+    EXPECT_EQ(Names(UIDrawList::Collect()), (std::vector<std::string>{"Model*"}));
+
+    // A canvas deep under objects that are no interface, beside a big tree of plain parts.
+    GameObject* far = GameObject::Create("Far");
+    GameObject* pen = GameObject::Create("Pen", &far->transform());
+    for (int i = 0; i < 20; ++i) {
+        AddBox("Part", &GameObject::Create("Pet", &pen->transform())->transform());
+    }
+    GameObject* deep = GameObject::Create("Deep", &pen->transform());
+    deep->AddComponent<RectTransform>();
+    deep->AddComponent<Canvas>()->SetSortingOrder(1);
+    uitest::MakeImage("Badge", deep->GetComponent<Canvas>(), {}, {50, 50});
+    EXPECT_EQ(Names(UIDrawList::Collect()), (std::vector<std::string>{"Model*", "Badge"}));
+
+    // Gone again: destroyed canvases no longer claim what was under them.
+    DestroyImmediate(far);
+    Destroy(holder->GetComponent<Canvas>());
+    uitest::Step();
+    EXPECT_FALSE(UIDrawList::IsInterfaceModel(model->gameObject()));
+    EXPECT_TRUE(UIDrawList::Collect().empty());
+}
+
 TEST_F(UIDrawListTest, AClosedWindowLeavesAnAfterimageThatOnlyDraws) {
     UIAfterimage::Clear();
     Canvas* canvas = uitest::MakeCanvas("Canvas");
