@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "engine/core/GameObject.h"
@@ -28,20 +29,20 @@ constexpr GLuint kPos = 0, kNormal = 1, kUv = 2, kColor = 3, kPart = 4;
 // lies in front without clearing; the buffer is cleared once every kDepthSlices groups.
 constexpr int kDepthSlices = 64;
 // The part texture: each part is kTexelsPerPart RGBA floats in a row of kPartsPerRow parts.
-//   0-2 model matrix rows; 3 drawn lit, casts its shadow, shadow plane height, normal scale;
-//   4 colour; 5 rim;
-//   6 shading mode. The vertex shader reads 0-3 and makes the normal matrix from the model
-//   matrix; the fragment shader reads 4-6 (far fewer fragments than vertices when pets are small).
-constexpr int kTexelsPerPart = 7;
+//   0-2 model matrix rows; 3 colour; 4 rim; 5 shading mode. The vertex shader reads 0-2 only
+//   (each read is dear on a software rasteriser, and there are many vertices): a part a draw
+//   leaves out has zero rows, which fold its triangles to a point that is never rasterised, and
+//   the normal matrix comes from the rows. The fragment shader reads 3-5.
+constexpr int kTexelsPerPart = 6;
 constexpr int kPartsPerRow = 100;
 constexpr int kFloatsPerPart = kTexelsPerPart * 4;
-constexpr int kFlagsTexel = 3;
-constexpr int kTintTexel = 4;
+constexpr int kRowFloats = 12;
+constexpr int kTintTexel = 3;
 
 #define PETPEN_PART_FETCH                                                                                    \
     "uniform highp sampler2D uParts;\n"                                                                      \
     "vec4 Part(highp int part, int k) {\n"                                                                   \
-    "    return texelFetch(uParts, ivec2((part % 100) * 7 + k, part / 100), 0);\n"                           \
+    "    return texelFetch(uParts, ivec2((part % 100) * 6 + k, part / 100), 0);\n"                           \
     "}\n"
 
 const char* kLitVs = "#version 300 es\n"
@@ -67,16 +68,6 @@ void main() {
     vUv = aUv;
     vColor = aColor;
 #endif
-    vec4 flags = Part(part, 3);
-    if (flags.x < 0.5) {
-        // Not drawn in this pass: every corner outside the view, so nothing is rasterised.
-        vNormal = vec3(0.0, 1.0, 0.0);
-#ifndef PLAIN
-        vWorld = vec3(0.0);
-#endif
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-        return;
-    }
     vec4 a = Part(part, 0), b = Part(part, 1), c = Part(part, 2);
     vec4 p = vec4(aPos, 1.0);
     vec4 world = vec4(dot(a, p), dot(b, p), dot(c, p), 1.0);
@@ -84,11 +75,14 @@ void main() {
     vWorld = world.xyz;
 #endif
     // The normal matrix from the model matrix's cofactors (its inverse transpose times the
-    // determinant), brought to about unit length by the part's factor (flags.w): the fragment
-    // shader normalizes in medium precision (16 bits on phones), where an interface model's
-    // cofactors, hundreds of pixels squared, would overflow.
+    // determinant), turned back by a mirror's negative determinant and brought to about unit
+    // length: the fragment shader normalizes in medium precision (16 bits on phones), where an
+    // interface model's cofactors, hundreds of pixels squared, would overflow. The factor is the
+    // same at every corner of a part, so the direction it interpolates to is not changed.
     vec3 bc = cross(b.xyz, c.xyz), ca = cross(c.xyz, a.xyz), ab = cross(a.xyz, b.xyz);
-    vNormal = vec3(dot(bc, aNormal), dot(ca, aNormal), dot(ab, aNormal)) * flags.w;
+    float unit = inversesqrt(max(dot(bc, bc) + dot(ca, ca) + dot(ab, ab), 1e-30));
+    float facing = dot(a.xyz, bc) < 0.0 ? -unit : unit;
+    vNormal = vec3(dot(bc, aNormal), dot(ca, aNormal), dot(ab, aNormal)) * facing;
     gl_Position = uViewProj * world;
 }
 )";
@@ -111,9 +105,9 @@ uniform int uOrthographic;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 vTint = Part(vPart, 4);
-    vec4 vRim = Part(vPart, 5);
-    int mode = int(Part(vPart, 6).x + 0.5); // 0 toon, 1 unlit, 2 grey
+    vec4 vTint = Part(vPart, 3);
+    vec4 vRim = Part(vPart, 4);
+    int mode = int(Part(vPart, 5).x + 0.5); // 0 toon, 1 unlit, 2 grey
 #ifdef PLAIN
     vec4 base = vTint;
 #else
@@ -151,14 +145,10 @@ uniform int uBase;
 uniform int uStride;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
+uniform float uPlane;
 void main() {
     int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
-    vec4 flags = Part(part, 3);
-    if (flags.y < 0.5) {
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-        return;
-    }
-    float plane = flags.z;
+    float plane = uPlane;
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(Part(part, 0), p), dot(Part(part, 1), p), dot(Part(part, 2), p));
     float height = max(world.y - plane, 0.0);
@@ -236,18 +226,13 @@ float ShadingMode(ShaderKind kind) {
     return kind == ShaderKind::Unlit ? 1.0f : (kind == ShaderKind::Grey ? 2.0f : 0.0f);
 }
 
-// A part's place in the part texture (drawn nowhere until its flags are set); `det` is the
-// determinant of the model matrix's upper 3x3.
-void WritePart(float* out, const Matrix4x4& model, float det) {
+// A part's place in the part texture: the rows of its model matrix.
+void WriteRows(float* out, const Matrix4x4& model) {
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
             out[r * 4 + c] = model.At(r, c);
         }
     }
-    std::fill(out + 12, out + kFloatsPerPart, 0.0f);
-    // What brings the cofactors the vertex shader makes its normal matrix from to about unit
-    // length (keeping a mirror's sign): once a part here, not once a vertex there.
-    out[kFlagsTexel * 4 + 3] = det == 0.0f ? 1.0f : std::copysign(1.0f / std::cbrt(det * det), det);
 }
 
 } // namespace
@@ -293,7 +278,8 @@ bool GlRenderer::Init(std::string& error) {
     }
     m_shadowU = {m_shadow.Uniform("uBase"),        m_shadow.Uniform("uStride"),
                  m_shadow.Uniform("uViewProj"),    m_shadow.Uniform("uLightDir"),
-                 m_shadow.Uniform("uShadowColor"), m_shadow.Uniform("uParts")};
+                 m_shadow.Uniform("uShadowColor"), m_shadow.Uniform("uParts"),
+                 m_shadow.Uniform("uPlane")};
     m_shadow.Use();
     glUniform1i(m_shadowU.parts, 1);
     glUseProgram(0);
@@ -616,11 +602,10 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
     std::size_t shadowGroups = 0;
     thread_local std::vector<Entry> lit, shadows;
     thread_local std::vector<Matrix4x4> matrices;
-    thread_local std::vector<float> determinants;
+    thread_local std::vector<unsigned char> inLit, inShadow;
     lit.clear();
     shadows.clear();
     matrices.resize(n);
-    determinants.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const MeshRenderer* r = slot.parts[i];
         if (r == nullptr) {
@@ -630,8 +615,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
         // Triangles wind clockwise seen from outside; a mirror turns them over, unless the
         // merged mesh already stores this part turned.
         const bool baked = slot.model != nullptr && slot.model->parts[i].mirrored;
-        determinants[i] = Determinant3(matrices[i]);
-        const bool frontCcw = (determinants[i] < 0.0f) != baked;
+        const bool frontCcw = (Determinant3(matrices[i]) < 0.0f) != baked;
         std::size_t layer = 0;
         for (const auto& material : r->sharedMaterials()) {
             if (!material) {
@@ -644,7 +628,8 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
                 }
                 std::size_t g = 0;
                 while (g < shadowGroups && !(shadowKeys[g]->shadowColor == mat.shadowColor &&
-                                             shadowKeys[g]->renderQueue == mat.renderQueue)) {
+                                             shadowKeys[g]->renderQueue == mat.renderQueue &&
+                                             shadowKeys[g]->planeHeight() == mat.planeHeight())) {
                     ++g;
                 }
                 if (g == shadowGroups) {
@@ -711,43 +696,88 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
     }
     GpuMesh* mesh = Upload(layout != nullptr ? layout->mesh : slot.mesh);
     GpuMesh* shadowMesh = shadowLayout != layout ? Upload(shadowLayout->mesh) : mesh;
-    for (std::size_t b = 0; b < blocks; ++b) {
+    // Index range of the parts a group draws: whole parts at either end can be left out.
+    const auto range = [&](const std::vector<unsigned char>& take, const MergedModel::Layout* from,
+                           std::uint32_t& first, std::uint32_t& count) {
+        if (from == nullptr) {
+            first = 0;
+            count = static_cast<std::uint32_t>(mesh->indexCount);
+            return;
+        }
+        std::uint32_t lo = UINT32_MAX, hi = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (take[i] != 0) {
+                const MergedModel::Layout::Range& p = from->ranges[i];
+                lo = std::min(lo, p.firstIndex);
+                hi = std::max(hi, p.firstIndex + p.indexCount);
+            }
+        }
+        first = lo;
+        count = hi > lo ? hi - lo : 0;
+    };
+    // Whether a part the other draw takes lies in this draw's range, where it would be drawn too.
+    const auto intrudes = [&](const std::vector<unsigned char>& own, const std::vector<unsigned char>& other,
+                              const MergedModel::Layout* from, std::uint32_t first, std::uint32_t count) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (other[i] != 0 && own[i] == 0) {
+                if (from == nullptr) {
+                    return true;
+                }
+                const MergedModel::Layout::Range& p = from->ranges[i];
+                if (p.indexCount > 0 && p.firstIndex < first + count && first < p.firstIndex + p.indexCount) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // A block: the rows of the parts it takes, zero for the rest, which are drawn nowhere.
+    const auto newBlock = [&](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
         const std::size_t base = m_blockData.size() / kFloatsPerPart;
         m_blockData.resize(m_blockData.size() + n * kFloatsPerPart, 0.0f);
         float* block = m_blockData.data() + base * kFloatsPerPart;
         for (std::size_t i = 0; i < n; ++i) {
-            if (slot.parts[i] != nullptr) {
-                WritePart(block + i * kFloatsPerPart, matrices[i], determinants[i]);
+            if ((a[i] != 0 || b[i] != 0) && slot.parts[i] != nullptr) {
+                WriteRows(block + i * kFloatsPerPart, matrices[i]);
             }
         }
-        // Index range of the parts a group draws: whole parts at either end can be left out.
-        const auto range = [&](const std::vector<Entry>& entries, const MergedModel::Layout* from,
-                               std::uint32_t& first, std::uint32_t& count) {
-            if (from == nullptr) {
-                first = 0;
-                count = static_cast<std::uint32_t>(mesh->indexCount);
-                return;
-            }
-            std::uint32_t lo = UINT32_MAX, hi = 0;
-            for (const Entry& e : entries) {
-                if (e.group == b) {
-                    const MergedModel::Layout::Range& p = from->ranges[e.part];
-                    lo = std::min(lo, p.firstIndex);
-                    hi = std::max(hi, p.firstIndex + p.indexCount);
-                }
-            }
-            first = lo;
-            count = hi > lo ? hi - lo : 0;
-        };
-        if (b < litGroups) {
+        return base;
+    };
+    thread_local std::vector<unsigned char> none;
+    none.assign(n, 0);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        inLit.assign(n, 0);
+        inShadow.assign(n, 0);
+        for (const Entry& e : lit) {
+            inLit[e.part] = static_cast<unsigned char>(inLit[e.part] != 0 || e.group == b);
+        }
+        for (const Entry& e : shadows) {
+            inShadow[e.part] = static_cast<unsigned char>(inShadow[e.part] != 0 || e.group == b);
+        }
+        std::uint32_t litFirst = 0, litCount = 0, shadowFirst = 0, shadowCount = 0;
+        const bool hasLit = b < litGroups, hasShadow = b < shadowGroups;
+        if (hasLit) {
+            range(inLit, layout, litFirst, litCount);
+        }
+        if (hasShadow) {
+            range(inShadow, shadowLayout, shadowFirst, shadowCount);
+        }
+        // Both draws read one block unless materials mix so that a part one of them leaves out
+        // lies in the other's range.
+        const bool apart = hasLit && hasShadow &&
+                           (intrudes(inLit, inShadow, layout, litFirst, litCount) ||
+                            intrudes(inShadow, inLit, shadowLayout, shadowFirst, shadowCount));
+        const std::size_t litBase = hasLit ? newBlock(inLit, apart ? none : inShadow) : 0;
+        const std::size_t shadowBase =
+            !hasShadow ? 0 : (hasLit && !apart ? litBase : newBlock(inShadow, none));
+        if (hasLit) {
+            float* block = m_blockData.data() + litBase * kFloatsPerPart;
             for (const Entry& e : lit) {
                 if (e.group != b) {
                     continue;
                 }
-                float* part = block + e.part * kFloatsPerPart;
                 const Color c = e.material->color;
                 const Color rim = e.material->rimColor;
-                part[kFlagsTexel * 4] = 1.0f; // drawn lit
                 const float look[12] = {c.r,
                                         c.g,
                                         c.b,
@@ -760,11 +790,12 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
                                         0.0f,
                                         0.0f,
                                         0.0f};
-                std::copy(std::begin(look), std::end(look), part + kTintTexel * 4);
+                std::copy(std::begin(look), std::end(look), block + e.part * kFloatsPerPart + kTintTexel * 4);
             }
             Draw d;
             d.mesh = mesh;
-            range(lit, layout, d.firstIndex, d.indexCount);
+            d.firstIndex = litFirst;
+            d.indexCount = litCount;
             d.queue = litKeys[b].queue;
             d.blended = litKeys[b].blended;
             d.frontCcw = litKeys[b].frontCcw;
@@ -772,27 +803,22 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             d.plain = view.orthographic && d.texture == m_white && !mesh->colours;
             d.faded = interface && slot.alpha < 1.0f;
             d.depth = depth;
-            d.block = base;
+            d.block = litBase;
             d.parts = n;
             d.order = m_draws.size();
             m_draws.push_back(d);
         }
-        if (b < shadowGroups) {
-            for (const Entry& e : shadows) {
-                if (e.group == b) {
-                    float* part = block + e.part * kFloatsPerPart;
-                    part[kFlagsTexel * 4 + 1] = 1.0f; // casts its shadow
-                    part[kFlagsTexel * 4 + 2] = e.material->planeHeight();
-                }
-            }
+        if (hasShadow) {
             Draw d;
             d.mesh = shadowMesh;
-            range(shadows, shadowLayout, d.firstIndex, d.indexCount);
+            d.firstIndex = shadowFirst;
+            d.indexCount = shadowCount;
             d.queue = shadowKeys[b]->renderQueue;
             d.shadow = true;
             d.shadowColor = shadowKeys[b]->shadowColor;
+            d.plane = shadowKeys[b]->planeHeight();
             d.depth = depth;
-            d.block = base;
+            d.block = shadowBase;
             d.parts = n;
             d.order = m_draws.size();
             m_draws.push_back(d);
@@ -861,7 +887,7 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
             if (!d.blended && !last.blended && d.queue == last.queue && d.shadow == last.shadow &&
                 d.plain == last.plain && d.texture == last.texture && d.frontCcw == last.frontCcw &&
                 d.mesh == last.mesh && d.firstIndex == last.firstIndex && d.indexCount == last.indexCount &&
-                d.shadowColor == last.shadowColor) {
+                d.shadowColor == last.shadowColor && d.plane == last.plane) {
                 ++last.instances;
                 m_instanceBlocks.push_back(d.block);
                 continue;
@@ -890,6 +916,7 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
     UploadParts();
     bool litSet[2] = {false, false}, shadowSet = false;
     Color shadowColor(-1.0f, -1.0f, -1.0f, -1.0f);
+    float plane = std::numeric_limits<float>::quiet_NaN();
     for (const Draw& d : m_batched) {
         if (d.indexCount == 0) {
             continue;
@@ -909,6 +936,10 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
                 shadowColor = d.shadowColor;
                 glUniform4f(m_shadowU.shadowColor, shadowColor.r, shadowColor.g, shadowColor.b,
                             shadowColor.a);
+            }
+            if (!(d.plane == plane)) {
+                plane = d.plane;
+                glUniform1f(m_shadowU.plane, plane);
             }
             m_gl.Stencil(true);
             m_gl.Blend(true);

@@ -101,6 +101,7 @@ private:
         bool plain = false; // drawn by the lit shader without texture, colours or eye position
         GLuint texture = 0;
         Color shadowColor;
+        float plane = 0.0f;    // height of the ground a shadow falls on
         float depth = 0.0f;    // distance along the view, for back-to-front order
         std::size_t block = 0; // first part of its block in the pass's block data
         std::size_t parts = 0; // parts of one instance
@@ -122,7 +123,7 @@ private:
               cameraForward = -1, orthographic = -1, texture = -1, parts = -1;
     };
     struct ShadowUniforms {
-        GLint base = -1, stride = -1, viewProj = -1, lightDir = -1, shadowColor = -1, parts = -1;
+        GLint base = -1, stride = -1, viewProj = -1, lightDir = -1, shadowColor = -1, parts = -1, plane = -1;
     };
 
     void RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
