@@ -180,6 +180,29 @@ TEST_F(GlRendererTest, PartsKeepTheirOwnColourPlaceAndVisibility) {
     EXPECT_EQ(moved.b, 255) << "the moved part where it went";
 }
 
+TEST_F(GlRendererTest, ADrawLeavesOutThePartsOfOtherGroupsInItsRange) {
+    // The see-through middle part is its own group, but its triangles lie between those of the
+    // opaque group's two parts: the opaque draw must leave it out, not draw it in black.
+    World::Get().FindObjectOfType<Camera>()->backgroundColor = Color::White();
+    ModelDescription model;
+    model.name = "Sandwich";
+    model.shadowHeight = -1.0f; // all three cast, so the shadow draw takes the middle one
+    model.parts.push_back(Part("Left", "Box", {-1, 0, 0}, 0.8f, Color::Red()));
+    model.parts.push_back(Part("Middle", "Box", {0, 0, 0}, 0.8f, Color(0, 1, 0, 0.5f)));
+    model.parts.push_back(Part("Right", "Box", {1, 0, 0}, 0.8f, Color(0, 0, 1)));
+    ModelBuilder::Build(model);
+    Frame();
+    const Pixel left = At(32, 64), middle = At(64, 64), right = At(96, 64);
+    EXPECT_GT(left.r, 250);
+    EXPECT_LT(left.g, 5);
+    EXPECT_LT(right.r, 5);
+    EXPECT_GT(right.b, 250);
+    // Half green over the white behind it.
+    EXPECT_NEAR(middle.r, 128, 8);
+    EXPECT_GT(middle.g, 250);
+    EXPECT_NEAR(middle.b, 128, 8);
+}
+
 TEST_F(GlRendererTest, MirroredModelsShowTheirOutside) {
     // A green box around a smaller red one: culling the wrong faces shows the red one inside.
     ModelDescription boxed;
