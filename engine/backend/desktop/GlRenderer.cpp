@@ -131,7 +131,9 @@ void main() {
     float lit = smoothstep(0.0, 0.25, d);
     vec3 ambient = mix(vec3(0.36, 0.33, 0.42), vec3(0.46, 0.50, 0.60), n.y * 0.5 + 0.5);
     vec3 colour = base.rgb * (ambient + uLightColor * (0.12 + 0.5 * lit + 0.1 * max(d, 0.0)));
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * vRim.a;
+    // Cubed by hand: a software rasterizer makes pow two calls into the maths library a pixel.
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * vRim.a;
     colour += vRim.rgb * rim * (0.4 + 0.6 * lit);
     fragColor = vec4(min(colour, vec3(1.0)), base.a);
 }
@@ -454,13 +456,24 @@ void GlRenderer::Render(int width, int height) {
         glClearColor(0.19f, 0.30f, 0.47f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    std::vector<MeshRenderer*> renderers = World::Get().FindObjectsOfType<MeshRenderer>();
+    // The world's models: one pass over the objects that hold a renderer, into a list kept
+    // between frames.
     const std::vector<GameObject*>& canvases = World::Get().ObjectsHolding<Canvas>();
-    std::erase_if(renderers, [&canvases](const MeshRenderer* r) {
-        return !r->enabled() || !r->mesh || UIDrawList::IsInterfaceModel(r->gameObject(), canvases);
-    });
+    m_renderers.clear();
+    for (const GameObject* o : World::Get().ObjectsHolding<MeshRenderer>()) {
+        if (o->IsDestroying() || !o->activeInHierarchy() ||
+            (!canvases.empty() && UIDrawList::IsInterfaceModel(*o, canvases))) {
+            continue;
+        }
+        for (const auto& c : o->components()) {
+            auto* r = dynamic_cast<MeshRenderer*>(c.get());
+            if (r != nullptr && r->enabled() && r->mesh) {
+                m_renderers.push_back(r);
+            }
+        }
+    }
     for (const Camera* camera : cameras) {
-        RenderCamera(*camera, renderers);
+        RenderCamera(*camera, m_renderers);
     }
     glDisable(GL_SCISSOR_TEST);
     if (m_overlay) {

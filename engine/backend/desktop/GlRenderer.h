@@ -169,6 +169,7 @@ private:
     int m_partRowStart = 0;
     int m_partCursor = 0; // next free part of the texture this frame
     std::vector<Draw> m_draws;
+    std::vector<MeshRenderer*> m_renderers; // the world's models this frame
     std::vector<Draw> m_batched;
     std::vector<std::size_t> m_instanceBlocks;
 
