@@ -83,6 +83,9 @@ std::shared_ptr<const MergedModel::Layout> MergedModel::Merge(const std::vector<
     }
     auto layout = std::make_shared<Layout>();
     layout->ranges.resize(pieces.size());
+    layout->castersClosed = std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+        return !p.castsShadow || p.mesh == nullptr || p.mesh->closed;
+    });
     for (const bool casters : {true, false}) {
         for (std::size_t part = 0; part < pieces.size(); ++part) {
             const Mesh* m = pieces[part].mesh.get();

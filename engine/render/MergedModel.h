@@ -51,6 +51,9 @@ public:
         };
         std::shared_ptr<const Mesh> mesh;
         std::vector<Range> ranges;
+        // Every shadow caster's mesh is closed (Mesh::closed), so its shadow may be drawn from
+        // the faces turned one way.
+        bool castersClosed = false;
     };
 
     static constexpr int kLevels = 26;

@@ -34,6 +34,7 @@ void Mesh::Append(const Mesh& part, const Matrix4x4& model, Color colour) {
     if (colors.size() < positions.size()) {
         colors.resize(positions.size(), Color::White());
     }
+    closed = (positions.empty() || closed) && part.closed;
     const auto base = static_cast<std::uint32_t>(positions.size());
     const Matrix4x4 normalMatrix = model.Inverse().Transpose();
     const bool partColours = part.colors.size() == part.positions.size();
@@ -158,6 +159,7 @@ Mesh Mesh::Sphere(int segments, int rings) {
     rings = std::max(rings, 2);
     Mesh m;
     m.name = "Sphere";
+    m.closed = true;
     std::vector<Vector2> profile, normal;
     for (int i = 0; i <= rings; ++i) {
         const float phi = -Mathf::PI * 0.5f + Mathf::PI * static_cast<float>(i) / static_cast<float>(rings);
@@ -171,6 +173,7 @@ Mesh Mesh::Sphere(int segments, int rings) {
 Mesh Mesh::Box() {
     Mesh m;
     m.name = "Box";
+    m.closed = true;
     // Each face: its normal and one edge direction u; v = Cross(n, u) so that Cross(u, v) = n.
     const Vector3 faces[6][2] = {
         {{1, 0, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {1, 0, 0}},
@@ -194,6 +197,7 @@ Mesh Mesh::Capsule(int segments, int rings) {
     rings = std::max(rings, 2);
     Mesh m;
     m.name = "Capsule";
+    m.closed = true;
     std::vector<Vector2> profile, normal;
     // Bottom cap from the pole to the equator, then the top cap: a 1-tall cylinder between them.
     for (int i = 0; i <= rings; ++i) {
@@ -215,6 +219,7 @@ Mesh Mesh::Cylinder(int segments) {
     segments = std::max(segments, 3);
     Mesh m;
     m.name = "Cylinder";
+    m.closed = true;
     m.AddLathe({{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}}, segments, 0.0f, 1.0f);
     m.AddDisc(1.0f, 0.5f, true, segments);
     m.AddDisc(-1.0f, 0.5f, false, segments);
@@ -225,6 +230,7 @@ Mesh Mesh::Cone(int segments) {
     segments = std::max(segments, 3);
     Mesh m;
     m.name = "Cone";
+    m.closed = true;
     // Slope normal of a cone with radius 0.5 and height 1: (1, 0.5) normalised.
     const Vector2 n{1.0f / std::sqrt(1.25f), 0.5f / std::sqrt(1.25f)};
     m.AddLathe({{0.5f, -0.5f}, {0.0f, 0.5f}}, {n, n}, segments, 0.0f, 1.0f);
@@ -236,6 +242,7 @@ Mesh Mesh::Star(int points, float inner, float depth) {
     points = std::max(points, 3);
     Mesh m;
     m.name = "Star";
+    m.closed = true;
     const float half = depth * 0.5f;
     const int corners = points * 2;
     std::vector<Vector2> outline;
@@ -317,6 +324,7 @@ Mesh Mesh::Torus(int segments, int sides) {
     sides = std::max(sides, 3);
     Mesh m;
     m.name = "Torus";
+    m.closed = true;
     const float ring = 0.35f, tube = 0.15f;
     std::vector<Vector2> profile, normal;
     // Round the tube from its outer edge, over the top, through the hole and under.

@@ -32,6 +32,10 @@ public:
     // made as a non-const object: once the renderer has uploaded it, it calls ReleaseArrays and
     // the GPU holds the only copy.
     bool releaseAfterUpload = false;
+    // Its triangles close round solids (every built-in primitive but Plane and Quad). Seen from
+    // any side, such a surface is covered by its faces turned one way as fully as by all of
+    // them, which is what lets a flat shadow draw only half.
+    bool closed = false;
 
     std::size_t VertexCount() const { return m_released ? m_releasedVertices : positions.size(); }
     std::size_t TriangleCount() const { return (m_released ? m_releasedIndices : indices.size()) / 3; }

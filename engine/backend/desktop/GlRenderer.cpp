@@ -830,6 +830,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             d.shadow = true;
             d.shadowColor = shadowKeys[b]->shadowColor;
             d.plane = shadowKeys[b]->planeHeight();
+            d.halfShadow = shadowLayout != nullptr ? shadowLayout->castersClosed : slot.mesh->closed;
             d.depth = depth;
             d.block = shadowBase;
             d.parts = n;
@@ -900,7 +901,8 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
             if (!d.blended && !last.blended && d.queue == last.queue && d.shadow == last.shadow &&
                 d.plain == last.plain && d.texture == last.texture && d.frontCcw == last.frontCcw &&
                 d.mesh == last.mesh && d.firstIndex == last.firstIndex && d.indexCount == last.indexCount &&
-                d.shadowColor == last.shadowColor && d.plane == last.plane) {
+                d.shadowColor == last.shadowColor && d.plane == last.plane &&
+                d.halfShadow == last.halfShadow) {
                 ++last.instances;
                 m_instanceBlocks.push_back(d.block);
                 continue;
@@ -957,7 +959,11 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
             m_gl.Stencil(true);
             m_gl.Blend(true);
             m_gl.DepthWrite(false);
-            m_gl.Cull(false); // flattening turns half the triangles over
+            // Flattened onto the ground, a closed surface covers its shadow twice over: once with
+            // the faces turned towards the light and once with those turned away (whatever the
+            // part's mirroring, and where it dips below the ground too). Either half will do.
+            m_gl.Cull(d.halfShadow);
+            m_gl.FrontFace(GL_CW);
             m_gl.PolygonOffset(true);
         } else {
             if (!litSet[d.plain]) {

@@ -101,10 +101,11 @@ private:
         bool plain = false; // drawn by the lit shader without texture, colours or eye position
         GLuint texture = 0;
         Color shadowColor;
-        float plane = 0.0f;    // height of the ground a shadow falls on
-        float depth = 0.0f;    // distance along the view, for back-to-front order
-        std::size_t block = 0; // first part of its block in the pass's block data
-        std::size_t parts = 0; // parts of one instance
+        float plane = 0.0f;      // height of the ground a shadow falls on
+        bool halfShadow = false; // its casters are closed: drawn from one facing only
+        float depth = 0.0f;      // distance along the view, for back-to-front order
+        std::size_t block = 0;   // first part of its block in the pass's block data
+        std::size_t parts = 0;   // parts of one instance
         std::size_t order = 0;
         // Filled when batching: its instances' blocks, and the part where they start in the texture.
         std::size_t firstInstance = 0, instances = 1;

@@ -203,6 +203,78 @@ TEST_F(GlRendererTest, ADrawLeavesOutThePartsOfOtherGroupsInItsRange) {
     EXPECT_NEAR(middle.b, 128, 8);
 }
 
+TEST_F(GlRendererTest, ClosedCastersShadowAsFullyFromHalfTheirFaces) {
+    // Looking straight down on the ground (y = -1) under a slanting sun, on white.
+    const auto lookDown = [this] {
+        World::Reset();
+        SetUp();
+        auto* camera = World::Get().FindObjectOfType<Camera>();
+        camera->transform().SetLocalPosition({0, 10, 0});
+        camera->transform().SetEulerAngles({90, 0, 0});
+        camera->backgroundColor = Color::White();
+        renderer().SetLevelsOfDetail(false); // the copies below would be drawn in full
+    };
+    const auto shadowed = [this](const ModelDescription& model, float turn) {
+        GameObject* root = ModelBuilder::Build(model);
+        root->transform().SetLocalEulerAngles({0, turn, 0});
+        Frame();
+        return m_pixels;
+    };
+    const auto shaded = [](const std::vector<std::uint8_t>& pixels) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            n += pixels[i] < 250 ? 1 : 0;
+        }
+        return n;
+    };
+    // Every kind of closed part, one mirrored and one dipping below the ground; the same again
+    // from copies of their meshes that do not say they are closed, so drawn from every face.
+    ModelDescription closed;
+    closed.name = "Closed";
+    closed.shadowHeight = -1.0f;
+    closed.parts = {Part("Sphere", "Sphere", {-0.8f, 0.3f, 0.5f}, 0.6f, Color::Red()),
+                    Part("Box", "Box", {0.7f, 0.2f, 0.6f}, 0.5f, Color::Red()),
+                    Part("Capsule", "Capsule", {0.0f, 0.0f, -0.6f}, 0.3f, Color::Red()),
+                    Part("Cone", "Cone", {-0.7f, -0.9f, -0.4f}, 0.5f, Color::Red()),
+                    Part("Torus", "Torus", {0.8f, 0.4f, -0.5f}, 0.6f, Color::Red())};
+    closed.parts[2].rotation = {30, 20, 50};
+    closed.parts[4].rotation = {60, 0, 10};
+    closed.parts[1].scale.x = -0.5f;
+    ModelDescription full = closed;
+    full.name = "Full";
+    for (ModelPart& part : full.parts) {
+        Mesh copy = *MeshCache::Get(part.primitive);
+        copy.closed = false;
+        part.primitive = "Open" + part.primitive;
+        MeshCache::Add(part.primitive, std::move(copy));
+    }
+    for (const float turn : {17.0f, 200.0f}) {
+        lookDown();
+        const std::vector<std::uint8_t> half = shadowed(closed, turn);
+        lookDown();
+        const std::vector<std::uint8_t> whole = shadowed(full, turn);
+        int differ = 0;
+        for (std::size_t i = 0; i < half.size(); ++i) {
+            differ += half[i] != whole[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differ, 0) << "turned " << turn;
+        EXPECT_GT(shaded(half), 800) << "shadows and parts are drawn at all";
+    }
+
+    // An open quad casts its shadow whichever way it faces the sun.
+    ModelDescription sheet;
+    sheet.name = "Sheet";
+    sheet.shadowHeight = -1.0f;
+    sheet.parts = {Part("Sheet", "Quad", {0, 1, 0}, 1.5f, Color(1, 1, 1, 0.0f))};
+    int seen[2] = {0, 0};
+    for (const int side : {0, 1}) {
+        lookDown();
+        seen[side] = shaded(shadowed(sheet, side == 0 ? 0.0f : 180.0f));
+    }
+    EXPECT_GT(seen[0], 300);
+    EXPECT_NEAR(seen[0], seen[1], seen[0] / 20) << "the quad's shadow is the same from either side";
+}
+
 TEST_F(GlRendererTest, MirroredModelsShowTheirOutside) {
     // A green box around a smaller red one: culling the wrong faces shows the red one inside.
     ModelDescription boxed;
