@@ -253,8 +253,10 @@ GlRenderer::~GlRenderer() {
     if (m_white != 0) {
         glDeleteTextures(1, &m_white);
     }
-    if (m_partTexture != 0) {
-        glDeleteTextures(1, &m_partTexture);
+    for (const auto& set : m_partTextures) {
+        for (const PartTexture& t : set) {
+            glDeleteTextures(1, &t.id);
+        }
     }
     if (m_particleVao != 0) {
         glDeleteVertexArrays(1, &m_particleVao);
@@ -292,14 +294,6 @@ bool GlRenderer::Init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-    glGenTextures(1, &m_partTexture);
-    glBindTexture(GL_TEXTURE_2D, m_partTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
 
     glGenVertexArrays(1, &m_particleVao);
     glGenBuffers(1, &m_particleVbo);
@@ -441,7 +435,7 @@ void GlRenderer::Render(int width, int height) {
     m_lastStats = m_stats;
     m_stats = RenderStats();
     m_gl.Forget();
-    m_partCursor = 0;
+    m_partPass = 0;
     // Looked up once a frame: finding the light scans the world, and every draw needs it.
     m_light = Light::Main();
     m_lightDirection = m_light != nullptr ? m_light->direction() : Light::MainDirection();
@@ -846,15 +840,29 @@ void GlRenderer::UploadParts() {
     }
     const int rows = static_cast<int>((m_partData.size() / kFloatsPerPart + kPartsPerRow - 1) / kPartsPerRow);
     m_partData.resize(static_cast<std::size_t>(rows) * kPartsPerRow * kFloatsPerPart, 0.0f);
-    m_gl.BindTexture(1, m_partTexture);
-    if (m_partRowStart + rows > m_partRows) {
-        // Rows already drawn from this frame are not read again, so growing may drop them.
-        m_partRows = std::max(m_partRowStart + rows, std::max(m_partRows * 2, 8));
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPartsPerRow * kTexelsPerPart, m_partRows, 0, GL_RGBA,
+    // Each pass of a frame writes a texture of its own, and a frame's textures are written again
+    // two frames later: writing one that queued draws still read would wait for them to finish
+    // (or make the driver copy it), and the interface draws its models in several passes.
+    std::vector<PartTexture>& set = m_partTextures[m_frame % m_partTextures.size()];
+    if (m_partPass == set.size()) {
+        PartTexture t;
+        glGenTextures(1, &t.id);
+        m_gl.BindTexture(1, t.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        set.push_back(t);
+    }
+    PartTexture& texture = set[m_partPass++];
+    m_gl.BindTexture(1, texture.id);
+    if (rows > texture.rows) {
+        texture.rows = std::max(rows, std::max(texture.rows * 2, 8));
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPartsPerRow * kTexelsPerPart, texture.rows, 0, GL_RGBA,
                      GL_FLOAT, nullptr);
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_partRowStart, kPartsPerRow * kTexelsPerPart, rows, GL_RGBA,
-                    GL_FLOAT, m_partData.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPartsPerRow * kTexelsPerPart, rows, GL_RGBA, GL_FLOAT,
+                    m_partData.data());
 }
 
 void GlRenderer::SetLitUniforms(const View& view, bool plain) {
@@ -913,20 +921,18 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
         m_batched.back().instances = 1;
         m_instanceBlocks.push_back(d.block);
     }
-    // The instances of a draw lie one after the other in the part texture, so the shader finds
-    // its rows from the instance number alone. Each pass starts on a fresh row, so its upload
-    // never touches rows a queued draw still reads.
-    m_partCursor = (m_partCursor + kPartsPerRow - 1) / kPartsPerRow * kPartsPerRow;
-    m_partRowStart = m_partCursor / kPartsPerRow;
+    // The instances of a draw lie one after the other in the pass's part texture, so the shader
+    // finds its rows from the instance number alone.
+    int cursor = 0;
     m_partData.clear();
     for (Draw& d : m_batched) {
-        d.base = m_partCursor;
+        d.base = cursor;
         const std::size_t floats = d.parts * kFloatsPerPart;
         for (std::size_t k = 0; k < d.instances; ++k) {
             const float* from = m_blockData.data() + m_instanceBlocks[d.firstInstance + k] * kFloatsPerPart;
             m_partData.insert(m_partData.end(), from, from + floats);
         }
-        m_partCursor += static_cast<int>(d.parts * d.instances);
+        cursor += static_cast<int>(d.parts * d.instances);
     }
     UploadParts();
     bool litSet[2] = {false, false}, shadowSet = false;

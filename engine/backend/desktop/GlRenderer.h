@@ -10,6 +10,7 @@
 // matrix, normal matrix, colour, rim and shading go into a float texture each frame, and the
 // vertex shader finds its part's row from the vertex's part index. Opaque draws of one mesh and
 // state share one instanced draw call; a lone MeshRenderer is a model of one part.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -151,8 +152,13 @@ private:
     std::map<std::string, GLuint> m_textures;
     GLuint m_white = 0;
     GLuint m_particleVao = 0, m_particleVbo = 0;
-    GLuint m_partTexture = 0;
-    int m_partRows = 0; // height of the part texture
+    struct PartTexture {
+        GLuint id = 0;
+        int rows = 0;
+    };
+    // Part textures of this frame's passes and the last frame's (see UploadParts).
+    std::array<std::vector<PartTexture>, 2> m_partTextures;
+    std::size_t m_partPass = 0;
     std::vector<float> m_particleScratch;
     OverlayDrawer m_overlay;
     RenderStats m_stats, m_lastStats;
@@ -166,9 +172,7 @@ private:
     std::size_t m_slotCount = 0;
     std::unordered_map<const MergedModel*, std::size_t> m_slotOf;
     std::vector<float> m_blockData; // each slot's part blocks, in the order they were made
-    std::vector<float> m_partData;  // rows of the part texture from m_partRowStart
-    int m_partRowStart = 0;
-    int m_partCursor = 0; // next free part of the texture this frame
+    std::vector<float> m_partData;  // this pass's part texture
     std::vector<Draw> m_draws;
     std::vector<MeshRenderer*> m_renderers; // the world's models this frame
     std::vector<Draw> m_batched;
