@@ -253,10 +253,8 @@ GlRenderer::~GlRenderer() {
     if (m_white != 0) {
         glDeleteTextures(1, &m_white);
     }
-    for (const auto& set : m_partTextures) {
-        for (const PartTexture& t : set) {
-            glDeleteTextures(1, &t.id);
-        }
+    for (const PartTexture& t : m_partTextures) {
+        glDeleteTextures(1, &t.id);
     }
     if (m_particleVao != 0) {
         glDeleteVertexArrays(1, &m_particleVao);
@@ -840,11 +838,11 @@ void GlRenderer::UploadParts() {
     }
     const int rows = static_cast<int>((m_partData.size() / kFloatsPerPart + kPartsPerRow - 1) / kPartsPerRow);
     m_partData.resize(static_cast<std::size_t>(rows) * kPartsPerRow * kFloatsPerPart, 0.0f);
-    // Each pass of a frame writes a texture of its own, and a frame's textures are written again
-    // two frames later: writing one that queued draws still read would wait for them to finish
-    // (or make the driver copy it), and the interface draws its models in several passes.
-    std::vector<PartTexture>& set = m_partTextures[m_frame % m_partTextures.size()];
-    if (m_partPass == set.size()) {
+    // Each pass of a frame writes a texture of its own: writing one that queued draws still read
+    // would wait for them to finish (or make the driver copy it), and the interface draws its
+    // models in several passes. The next frame writes them again, which keeps a software
+    // rasterizer from queueing a second frame's scenes, and their memory, behind the first.
+    if (m_partPass == m_partTextures.size()) {
         PartTexture t;
         glGenTextures(1, &t.id);
         m_gl.BindTexture(1, t.id);
@@ -852,12 +850,12 @@ void GlRenderer::UploadParts() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        set.push_back(t);
+        m_partTextures.push_back(t);
     }
-    PartTexture& texture = set[m_partPass++];
+    PartTexture& texture = m_partTextures[m_partPass++];
     m_gl.BindTexture(1, texture.id);
     if (rows > texture.rows) {
-        texture.rows = std::max(rows, std::max(texture.rows * 2, 8));
+        texture.rows = rows; // a pass needs about the same every frame: no room kept to grow
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPartsPerRow * kTexelsPerPart, texture.rows, 0, GL_RGBA,
                      GL_FLOAT, nullptr);
     }

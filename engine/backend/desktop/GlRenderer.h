@@ -10,7 +10,6 @@
 // matrix, normal matrix, colour, rim and shading go into a float texture each frame, and the
 // vertex shader finds its part's row from the vertex's part index. Opaque draws of one mesh and
 // state share one instanced draw call; a lone MeshRenderer is a model of one part.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -156,8 +155,7 @@ private:
         GLuint id = 0;
         int rows = 0;
     };
-    // Part textures of this frame's passes and the last frame's (see UploadParts).
-    std::array<std::vector<PartTexture>, 2> m_partTextures;
+    std::vector<PartTexture> m_partTextures; // one for each pass of a frame (see UploadParts)
     std::size_t m_partPass = 0;
     std::vector<float> m_particleScratch;
     OverlayDrawer m_overlay;
