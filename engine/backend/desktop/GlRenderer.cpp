@@ -36,7 +36,6 @@ constexpr int kDepthSlices = 64;
 constexpr int kTexelsPerPart = 6;
 constexpr int kPartsPerRow = 100;
 constexpr int kFloatsPerPart = kTexelsPerPart * 4;
-constexpr int kRowFloats = 12;
 constexpr int kTintTexel = 3;
 
 #define PETPEN_PART_FETCH                                                                                    \
