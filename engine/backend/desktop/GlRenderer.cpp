@@ -353,6 +353,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     g.indexCount = static_cast<GLsizei>(m.indices.size());
     g.colours = colours;
     g.revision = m.revision;
+    g.serial = ++m_uploads;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
@@ -893,9 +894,10 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
             if (a.blended) {
                 return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
             }
-            return std::tie(a.shadow, a.plain, a.texture, a.frontCcw, a.mesh, a.firstIndex, a.indexCount,
-                            a.order) < std::tie(b.shadow, b.plain, b.texture, b.frontCcw, b.mesh,
-                                                b.firstIndex, b.indexCount, b.order);
+            return std::tie(a.shadow, a.plain, a.texture, a.frontCcw, a.mesh->serial, a.firstIndex,
+                            a.indexCount, a.order) < std::tie(b.shadow, b.plain, b.texture, b.frontCcw,
+                                                              b.mesh->serial, b.firstIndex, b.indexCount,
+                                                              b.order);
         });
     }
     m_batched.clear();

@@ -79,6 +79,9 @@ private:
         GLsizei indexCount = 0;
         std::uint64_t revision = 0;
         bool colours = false; // has vertex colours
+        // Order of upload: what draws sort by, so that a frame is drawn in the same order in any
+        // run (heap addresses are not), and overlapping shadows keep the same one on top.
+        std::uint64_t serial = 0;
     };
     // One model to draw this pass: a merged model's parts (null where a part is not drawn) or a
     // lone renderer.
@@ -173,6 +176,7 @@ private:
     std::vector<float> m_partData;  // this pass's part texture
     std::vector<Draw> m_draws;
     std::vector<MeshRenderer*> m_renderers; // the world's models this frame
+    std::uint64_t m_uploads = 0;
     std::vector<Draw> m_batched;
     std::vector<std::size_t> m_instanceBlocks;
 
