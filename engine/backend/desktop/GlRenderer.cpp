@@ -448,24 +448,15 @@ void GlRenderer::Render(int width, int height) {
         glClearColor(0.19f, 0.30f, 0.47f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    // The world's models: one pass over the objects that hold a renderer, into a list kept
-    // between frames.
+    // The world's models; the canvases are asked for once, not once a renderer.
     const std::vector<GameObject*>& canvases = World::Get().ObjectsHolding<Canvas>();
-    m_renderers.clear();
-    for (const GameObject* o : World::Get().ObjectsHolding<MeshRenderer>()) {
-        if (o->IsDestroying() || !o->activeInHierarchy() ||
-            (!canvases.empty() && UIDrawList::IsInterfaceModel(*o, canvases))) {
-            continue;
-        }
-        for (const auto& c : o->components()) {
-            auto* r = dynamic_cast<MeshRenderer*>(c.get());
-            if (r != nullptr && r->enabled() && r->mesh) {
-                m_renderers.push_back(r);
-            }
-        }
-    }
+    std::vector<MeshRenderer*> renderers = World::Get().FindObjectsOfType<MeshRenderer>();
+    std::erase_if(renderers, [&canvases](const MeshRenderer* r) {
+        return !r->enabled() || !r->mesh ||
+               (!canvases.empty() && UIDrawList::IsInterfaceModel(r->gameObject(), canvases));
+    });
     for (const Camera* camera : cameras) {
-        RenderCamera(*camera, m_renderers);
+        RenderCamera(*camera, renderers);
     }
     glDisable(GL_SCISSOR_TEST);
     if (m_overlay) {
@@ -754,10 +745,14 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
         inLit.assign(n, 0);
         inShadow.assign(n, 0);
         for (const Entry& e : lit) {
-            inLit[e.part] = static_cast<unsigned char>(inLit[e.part] != 0 || e.group == b);
+            if (e.group == b) {
+                inLit[e.part] = 1;
+            }
         }
         for (const Entry& e : shadows) {
-            inShadow[e.part] = static_cast<unsigned char>(inShadow[e.part] != 0 || e.group == b);
+            if (e.group == b) {
+                inShadow[e.part] = 1;
+            }
         }
         std::uint32_t litFirst = 0, litCount = 0, shadowFirst = 0, shadowCount = 0;
         const bool hasLit = b < litGroups, hasShadow = b < shadowGroups;

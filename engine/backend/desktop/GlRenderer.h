@@ -175,7 +175,6 @@ private:
     std::vector<float> m_blockData; // each slot's part blocks, in the order they were made
     std::vector<float> m_partData;  // this pass's part texture
     std::vector<Draw> m_draws;
-    std::vector<MeshRenderer*> m_renderers; // the world's models this frame
     std::uint64_t m_uploads = 0;
     std::vector<Draw> m_batched;
     std::vector<std::size_t> m_instanceBlocks;
