@@ -128,9 +128,9 @@ std::string RenderBench::Line(int pets, int frames, const Summary& summary, cons
     char buffer[256];
     std::snprintf(buffer, sizeof buffer,
                   "bench-render pets=%d frames=%d median_ms=%.3f p95_ms=%.3f draw_calls=%d triangles=%lld "
-                  "state_changes=%d",
+                  "state_changes=%d main_thread_ms=%.3f",
                   pets, frames, summary.medianMs, summary.p95Ms, counts.drawCalls, counts.triangles,
-                  counts.stateChanges);
+                  counts.stateChanges, summary.mainThreadMs);
     return buffer;
 }
 

@@ -16,6 +16,10 @@ public:
     struct Summary {
         double medianMs = 0.0;
         double p95Ms = 0.0;
+        // Median CPU time of the drawing thread a frame: what the driver's vertex and set-up
+        // work costs, steadier than the frame time on a shared machine, where the rasterizer's
+        // threads wait for cores.
+        double mainThreadMs = 0.0;
     };
     // What the renderer counted in a frame (the median frame of each count).
     struct Counts {

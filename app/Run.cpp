@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -216,7 +217,20 @@ std::optional<int> RunRenderBench(const Options& o) {
     settings.vsync = false;
     settings.frames = frames + kWarmUpFrames;
     settings.screenshotPath = o.screenshot; // with --screenshot the last measured frame is kept
+    // The drawing thread's own CPU time from one frame's end to the next.
+    std::vector<double> cpu;
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    double lastCpu = threadMs();
     settings.frameTimer = [&](double seconds) {
+        const double nowCpu = threadMs();
+        if (seen >= kWarmUpFrames) {
+            cpu.push_back(nowCpu - lastCpu);
+        }
+        lastCpu = nowCpu;
         if (++seen > kWarmUpFrames) {
             times.push_back(seconds);
             const engine::RenderStats& stats = renderer->stats();
@@ -250,7 +264,9 @@ std::optional<int> RunRenderBench(const Options& o) {
         return values.empty() ? 0 : values[values.size() / 2];
     };
     const RenderBench::Counts counts{median(draws), median(triangles), median(states)};
-    std::cout << RenderBench::Line(o.pets, frames, RenderBench::Summarise(times), counts) << std::endl;
+    RenderBench::Summary summary = RenderBench::Summarise(times);
+    summary.mainThreadMs = median(cpu);
+    std::cout << RenderBench::Line(o.pets, frames, summary, counts) << std::endl;
     return 0;
 }
 #endif

@@ -3,7 +3,8 @@
 # turn (so a busy moment of the machine falls on every size alike), the median of each size and
 # the ratios to 10 pets. With a second binary the two are taken in turn as well, to compare builds.
 #   bench/render-ratios.sh [ROUNDS] BINARY [OTHER_BINARY]
-# Frame times on a shared machine vary by some 5% from round to round: take 5 rounds or more.
+# Frame times on a shared machine vary by some 5% from round to round: take 5 rounds or more. The
+# drawing thread's CPU time a frame, shown beside them, moves less and shows the driver's share.
 set -euo pipefail
 rounds=5
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
@@ -21,7 +22,8 @@ for ((i = 0; i < rounds; ++i)); do
     for pets in 10 100 300; do
         for binary in "$@"; do
             line=$("$binary" --bench-render --pets "$pets" --frames 60 2>/dev/null | tail -1)
-            echo "$binary $pets ${line#*median_ms=}" | cut -d' ' -f1-3 >>"$out"
+            main=${line#*main_thread_ms=}
+            echo "$binary $pets ${line#*median_ms=}" | cut -d' ' -f1-3 | sed "s/\$/ ${main%% *}/" >>"$out"
         done
     done
 done
@@ -31,7 +33,9 @@ for binary in "$@"; do
     for pets in 10 100 300; do
         median=$(awk -v b="$binary" -v p="$pets" '$1 == b && $2 == p {print $3}' "$out" | sort -n |
             awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
-        echo "  $pets pets: median ${median} ms"
+        main=$(awk -v b="$binary" -v p="$pets" '$1 == b && $2 == p {print $4}' "$out" | sort -n |
+            awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+        echo "  $pets pets: median ${median} ms (drawing thread ${main} ms)"
         m[$pets]=$median
     done
     awk -v a="${m[10]}" -v b="${m[100]}" -v c="${m[300]}" \

@@ -166,10 +166,26 @@ const MergedModel::Layout& MergedModel::AtLevel(int level) const {
         return *m_levels[0];
     }
     auto& slot = m_levels[static_cast<std::size_t>(level)];
-    if (slot) {
-        return *slot;
+    if (!slot) {
+        slot = MergeAtLevel(level, false);
     }
-    // Each round part at the coarsest build that strays less than the allowed error here.
+    return *slot;
+}
+
+const MergedModel::Layout& MergedModel::ShadowAtLevel(int level) const {
+    if (level <= 0 || level >= kLevels) {
+        return *m_levels[0];
+    }
+    auto& slot = m_shadowLevels[static_cast<std::size_t>(level)];
+    if (!slot) {
+        slot = MergeAtLevel(level, true);
+    }
+    return *slot;
+}
+
+std::shared_ptr<const MergedModel::Layout> MergedModel::MergeAtLevel(int level, bool shadow) const {
+    // Each round part at the build with the fewest triangles that strays less than the allowed
+    // error here.
     const float tolerance = kMaxErrorPixels / LevelScale(level);
     std::vector<Piece> pieces;
     pieces.reserve(parts.size());
@@ -177,17 +193,13 @@ const MergedModel::Layout& MergedModel::AtLevel(int level) const {
         Piece piece{p.source, p.mirrored, p.castsShadow};
         const std::string primitive = MeshCache::PrimitiveOf(p.source.get());
         if (!primitive.empty() && MeshDetail::HasLevels(primitive) && p.size > 0.0f) {
-            for (auto n = MeshDetail::kSegments.rbegin(); n != MeshDetail::kSegments.rend(); ++n) {
-                if (MeshDetail::Error(primitive, *n) * p.size <= tolerance) {
-                    piece.mesh = MeshDetail::Get(primitive, *n);
-                    break;
-                }
+            if (auto fitting = MeshDetail::Fitting(primitive, tolerance / p.size, shadow)) {
+                piece.mesh = std::move(fitting);
             }
         }
         pieces.push_back(std::move(piece));
     }
-    slot = Merge(pieces);
-    return *slot;
+    return Merge(pieces);
 }
 
 bool MergedModel::DrawsPart(const MeshRenderer& renderer) {

@@ -6,7 +6,8 @@
 //
 // A model small on screen is drawn from a coarser merge: level k holds, for each round part,
 // the coarsest MeshDetail build that strays less than kMaxErrorPixels from its surface when the
-// model's root spans LevelScale(k) pixels a unit. Levels are merged on first use.
+// model's root spans LevelScale(k) pixels a unit. Levels are merged on first use; a shadow's
+// levels have even spheres among their builds.
 //
 // Parts that cast no shadow have their triangles after all the others, so a shadow pass draws
 // one unbroken run of the casters.
@@ -69,6 +70,9 @@ public:
     // The parts at a level (0: as built), merged on first use and shared by models of the same
     // parts. Levels outside 0..kLevels-1 give level 0.
     const Layout& AtLevel(int level) const;
+    // A level for a flat shadow (0: AtLevel(0)), where the parts' builds need not line up: even
+    // spheres wherever they take fewer triangles.
+    const Layout& ShadowAtLevel(int level) const;
 
     // Merges the pieces: vertices in order (part i is pieces[i]), the triangles of shadow
     // casters first. The same pieces give the same layout.
@@ -82,6 +86,9 @@ public:
 
 private:
     mutable std::array<std::shared_ptr<const Layout>, kLevels> m_levels;
+    mutable std::array<std::shared_ptr<const Layout>, kLevels> m_shadowLevels;
+
+    std::shared_ptr<const Layout> MergeAtLevel(int level, bool shadow) const;
 };
 
 } // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "engine/core/Mathf.h"
 
@@ -9,6 +12,105 @@ namespace engine {
 namespace {
 
 constexpr float kTwoPi = 2.0f * Mathf::PI;
+
+Vector2 SphereUv(Vector3 n) {
+    return {0.5f + std::atan2(n.z, n.x) / kTwoPi, 0.5f + std::asin(std::clamp(n.y, -1.0f, 1.0f)) / Mathf::PI};
+}
+
+// Points on the unit sphere from a golden-angle spiral, then pushed apart as charges repel
+// until they barely move: the spreads that cover the sphere most evenly (4, 6 and 12 points
+// settle into the tetrahedron, the octahedron and the icosahedron).
+std::vector<Vector3> SpreadPoints(int count) {
+    std::vector<Vector3> p(static_cast<std::size_t>(count));
+    const float turn = Mathf::PI * (3.0f - std::sqrt(5.0f));
+    for (int i = 0; i < count; ++i) {
+        const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+        const float a = turn * static_cast<float>(i);
+        p[static_cast<std::size_t>(i)] = {r * std::cos(a), y, r * std::sin(a)};
+    }
+    constexpr int kRounds = 1500;
+    std::vector<Vector3> push(p.size());
+    for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            Vector3 f;
+            for (std::size_t j = 0; j < p.size(); ++j) {
+                if (j != i) {
+                    const Vector3 d = p[i] - p[j];
+                    const float r2 = std::max(d.SqrMagnitude(), 1e-8f);
+                    f = f + d / (r2 * std::sqrt(r2));
+                }
+            }
+            push[i] = f - p[i] * Vector3::Dot(f, p[i]); // along the surface only
+        }
+        const float step = 0.15f / static_cast<float>(count);
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            p[i] = (p[i] + push[i] * step).Normalized();
+        }
+    }
+    return p;
+}
+
+// The convex hull of points that all lie on it (each one a corner), added one at a time: the
+// faces a new point sees go, and the rim they leave is closed with faces to the point.
+std::vector<std::array<std::uint32_t, 3>> Hull(const std::vector<Vector3>& p) {
+    using Face = std::array<std::uint32_t, 3>;
+    std::vector<Face> faces;
+    if (p.size() < 4) {
+        return faces;
+    }
+    const auto above = [&](const Face& f, Vector3 q) {
+        const Vector3 n = Vector3::Cross(p[f[1]] - p[f[0]], p[f[2]] - p[f[0]]);
+        return Vector3::Dot(n, q - p[f[0]]) > 1e-6f;
+    };
+    // A first tetrahedron from the first three points and the one farthest off their plane.
+    std::uint32_t fourth = 3;
+    float farthest = 0.0f;
+    const Vector3 n0 = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
+    for (std::uint32_t i = 3; i < p.size(); ++i) {
+        const float d = std::fabs(Vector3::Dot(n0, p[i] - p[0]));
+        if (d > farthest) {
+            farthest = d;
+            fourth = i;
+        }
+    }
+    const std::uint32_t start[4] = {0, 1, 2, fourth};
+    const Vector3 inside = (p[0] + p[1] + p[2] + p[fourth]) * 0.25f;
+    for (int k = 0; k < 4; ++k) {
+        Face f = {start[k], start[(k + 1) % 4], start[(k + 2) % 4]};
+        if (above(f, inside)) {
+            std::swap(f[1], f[2]);
+        }
+        faces.push_back(f);
+    }
+    for (std::uint32_t i = 0; i < p.size(); ++i) {
+        if (i == start[0] || i == start[1] || i == start[2] || i == start[3]) {
+            continue;
+        }
+        std::vector<Face> kept;
+        std::map<std::pair<std::uint32_t, std::uint32_t>, bool> seen; // edge -> of a face that sees i
+        for (const Face& f : faces) {
+            const bool sees = above(f, p[i]);
+            for (int k = 0; k < 3; ++k) {
+                seen[{f[k], f[(k + 1) % 3]}] = sees;
+            }
+            if (!sees) {
+                kept.push_back(f);
+            }
+        }
+        for (const auto& [edge, sees] : seen) {
+            // A rim edge: its face sees the point, the face across it does not.
+            if (sees) {
+                const auto across = seen.find({edge.second, edge.first});
+                if (across != seen.end() && !across->second) {
+                    kept.push_back({edge.first, edge.second, i});
+                }
+            }
+        }
+        faces = std::move(kept);
+    }
+    return faces;
+}
 
 } // namespace
 
@@ -167,6 +269,78 @@ Mesh Mesh::Sphere(int segments, int rings) {
         profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi)});
     }
     m.AddLathe(profile, normal, segments, 0.0f, 1.0f);
+    return m;
+}
+
+Mesh Mesh::Geosphere(int frequency) {
+    const int f = std::max(frequency, 1);
+    Mesh m;
+    m.name = "Geosphere";
+    m.closed = true;
+    const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    const Vector3 corners[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                              {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                              {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                              {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    // A point of the lattice, by its weights on the icosahedron's corners, is made once: faces
+    // that share an edge share its vertices.
+    std::map<std::array<int, 6>, std::uint32_t> made;
+    const auto vertex = [&](const int(&face)[3], int i, int j) {
+        const int weights[3] = {f - i - j, i, j};
+        std::array<std::pair<int, int>, 3> key{};
+        for (int k = 0; k < 3; ++k) {
+            key[static_cast<std::size_t>(k)] =
+                weights[k] > 0 ? std::make_pair(face[k], weights[k]) : std::make_pair(-1, 0);
+        }
+        std::sort(key.begin(), key.end());
+        const std::array<int, 6> flat = {key[0].first,  key[0].second, key[1].first,
+                                         key[1].second, key[2].first,  key[2].second};
+        if (auto it = made.find(flat); it != made.end()) {
+            return it->second;
+        }
+        Vector3 p;
+        for (int k = 0; k < 3; ++k) {
+            p = p + corners[face[k]] * static_cast<float>(weights[k]);
+        }
+        const Vector3 n = p.Normalized();
+        const auto index = static_cast<std::uint32_t>(m.positions.size());
+        m.AddVertex(n * 0.5f, n, SphereUv(n));
+        made.emplace(flat, index);
+        return index;
+    };
+    const auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vector3 &pa = m.positions[a], &pb = m.positions[b], &pc = m.positions[c];
+        if (Vector3::Dot(Vector3::Cross(pb - pa, pc - pa), pa + pb + pc) < 0.0f) {
+            std::swap(b, c);
+        }
+        m.indices.insert(m.indices.end(), {a, b, c});
+    };
+    for (const auto& face : faces) {
+        for (int i = 0; i < f; ++i) {
+            for (int j = 0; i + j < f; ++j) {
+                add(vertex(face, i, j), vertex(face, i + 1, j), vertex(face, i, j + 1));
+                if (i + j + 1 < f) {
+                    add(vertex(face, i + 1, j), vertex(face, i + 1, j + 1), vertex(face, i, j + 1));
+                }
+            }
+        }
+    }
+    return m;
+}
+
+Mesh Mesh::SpreadSphere(int corners) {
+    Mesh m;
+    m.name = "SpreadSphere";
+    m.closed = true;
+    const std::vector<Vector3> points = SpreadPoints(std::max(corners, 4));
+    for (const Vector3& n : points) {
+        m.AddVertex(n * 0.5f, n, SphereUv(n));
+    }
+    for (const auto& f : Hull(points)) {
+        m.indices.insert(m.indices.end(), f.begin(), f.end());
+    }
     return m;
 }
 

@@ -46,6 +46,14 @@ public:
     void Bounds(Vector3& min, Vector3& max) const;
 
     static Mesh Sphere(int segments = 24, int rings = 16);
+    // A sphere 1 across from an icosahedron whose faces are cut `frequency` times along each
+    // edge: nearly even triangles, so about half as many as Sphere for the same largest gap to
+    // the true surface. Its texture coordinates wrap round a seam, so it suits untextured parts.
+    static Mesh Geosphere(int frequency);
+    // A sphere 1 across on `corners` points (4 or more) spread evenly over it (a spiral pushed
+    // apart until it settles) and wrapped in their hull: 2 * corners - 4 triangles, for builds
+    // between the few that Geosphere's steps give. Texture coordinates as Geosphere's.
+    static Mesh SpreadSphere(int corners);
     static Mesh Box();
     static Mesh Capsule(int segments = 24, int rings = 8);
     static Mesh Cylinder(int segments = 24);

@@ -58,6 +58,77 @@ float TubeAngle(int segments) {
     return Mathf::PI / static_cast<float>(TorusSides(segments));
 }
 
+// A sphere build of nearly even triangles, its corners widened like the lathe builds'.
+struct EvenBuild {
+    std::shared_ptr<const Mesh> mesh;
+    float error = 0.0f;
+};
+
+EvenBuild Widened(Mesh mesh, std::string name) {
+    // The faces are not quite alike: the widest angle from a face's middle to its corners, over
+    // all of them, sets how far the corners go out.
+    float nearest = 1.0f;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const Vector3 a = mesh.positions[mesh.indices[t]];
+        const Vector3 n =
+            Vector3::Cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a)
+                .Normalized();
+        nearest = std::min(nearest, std::fabs(Vector3::Dot(n, a)) / a.Magnitude());
+    }
+    const float halfAngle = std::acos(std::clamp(nearest, -1.0f, 1.0f));
+    for (Vector3& p : mesh.positions) {
+        p = p * Widen(halfAngle);
+    }
+    mesh.name = std::move(name);
+    return {std::make_shared<const Mesh>(std::move(mesh)), Stray(0.5f, halfAngle)};
+}
+
+std::map<std::pair<bool, int>, EvenBuild>& EvenCache() {
+    static std::map<std::pair<bool, int>, EvenBuild> cache;
+    return cache;
+}
+
+// Geodesic (true) by frequency, or spread (false) by corners.
+const EvenBuild& Even(bool geodesic, int n) {
+    auto& cache = EvenCache();
+    const auto key = std::make_pair(geodesic, n);
+    if (auto it = cache.find(key); it != cache.end()) {
+        return it->second;
+    }
+    EvenBuild build = geodesic ? Widened(Mesh::Geosphere(n), "Geosphere/" + std::to_string(n))
+                               : Widened(Mesh::SpreadSphere(n), "SpreadSphere/" + std::to_string(n));
+    return cache.emplace(key, std::move(build)).first->second;
+}
+
+// Every sphere build, fewest triangles first (counts known before any is made).
+struct SphereBuild {
+    std::size_t triangles;
+    enum class Kind { Lathe, Geodesic, Spread } kind;
+    int n;
+};
+
+const std::vector<SphereBuild>& SphereBuilds() {
+    static const std::vector<SphereBuild> builds = [] {
+        std::vector<SphereBuild> b;
+        for (std::size_t k = 1; k < MeshDetail::kSegments.size(); ++k) {
+            const int s = MeshDetail::kSegments[k];
+            b.push_back(
+                {static_cast<std::size_t>(s * (2 * SphereRings(s) - 2)), SphereBuild::Kind::Lathe, s});
+        }
+        for (const int f : MeshDetail::kFrequencies) {
+            b.push_back({static_cast<std::size_t>(20 * f * f), SphereBuild::Kind::Geodesic, f});
+        }
+        for (const int c : MeshDetail::kSpreads) {
+            b.push_back({static_cast<std::size_t>(2 * c - 4), SphereBuild::Kind::Spread, c});
+        }
+        std::stable_sort(b.begin(), b.end(), [](const SphereBuild& x, const SphereBuild& y) {
+            return x.triangles < y.triangles;
+        });
+        return b;
+    }();
+    return builds;
+}
+
 } // namespace
 
 bool MeshDetail::HasLevels(const std::string& primitive) {
@@ -131,8 +202,51 @@ std::shared_ptr<const Mesh> MeshDetail::Get(const std::string& primitive, int se
     return shared;
 }
 
+std::shared_ptr<const Mesh> MeshDetail::Geodesic(int frequency) {
+    return Even(true, std::max(frequency, 1)).mesh;
+}
+
+float MeshDetail::GeodesicError(int frequency) {
+    return Even(true, std::max(frequency, 1)).error;
+}
+
+std::shared_ptr<const Mesh> MeshDetail::Spread(int corners) {
+    return Even(false, std::max(corners, 4)).mesh;
+}
+
+float MeshDetail::SpreadError(int corners) {
+    return Even(false, std::max(corners, 4)).error;
+}
+
+std::shared_ptr<const Mesh> MeshDetail::Fitting(const std::string& primitive, float tolerance, bool even) {
+    if (!HasLevels(primitive)) {
+        return nullptr;
+    }
+    if (primitive == "Sphere" && even) {
+        // The first that is close enough has the fewest triangles; the rest are never made.
+        for (const SphereBuild& b : SphereBuilds()) {
+            if (b.kind == SphereBuild::Kind::Lathe) {
+                if (Error(primitive, b.n) <= tolerance) {
+                    return Get(primitive, b.n);
+                }
+            } else if (const EvenBuild& even = Even(b.kind == SphereBuild::Kind::Geodesic, b.n);
+                       even.error <= tolerance) {
+                return even.mesh;
+            }
+        }
+        return nullptr;
+    }
+    for (auto n = kSegments.rbegin(); n != kSegments.rend() - 1; ++n) {
+        if (Error(primitive, *n) <= tolerance) {
+            return Get(primitive, *n);
+        }
+    }
+    return nullptr;
+}
+
 void MeshDetail::ClearCache() {
     Cache().clear();
+    EvenCache().clear();
 }
 
 } // namespace engine

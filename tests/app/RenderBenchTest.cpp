@@ -45,9 +45,9 @@ TEST(RenderBenchSummaryTest, MedianAndNearestRank95thPercentile) {
 }
 
 TEST(RenderBenchSummaryTest, LineCarriesTheRunAndTheFigures) {
-    EXPECT_EQ(RenderBench::Line(100, 300, {12.3456, 20.0}, {31, 123456789012LL, 77}),
+    EXPECT_EQ(RenderBench::Line(100, 300, {12.3456, 20.0, 7.5}, {31, 123456789012LL, 77}),
               "bench-render pets=100 frames=300 median_ms=12.346 p95_ms=20.000 draw_calls=31 "
-              "triangles=123456789012 state_changes=77");
+              "triangles=123456789012 state_changes=77 main_thread_ms=7.500");
 }
 
 class RenderBenchSceneTest : public ::testing::Test {

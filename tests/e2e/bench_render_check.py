@@ -10,7 +10,7 @@ import sys
 
 SKIP = 77
 LINE = re.compile(r"^bench-render pets=(\d+) frames=(\d+) median_ms=(\d+\.\d{3}) p95_ms=(\d+\.\d{3}) "
-                  r"draw_calls=(\d+) triangles=(\d+) state_changes=(\d+)$")
+                  r"draw_calls=(\d+) triangles=(\d+) state_changes=(\d+) main_thread_ms=(\d+\.\d{3})$")
 
 
 def main():
@@ -38,6 +38,9 @@ def main():
         return 1
     if not 0.0 < median <= p95:
         print(f"frame times out of order: median {median} ms, p95 {p95} ms")
+        return 1
+    if not 0.0 < float(match.group(8)):
+        print(f"the drawing thread took no time: {match.group(8)} ms")
         return 1
     draws, triangles = int(match.group(5)), int(match.group(6))
     if draws <= 0 or triangles < draws:

@@ -688,7 +688,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             shadowLevel = MergedModel::LevelFor(grown * pixels * std::clamp(opacity, 0.25f, 1.0f));
         }
         layout = &slot.model->AtLevel(level);
-        shadowLayout = shadowGroups > 0 ? &slot.model->AtLevel(shadowLevel) : layout;
+        shadowLayout = shadowGroups > 0 ? &slot.model->ShadowAtLevel(shadowLevel) : layout;
     }
     GpuMesh* mesh = Upload(layout != nullptr ? layout->mesh : slot.mesh);
     GpuMesh* shadowMesh = shadowLayout != layout ? Upload(shadowLayout->mesh) : mesh;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshCache.h"
@@ -12,6 +16,23 @@
 
 namespace engine {
 namespace {
+
+// How far a range of triangles of a sphere 1 across strays from it, over a grid on each.
+float SphereStray(const Mesh& mesh, const MergedModel::Layout::Range& range) {
+    constexpr int kSteps = 6;
+    float farthest = 0.0f;
+    for (std::uint32_t t = range.firstIndex; t + 2 < range.firstIndex + range.indexCount; t += 3) {
+        const Vector3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                      c = mesh.positions[mesh.indices[t + 2]];
+        for (int i = 0; i <= kSteps; ++i) {
+            for (int j = 0; i + j <= kSteps; ++j) {
+                const float u = static_cast<float>(i) / kSteps, v = static_cast<float>(j) / kSteps;
+                farthest = std::max(farthest, std::fabs(0.5f - (a + (b - a) * u + (c - a) * v).Magnitude()));
+            }
+        }
+    }
+    return farthest;
+}
 
 class MergedModelTest : public ::testing::Test {
 protected:
@@ -134,6 +155,11 @@ TEST_F(MergedModelTest, SmallerLevelsHaveFewerTrianglesAndStayTrueToEveryPart) {
             }
             // Whatever build the part has, it strays less than the level allows (boxes never do).
             const std::string primitive = MeshCache::PrimitiveOf(part.source.get());
+            if (primitive == "Sphere" && range.indexCount != part.source->TriangleCount() * 3) {
+                // A coarse build, lathe or even: measured on the part's own triangles.
+                EXPECT_LE(SphereStray(mesh, range) * part.size, tolerance + 1e-6f) << "level " << level;
+                continue;
+            }
             int segments = MeshDetail::kSegments.front();
             for (const int n : MeshDetail::kSegments) {
                 if (MeshDetail::Get(primitive, n)->TriangleCount() * 3 == range.indexCount) {
@@ -162,8 +188,8 @@ part Leg capsule parent Body pos 0 -0.5 0 scale 0.2
 )");
     ASSERT_TRUE(r.errors.empty());
     const MergedModel* merged = ModelBuilder::Build(*r.model)->GetComponent<MergedModel>();
-    for (const int level : {0, 8}) {
-        const MergedModel::Layout& layout = merged->AtLevel(level);
+    for (const auto& [level, shadow] : {std::pair{0, false}, {8, false}, {8, true}, {20, true}}) {
+        const MergedModel::Layout& layout = shadow ? merged->ShadowAtLevel(level) : merged->AtLevel(level);
         std::uint32_t castersEnd = 0, othersStart = UINT32_MAX;
         for (std::size_t i = 0; i < merged->parts.size(); ++i) {
             const auto& range = layout.ranges[i];
@@ -173,11 +199,42 @@ part Leg capsule parent Body pos 0 -0.5 0 scale 0.2
                 othersStart = std::min(othersStart, range.firstIndex);
             }
         }
-        EXPECT_EQ(castersEnd, othersStart) << "level " << level;
+        EXPECT_EQ(castersEnd, othersStart) << "level " << level << (shadow ? " for shadows" : "");
         EXPECT_EQ(layout.ranges[0].firstIndex, 0u);
     }
     EXPECT_FALSE(merged->parts[1].castsShadow);
     EXPECT_TRUE(merged->parts[2].castsShadow);
+}
+
+// A shadow's levels may take even spheres: fewer triangles, as true, and the lit levels keep
+// the lathe builds whose seams line up where parts cross.
+TEST_F(MergedModelTest, ShadowLevelsAreLeanerAndAsTrue) {
+    const MergedModel* merged = ModelBuilder::Build(Model())->GetComponent<MergedModel>();
+    EXPECT_EQ(&merged->ShadowAtLevel(0), &merged->AtLevel(0));
+    const std::size_t torso = 0; // the sphere
+    ASSERT_EQ(MeshCache::PrimitiveOf(merged->parts[torso].source.get()), "Sphere");
+    int leaner = 0;
+    for (int level = 1; level < MergedModel::kLevels; ++level) {
+        const MergedModel::Layout& lit = merged->AtLevel(level);
+        const MergedModel::Layout& flat = merged->ShadowAtLevel(level);
+        EXPECT_EQ(&merged->ShadowAtLevel(level), &flat) << "merged once";
+        EXPECT_LE(flat.mesh->TriangleCount(), lit.mesh->TriangleCount()) << "level " << level;
+        leaner += flat.mesh->TriangleCount() < lit.mesh->TriangleCount() ? 1 : 0;
+        const auto& range = flat.ranges[torso];
+        const MergedModel::Part& part = merged->parts[torso];
+        if (range.indexCount != part.source->TriangleCount() * 3) {
+            const float tolerance = MergedModel::kMaxErrorPixels / MergedModel::LevelScale(level);
+            EXPECT_LE(SphereStray(*flat.mesh, range) * part.size, tolerance + 1e-6f) << "level " << level;
+        }
+        // The lit sphere is a lathe build: as many triangles as one of them.
+        const std::uint32_t litCount = lit.ranges[torso].indexCount;
+        bool lathe = litCount == part.source->TriangleCount() * 3;
+        for (const int n : MeshDetail::kSegments) {
+            lathe = lathe || litCount == MeshDetail::Get("Sphere", n)->TriangleCount() * 3;
+        }
+        EXPECT_TRUE(lathe) << "level " << level;
+    }
+    EXPECT_GT(leaner, MergedModel::kLevels / 2);
 }
 
 TEST_F(MergedModelTest, MeshesOfTheirOwnAreNeverSwappedForCoarserOnes) {

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/render/MeshCache.h"
 
@@ -102,6 +106,111 @@ TEST(MeshDetailTest, EachBuildStraysFromTheSurfaceByItsErrorAndNoMore) {
             finerTriangles = mesh->TriangleCount();
         }
     }
+}
+
+// Geodesic and spread spheres: each a closed surface facing out, within its error of the sphere
+// and not far inside it, and about half the triangles of a lathe sphere as true.
+TEST(MeshDetailTest, EvenSpheresAreClosedTrueToTheirErrorAndLean) {
+    struct Build {
+        std::string name;
+        std::shared_ptr<const Mesh> mesh;
+        float error;
+        std::size_t triangles;
+    };
+    std::vector<Build> builds;
+    for (const int f : MeshDetail::kFrequencies) {
+        builds.push_back({"geodesic " + std::to_string(f), MeshDetail::Geodesic(f),
+                          MeshDetail::GeodesicError(f), static_cast<std::size_t>(20 * f * f)});
+    }
+    for (const int c : MeshDetail::kSpreads) {
+        builds.push_back({"spread " + std::to_string(c), MeshDetail::Spread(c), MeshDetail::SpreadError(c),
+                          static_cast<std::size_t>(2 * c - 4)});
+    }
+    const Depth sphere = kRound[0].depth;
+    for (const Build& b : builds) {
+        ASSERT_NE(b.mesh, nullptr) << b.name;
+        EXPECT_TRUE(b.mesh->closed) << b.name;
+        EXPECT_EQ(b.mesh->TriangleCount(), b.triangles) << b.name;
+        EXPECT_EQ(b.mesh->VertexCount(), b.triangles / 2 + 2) << b.name << ": every corner shared";
+        const float stray = FarthestStray(*b.mesh, sphere);
+        EXPECT_LE(stray, b.error + 1e-5f) << b.name;
+        EXPECT_GE(stray, 0.5f * b.error) << b.name;
+        // Every triangle faces out, and each edge is met by exactly two of them the other way:
+        // a closed surface with no holes or folds.
+        std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+        const auto& ix = b.mesh->indices;
+        for (std::size_t t = 0; t + 2 < ix.size(); t += 3) {
+            const Vector3 p0 = b.mesh->positions[ix[t]], p1 = b.mesh->positions[ix[t + 1]],
+                          p2 = b.mesh->positions[ix[t + 2]];
+            EXPECT_GT(Vector3::Dot(Vector3::Cross(p1 - p0, p2 - p0), p0 + p1 + p2), 0.0f) << b.name;
+            for (int k = 0; k < 3; ++k) {
+                ++edges[{ix[t + k], ix[t + (k + 1) % 3]}];
+            }
+        }
+        for (const auto& [edge, count] : edges) {
+            EXPECT_EQ(count, 1) << b.name;
+            EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << b.name << ": an open edge";
+        }
+        // As true as a lathe sphere with no more than 0.6 of its triangles, wherever one is.
+        for (std::size_t k = 1; k < MeshDetail::kSegments.size(); ++k) {
+            const int s = MeshDetail::kSegments[k];
+            if (MeshDetail::Error("Sphere", s) <= b.error) {
+                EXPECT_LE(static_cast<float>(b.triangles),
+                          0.6f * static_cast<float>(MeshDetail::Get("Sphere", s)->TriangleCount()))
+                    << b.name << " against " << s << " segments";
+                break;
+            }
+        }
+    }
+    // The spreads that settle into the Platonic solids: the tetrahedron, the octahedron and the
+    // icosahedron, whose faces are all alike.
+    const auto platonic = [](float cosine) { return 0.5f * (2.0f / (1.0f + cosine) - 1.0f); };
+    EXPECT_NEAR(MeshDetail::SpreadError(4), platonic(1.0f / 3.0f), 1e-3f);
+    EXPECT_NEAR(MeshDetail::SpreadError(6), platonic(1.0f / std::sqrt(3.0f)), 1e-3f);
+    EXPECT_NEAR(MeshDetail::SpreadError(12), platonic(0.7946545f), 1e-3f);
+}
+
+// A part takes the build with the fewest triangles among those close enough: of every kind for a
+// flat shadow, lathe builds for lit parts.
+TEST(MeshDetailTest, TheFittingBuildHasTheFewestTrianglesWithinTheTolerance) {
+    for (const float tolerance : {0.3f, 0.2f, 0.1f, 0.06f, 0.03f, 0.02f, 0.01f, 0.005f, 0.003f}) {
+        std::size_t fewest = MeshCache::Get("Sphere")->TriangleCount() + 1, fewestLathe = fewest;
+        for (std::size_t k = 1; k < MeshDetail::kSegments.size(); ++k) {
+            const int s = MeshDetail::kSegments[k];
+            if (MeshDetail::Error("Sphere", s) <= tolerance) {
+                fewestLathe = std::min(fewestLathe, MeshDetail::Get("Sphere", s)->TriangleCount());
+            }
+        }
+        fewest = fewestLathe;
+        for (const int f : MeshDetail::kFrequencies) {
+            if (MeshDetail::GeodesicError(f) <= tolerance) {
+                fewest = std::min(fewest, MeshDetail::Geodesic(f)->TriangleCount());
+            }
+        }
+        for (const int c : MeshDetail::kSpreads) {
+            if (MeshDetail::SpreadError(c) <= tolerance) {
+                fewest = std::min(fewest, MeshDetail::Spread(c)->TriangleCount());
+            }
+        }
+        const auto flat = MeshDetail::Fitting("Sphere", tolerance, true);
+        const auto lit = MeshDetail::Fitting("Sphere", tolerance, false);
+        ASSERT_NE(flat, nullptr) << tolerance;
+        EXPECT_EQ(flat->TriangleCount(), fewest) << tolerance;
+        // Lit parts keep to lathe builds, which line up where parts cross.
+        if (fewestLathe > MeshCache::Get("Sphere")->TriangleCount()) {
+            EXPECT_EQ(lit, nullptr) << tolerance << ": none is close enough, so as built";
+        } else {
+            ASSERT_NE(lit, nullptr) << tolerance;
+            EXPECT_EQ(lit->TriangleCount(), fewestLathe) << tolerance;
+            EXPECT_EQ(lit->name.rfind("Sphere/", 0), 0u) << tolerance;
+        }
+        EXPECT_LT(fewest, fewestLathe) << tolerance;
+    }
+    // Closer than any coarse build: the part stays as built. Other primitives: the coarsest
+    // lathe build that is close enough.
+    EXPECT_EQ(MeshDetail::Fitting("Sphere", 1e-4f, true), nullptr);
+    EXPECT_EQ(MeshDetail::Fitting("Capsule", 0.02f, true), MeshDetail::Get("Capsule", 10));
+    EXPECT_EQ(MeshDetail::Fitting("Box", 1.0f, true), nullptr);
 }
 
 TEST(MeshDetailTest, ExactPrimitivesAndOtherNamesHaveNoCoarserBuild) {
