@@ -330,6 +330,63 @@ Mesh Mesh::Geosphere(int frequency) {
     return m;
 }
 
+Mesh Mesh::RingSphere(int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    Mesh m;
+    m.name = "RingSphere";
+    m.closed = true;
+    // Ring i: its first vertex and its segment count (a pole is one segment, two vertices with
+    // the texture's two edges).
+    std::vector<std::uint32_t> first;
+    std::vector<int> count;
+    for (int i = 0; i <= rings; ++i) {
+        const float phi = -Mathf::PI * 0.5f + Mathf::PI * static_cast<float>(i) / static_cast<float>(rings);
+        const bool pole = i == 0 || i == rings;
+        const int n =
+            pole ? 1
+                 : std::max(
+                       3, static_cast<int>(std::ceil(static_cast<float>(segments) * std::cos(phi) - 1e-3f)));
+        first.push_back(static_cast<std::uint32_t>(m.positions.size()));
+        count.push_back(n);
+        for (int j = 0; j <= n; ++j) {
+            const float u = static_cast<float>(j) / static_cast<float>(n);
+            const float a = u * kTwoPi;
+            const Vector3 normal =
+                pole ? Vector3(0.0f, i == 0 ? -1.0f : 1.0f, 0.0f)
+                     : Vector3(std::cos(phi) * std::cos(a), std::sin(phi), std::cos(phi) * std::sin(a));
+            m.AddVertex(normal * 0.5f, normal, {u, static_cast<float>(i) / static_cast<float>(rings)});
+        }
+    }
+    const auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vector3 e = Vector3::Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        if (e.SqrMagnitude() > 1e-12f) {
+            m.indices.insert(m.indices.end(), {a, b, c});
+        }
+    };
+    // Each band zips its lower ring to its upper one, always stepping along the ring whose next
+    // vertex comes sooner round the axis, winding like Sphere's cells.
+    for (int i = 0; i < rings; ++i) {
+        const int nl = count[static_cast<std::size_t>(i)], nu = count[static_cast<std::size_t>(i) + 1];
+        const std::uint32_t l0 = first[static_cast<std::size_t>(i)],
+                            u0 = first[static_cast<std::size_t>(i) + 1];
+        int l = 0, u = 0;
+        while (l < nl || u < nu) {
+            const bool upper = l == nl || (u < nu && (u + 1) * nl <= (l + 1) * nu);
+            if (upper) {
+                add(l0 + static_cast<std::uint32_t>(l), u0 + static_cast<std::uint32_t>(u),
+                    u0 + static_cast<std::uint32_t>(u + 1));
+                ++u;
+            } else {
+                add(l0 + static_cast<std::uint32_t>(l), u0 + static_cast<std::uint32_t>(u),
+                    l0 + static_cast<std::uint32_t>(l + 1));
+                ++l;
+            }
+        }
+    }
+    return m;
+}
+
 Mesh Mesh::SpreadSphere(int corners) {
     Mesh m;
     m.name = "SpreadSphere";

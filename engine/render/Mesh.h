@@ -50,6 +50,10 @@ public:
     // edge: nearly even triangles, so about half as many as Sphere for the same largest gap to
     // the true surface. Its texture coordinates wrap round a seam, so it suits untextured parts.
     static Mesh Geosphere(int frequency);
+    // A sphere 1 across in the rings of Sphere(segments, rings), each ring with only as many
+    // segments as its girth needs (fewer towards the poles), rings joined by zips of triangles:
+    // about two thirds of Sphere's triangles, lined up with it round the same axis.
+    static Mesh RingSphere(int segments, int rings);
     // A sphere 1 across on `corners` points (4 or more) spread evenly over it (a spiral pushed
     // apart until it settles) and wrapped in their hull: 2 * corners - 4 triangles, for builds
     // between the few that Geosphere's steps give. Texture coordinates as Geosphere's.

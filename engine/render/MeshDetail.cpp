@@ -58,22 +58,55 @@ float TubeAngle(int segments) {
     return Mathf::PI / static_cast<float>(TorusSides(segments));
 }
 
-// A sphere build of nearly even triangles, its corners widened like the lathe builds'.
-struct EvenBuild {
+// A sphere build measured on its own faces, its corners widened like the lathe builds'.
+struct MeasuredBuild {
     std::shared_ptr<const Mesh> mesh;
     float error = 0.0f;
 };
 
-EvenBuild Widened(Mesh mesh, std::string name) {
-    // The faces are not quite alike: the widest angle from a face's middle to its corners, over
-    // all of them, sets how far the corners go out.
+// The point of triangle abc nearest the origin (by its regions: corners, edges, inside).
+Vector3 NearestToOrigin(Vector3 a, Vector3 b, Vector3 c) {
+    const Vector3 ab = b - a, ac = c - a, ap = a * -1.0f;
+    const float d1 = Vector3::Dot(ab, ap), d2 = Vector3::Dot(ac, ap);
+    if (d1 <= 0.0f && d2 <= 0.0f) {
+        return a;
+    }
+    const Vector3 bp = b * -1.0f;
+    const float d3 = Vector3::Dot(ab, bp), d4 = Vector3::Dot(ac, bp);
+    if (d3 >= 0.0f && d4 <= d3) {
+        return b;
+    }
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) {
+        return a + ab * (d1 / (d1 - d3));
+    }
+    const Vector3 cp = c * -1.0f;
+    const float d5 = Vector3::Dot(ab, cp), d6 = Vector3::Dot(ac, cp);
+    if (d6 >= 0.0f && d5 <= d6) {
+        return c;
+    }
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) {
+        return a + ac * (d2 / (d2 - d6));
+    }
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f) {
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    }
+    const float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+MeasuredBuild Widened(Mesh mesh, std::string name) {
+    // The faces are not all alike: the deepest any face dips below the sphere its corners lie on
+    // (mid-face, or mid-edge for a long thin one), over all of them, sets how far the corners go
+    // out.
     float nearest = 1.0f;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const Vector3 a = mesh.positions[mesh.indices[t]];
-        const Vector3 n =
-            Vector3::Cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a)
-                .Normalized();
-        nearest = std::min(nearest, std::fabs(Vector3::Dot(n, a)) / a.Magnitude());
+        const Vector3 q =
+            NearestToOrigin(a, mesh.positions[mesh.indices[t + 1]], mesh.positions[mesh.indices[t + 2]]);
+        nearest = std::min(nearest, q.Magnitude() / a.Magnitude());
     }
     const float halfAngle = std::acos(std::clamp(nearest, -1.0f, 1.0f));
     for (Vector3& p : mesh.positions) {
@@ -83,27 +116,35 @@ EvenBuild Widened(Mesh mesh, std::string name) {
     return {std::make_shared<const Mesh>(std::move(mesh)), Stray(0.5f, halfAngle)};
 }
 
-std::map<std::pair<bool, int>, EvenBuild>& EvenCache() {
-    static std::map<std::pair<bool, int>, EvenBuild> cache;
+enum class SphereKind { Lathe, Ring, Geodesic, Spread };
+
+std::map<std::pair<SphereKind, int>, MeasuredBuild>& MeasuredCache() {
+    static std::map<std::pair<SphereKind, int>, MeasuredBuild> cache;
     return cache;
 }
 
-// Geodesic (true) by frequency, or spread (false) by corners.
-const EvenBuild& Even(bool geodesic, int n) {
-    auto& cache = EvenCache();
-    const auto key = std::make_pair(geodesic, n);
+// A ring sphere by segments, a geodesic one by frequency, a spread one by corners.
+const MeasuredBuild& Measured(SphereKind kind, int n) {
+    auto& cache = MeasuredCache();
+    const auto key = std::make_pair(kind, n);
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
-    EvenBuild build = geodesic ? Widened(Mesh::Geosphere(n), "Geosphere/" + std::to_string(n))
-                               : Widened(Mesh::SpreadSphere(n), "SpreadSphere/" + std::to_string(n));
+    MeasuredBuild build;
+    if (kind == SphereKind::Ring) {
+        build = Widened(Mesh::RingSphere(n, SphereRings(n)), "RingSphere/" + std::to_string(n));
+    } else if (kind == SphereKind::Geodesic) {
+        build = Widened(Mesh::Geosphere(n), "Geosphere/" + std::to_string(n));
+    } else {
+        build = Widened(Mesh::SpreadSphere(n), "SpreadSphere/" + std::to_string(n));
+    }
     return cache.emplace(key, std::move(build)).first->second;
 }
 
-// Every sphere build, fewest triangles first (counts known before any is made).
+// Every coarse sphere build, fewest triangles first.
 struct SphereBuild {
     std::size_t triangles;
-    enum class Kind { Lathe, Geodesic, Spread } kind;
+    SphereKind kind;
     int n;
 };
 
@@ -112,14 +153,14 @@ const std::vector<SphereBuild>& SphereBuilds() {
         std::vector<SphereBuild> b;
         for (std::size_t k = 1; k < MeshDetail::kSegments.size(); ++k) {
             const int s = MeshDetail::kSegments[k];
-            b.push_back(
-                {static_cast<std::size_t>(s * (2 * SphereRings(s) - 2)), SphereBuild::Kind::Lathe, s});
+            b.push_back({static_cast<std::size_t>(s * (2 * SphereRings(s) - 2)), SphereKind::Lathe, s});
+            b.push_back({Measured(SphereKind::Ring, s).mesh->TriangleCount(), SphereKind::Ring, s});
         }
         for (const int f : MeshDetail::kFrequencies) {
-            b.push_back({static_cast<std::size_t>(20 * f * f), SphereBuild::Kind::Geodesic, f});
+            b.push_back({static_cast<std::size_t>(20 * f * f), SphereKind::Geodesic, f});
         }
         for (const int c : MeshDetail::kSpreads) {
-            b.push_back({static_cast<std::size_t>(2 * c - 4), SphereBuild::Kind::Spread, c});
+            b.push_back({static_cast<std::size_t>(2 * c - 4), SphereKind::Spread, c});
         }
         std::stable_sort(b.begin(), b.end(), [](const SphereBuild& x, const SphereBuild& y) {
             return x.triangles < y.triangles;
@@ -202,36 +243,45 @@ std::shared_ptr<const Mesh> MeshDetail::Get(const std::string& primitive, int se
     return shared;
 }
 
+std::shared_ptr<const Mesh> MeshDetail::Ring(int segments) {
+    return Measured(SphereKind::Ring, std::max(segments, 3)).mesh;
+}
+
+float MeshDetail::RingError(int segments) {
+    return Measured(SphereKind::Ring, std::max(segments, 3)).error;
+}
+
 std::shared_ptr<const Mesh> MeshDetail::Geodesic(int frequency) {
-    return Even(true, std::max(frequency, 1)).mesh;
+    return Measured(SphereKind::Geodesic, std::max(frequency, 1)).mesh;
 }
 
 float MeshDetail::GeodesicError(int frequency) {
-    return Even(true, std::max(frequency, 1)).error;
+    return Measured(SphereKind::Geodesic, std::max(frequency, 1)).error;
 }
 
 std::shared_ptr<const Mesh> MeshDetail::Spread(int corners) {
-    return Even(false, std::max(corners, 4)).mesh;
+    return Measured(SphereKind::Spread, std::max(corners, 4)).mesh;
 }
 
 float MeshDetail::SpreadError(int corners) {
-    return Even(false, std::max(corners, 4)).error;
+    return Measured(SphereKind::Spread, std::max(corners, 4)).error;
 }
 
-std::shared_ptr<const Mesh> MeshDetail::Fitting(const std::string& primitive, float tolerance, bool even) {
+std::shared_ptr<const Mesh> MeshDetail::Fitting(const std::string& primitive, float tolerance, bool shadow) {
     if (!HasLevels(primitive)) {
         return nullptr;
     }
-    if (primitive == "Sphere" && even) {
+    if (primitive == "Sphere") {
         // The first that is close enough has the fewest triangles; the rest are never made.
         for (const SphereBuild& b : SphereBuilds()) {
-            if (b.kind == SphereBuild::Kind::Lathe) {
+            if (b.kind == SphereKind::Lathe) {
                 if (Error(primitive, b.n) <= tolerance) {
                     return Get(primitive, b.n);
                 }
-            } else if (const EvenBuild& even = Even(b.kind == SphereBuild::Kind::Geodesic, b.n);
-                       even.error <= tolerance) {
-                return even.mesh;
+            } else if (b.kind == SphereKind::Ring || shadow) {
+                if (const MeasuredBuild& m = Measured(b.kind, b.n); m.error <= tolerance) {
+                    return m.mesh;
+                }
             }
         }
         return nullptr;
@@ -246,7 +296,7 @@ std::shared_ptr<const Mesh> MeshDetail::Fitting(const std::string& primitive, fl
 
 void MeshDetail::ClearCache() {
     Cache().clear();
-    EvenCache().clear();
+    MeasuredCache().clear();
 }
 
 } // namespace engine

@@ -28,15 +28,18 @@ public:
     // exact primitive, the mesh MeshCache gives. nullptr for a name that is not a primitive.
     static std::shared_ptr<const Mesh> Get(const std::string& primitive, int segments);
 
-    // Spheres of nearly even triangles, which reach a given error with far fewer of them than
-    // rings and segments do (near the poles above all); their corners are widened like the
-    // other builds'. Geodesic ones (Mesh::Geosphere) by frequency; spread ones
-    // (Mesh::SpreadSphere) by corners, for the steps below and between.
+    // Ring spheres (Mesh::RingSphere) by segments: the lathe sphere's rings, each with only the
+    // segments its girth needs, lined up with the lathe builds round the same axis.
+    static std::shared_ptr<const Mesh> Ring(int segments);
+    static float RingError(int segments);
+
+    // Spheres of nearly even triangles, which reach a given error with about half as many as
+    // rings and segments do; their corners are widened like the other builds'. Geodesic ones
+    // (Mesh::Geosphere) by frequency; spread ones (Mesh::SpreadSphere) by corners, for the
+    // steps below and between.
     static constexpr std::array<int, 4> kFrequencies = {2, 3, 4, 5};
-    // (Fewer than 7 corners stray further than the coarsest lathe build, which is as far as a
-    // part may go.)
-    static constexpr std::array<int, 16> kSpreads = {7,  9,  10, 12, 14, 16, 18, 20,
-                                                     22, 24, 26, 28, 30, 32, 36, 40};
+    static constexpr std::array<int, 19> kSpreads = {4,  5,  6,  7,  9,  10, 12, 14, 16, 18,
+                                                     20, 22, 24, 26, 28, 30, 32, 36, 40};
     static std::shared_ptr<const Mesh> Geodesic(int frequency);
     static float GeodesicError(int frequency);
     static std::shared_ptr<const Mesh> Spread(int corners);
@@ -44,10 +47,10 @@ public:
 
     // The build of `primitive` with the fewest triangles that strays at most `tolerance` (in the
     // primitive's own size); nullptr when none does and the part stays as built. Even spheres
-    // only where `even`: where two lit parts cross or one lies on another, builds that do not
-    // line up show a ragged seam, which lathe builds round the same axis do not. A flat shadow
-    // has no such seams (and no texture, whose coordinates wrap round an even sphere's seam).
-    static std::shared_ptr<const Mesh> Fitting(const std::string& primitive, float tolerance, bool even);
+    // only for a flat `shadow`: where two lit parts cross or one lies on another, builds that
+    // do not line up show a ragged seam, which builds round the same axis keep smooth; and
+    // texture coordinates wrap round an even sphere's seam.
+    static std::shared_ptr<const Mesh> Fitting(const std::string& primitive, float tolerance, bool shadow);
     static void ClearCache();
 };
 

@@ -226,13 +226,15 @@ TEST_F(MergedModelTest, ShadowLevelsAreLeanerAndAsTrue) {
             const float tolerance = MergedModel::kMaxErrorPixels / MergedModel::LevelScale(level);
             EXPECT_LE(SphereStray(*flat.mesh, range) * part.size, tolerance + 1e-6f) << "level " << level;
         }
-        // The lit sphere is a lathe build: as many triangles as one of them.
+        // The lit sphere is built in rings round its axis: as many triangles as a lathe or a
+        // ring build.
         const std::uint32_t litCount = lit.ranges[torso].indexCount;
-        bool lathe = litCount == part.source->TriangleCount() * 3;
+        bool rings = litCount == part.source->TriangleCount() * 3;
         for (const int n : MeshDetail::kSegments) {
-            lathe = lathe || litCount == MeshDetail::Get("Sphere", n)->TriangleCount() * 3;
+            rings = rings || litCount == MeshDetail::Get("Sphere", n)->TriangleCount() * 3 ||
+                    litCount == MeshDetail::Ring(n)->TriangleCount() * 3;
         }
-        EXPECT_TRUE(lathe) << "level " << level;
+        EXPECT_TRUE(rings) << "level " << level;
     }
     EXPECT_GT(leaner, MergedModel::kLevels / 2);
 }

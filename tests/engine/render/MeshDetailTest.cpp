@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/MeshCache.h"
@@ -67,6 +68,30 @@ float FarthestStray(const Mesh& mesh, const Depth& depth) {
     return deepest;
 }
 
+// Every triangle of a sphere build faces out, and each edge is met by exactly two of them the
+// other way: a closed surface with no holes or folds. Corners that share a place are one vertex
+// or, along a texture seam, one place (edges are matched by place).
+void ExpectClosedAndFacingOut(const Mesh& mesh, const std::string& name) {
+    const auto place = [&](std::uint32_t i) {
+        const Vector3 p = mesh.positions[i];
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    };
+    std::map<std::pair<decltype(place(0)), decltype(place(0))>, int> edges;
+    const auto& ix = mesh.indices;
+    for (std::size_t t = 0; t + 2 < ix.size(); t += 3) {
+        const Vector3 p0 = mesh.positions[ix[t]], p1 = mesh.positions[ix[t + 1]],
+                      p2 = mesh.positions[ix[t + 2]];
+        EXPECT_GT(Vector3::Dot(Vector3::Cross(p1 - p0, p2 - p0), p0 + p1 + p2), 0.0f) << name;
+        for (int k = 0; k < 3; ++k) {
+            ++edges[{place(ix[t + k]), place(ix[t + (k + 1) % 3])}];
+        }
+    }
+    for (const auto& [edge, count] : edges) {
+        EXPECT_EQ(count, 1) << name;
+        EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << name << ": an open edge";
+    }
+}
+
 TEST(MeshDetailTest, EachBuildStraysFromTheSurfaceByItsErrorAndNoMore) {
     for (const Primitive& p : kRound) {
         const auto full = MeshCache::Get(p.name);
@@ -108,6 +133,35 @@ TEST(MeshDetailTest, EachBuildStraysFromTheSurfaceByItsErrorAndNoMore) {
     }
 }
 
+// Ring spheres: the lathe sphere's rings with fewer segments towards the poles, a closed surface
+// facing out, true to its error, with fewer triangles than the lathe build of its segments and
+// texture coordinates that run round the axis and up the rings as the lathe build's do.
+TEST(MeshDetailTest, RingSpheresAreClosedTrueAndLeanerThanTheirLathe) {
+    for (std::size_t k = 1; k < MeshDetail::kSegments.size(); ++k) {
+        const int s = MeshDetail::kSegments[k];
+        const auto ring = MeshDetail::Ring(s);
+        ASSERT_NE(ring, nullptr) << s;
+        EXPECT_EQ(MeshDetail::Ring(s), ring) << "made once";
+        EXPECT_TRUE(ring->closed);
+        ExpectClosedAndFacingOut(*ring, "ring " + std::to_string(s));
+        const float stray = FarthestStray(*ring, kRound[0].depth);
+        EXPECT_LE(stray, MeshDetail::RingError(s) + 1e-5f) << s;
+        EXPECT_GE(stray, 0.5f * MeshDetail::RingError(s)) << s;
+        EXPECT_LE(ring->TriangleCount(), MeshDetail::Get("Sphere", s)->TriangleCount()) << s;
+        for (std::size_t v = 0; v < ring->VertexCount(); ++v) {
+            const Vector3 n = ring->normals[v];
+            ASSERT_NEAR(n.Magnitude(), 1.0f, 1e-4f) << s;
+            EXPECT_NEAR(ring->uvs[v].y, std::asin(n.y) / 3.14159265f + 0.5f, 1e-3f) << s;
+            if (std::fabs(n.y) < 0.999f) {
+                const float around = std::atan2(n.z, n.x) / (2.0f * 3.14159265f);
+                const float u = ring->uvs[v].x;
+                EXPECT_NEAR(std::fabs(u - around - std::round(u - around)), 0.0f, 1e-3f) << s;
+            }
+        }
+    }
+    EXPECT_LT(MeshDetail::Ring(16)->TriangleCount(), MeshDetail::Get("Sphere", 16)->TriangleCount() * 3 / 4);
+}
+
 // Geodesic and spread spheres: each a closed surface facing out, within its error of the sphere
 // and not far inside it, and about half the triangles of a lathe sphere as true.
 TEST(MeshDetailTest, EvenSpheresAreClosedTrueToTheirErrorAndLean) {
@@ -135,22 +189,7 @@ TEST(MeshDetailTest, EvenSpheresAreClosedTrueToTheirErrorAndLean) {
         const float stray = FarthestStray(*b.mesh, sphere);
         EXPECT_LE(stray, b.error + 1e-5f) << b.name;
         EXPECT_GE(stray, 0.5f * b.error) << b.name;
-        // Every triangle faces out, and each edge is met by exactly two of them the other way:
-        // a closed surface with no holes or folds.
-        std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
-        const auto& ix = b.mesh->indices;
-        for (std::size_t t = 0; t + 2 < ix.size(); t += 3) {
-            const Vector3 p0 = b.mesh->positions[ix[t]], p1 = b.mesh->positions[ix[t + 1]],
-                          p2 = b.mesh->positions[ix[t + 2]];
-            EXPECT_GT(Vector3::Dot(Vector3::Cross(p1 - p0, p2 - p0), p0 + p1 + p2), 0.0f) << b.name;
-            for (int k = 0; k < 3; ++k) {
-                ++edges[{ix[t + k], ix[t + (k + 1) % 3]}];
-            }
-        }
-        for (const auto& [edge, count] : edges) {
-            EXPECT_EQ(count, 1) << b.name;
-            EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << b.name << ": an open edge";
-        }
+        ExpectClosedAndFacingOut(*b.mesh, b.name);
         // As true as a lathe sphere with no more than 0.6 of its triangles, wherever one is.
         for (std::size_t k = 1; k < MeshDetail::kSegments.size(); ++k) {
             const int s = MeshDetail::kSegments[k];
@@ -171,7 +210,7 @@ TEST(MeshDetailTest, EvenSpheresAreClosedTrueToTheirErrorAndLean) {
 }
 
 // A part takes the build with the fewest triangles among those close enough: of every kind for a
-// flat shadow, lathe builds for lit parts.
+// flat shadow, lathe and ring builds for lit parts.
 TEST(MeshDetailTest, TheFittingBuildHasTheFewestTrianglesWithinTheTolerance) {
     for (const float tolerance : {0.3f, 0.2f, 0.1f, 0.06f, 0.03f, 0.02f, 0.01f, 0.005f, 0.003f}) {
         std::size_t fewest = MeshCache::Get("Sphere")->TriangleCount() + 1, fewestLathe = fewest;
@@ -179,6 +218,12 @@ TEST(MeshDetailTest, TheFittingBuildHasTheFewestTrianglesWithinTheTolerance) {
             const int s = MeshDetail::kSegments[k];
             if (MeshDetail::Error("Sphere", s) <= tolerance) {
                 fewestLathe = std::min(fewestLathe, MeshDetail::Get("Sphere", s)->TriangleCount());
+            }
+        }
+        for (std::size_t k = 1; k < MeshDetail::kSegments.size(); ++k) {
+            const int s = MeshDetail::kSegments[k];
+            if (MeshDetail::RingError(s) <= tolerance) {
+                fewestLathe = std::min(fewestLathe, MeshDetail::Ring(s)->TriangleCount());
             }
         }
         fewest = fewestLathe;
@@ -196,13 +241,14 @@ TEST(MeshDetailTest, TheFittingBuildHasTheFewestTrianglesWithinTheTolerance) {
         const auto lit = MeshDetail::Fitting("Sphere", tolerance, false);
         ASSERT_NE(flat, nullptr) << tolerance;
         EXPECT_EQ(flat->TriangleCount(), fewest) << tolerance;
-        // Lit parts keep to lathe builds, which line up where parts cross.
+        // Lit parts keep to builds in rings round the axis, which line up where parts cross.
         if (fewestLathe > MeshCache::Get("Sphere")->TriangleCount()) {
             EXPECT_EQ(lit, nullptr) << tolerance << ": none is close enough, so as built";
         } else {
             ASSERT_NE(lit, nullptr) << tolerance;
             EXPECT_EQ(lit->TriangleCount(), fewestLathe) << tolerance;
-            EXPECT_EQ(lit->name.rfind("Sphere/", 0), 0u) << tolerance;
+            EXPECT_TRUE(lit->name.rfind("Sphere/", 0) == 0 || lit->name.rfind("RingSphere/", 0) == 0)
+                << tolerance << ": " << lit->name;
         }
         EXPECT_LT(fewest, fewestLathe) << tolerance;
     }
