@@ -96,6 +96,7 @@ std::string Usage() {
            "  --tour-screens A,B,...  the screens of --tour (menu ... clear; or tutorial alone)\n"
            "  --no-instancing         draw every model on its own (to compare frame costs)\n"
            "  --no-lod                draw models in full however small on screen (to compare)\n"
+           "  --whole-frames          hand a software rasterizer whole frames, not parts (to compare)\n"
            "  --debug                 debug mode: renderer counts, hierarchy button\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
@@ -169,6 +170,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.instancing = false;
         } else if (a == "--no-lod") {
             o.levelsOfDetail = false;
+        } else if (a == "--whole-frames") {
+            o.splitFrames = false;
         } else if (a == "--frames") {
             if (!value(v)) {
                 break;

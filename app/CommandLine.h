@@ -36,6 +36,7 @@ struct Options {
     int pets = 100;
     bool instancing = true;     // --no-instancing: every model its own draw call (to compare)
     bool levelsOfDetail = true; // --no-lod: every model drawn in full however small (to compare)
+    bool splitFrames = true;    // --whole-frames: a software rasterizer gets each frame whole (to compare)
     bool debug = false;         // --debug: the app's debug mode
 };
 

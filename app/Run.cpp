@@ -161,6 +161,9 @@ std::optional<int> RunWindow(const Options& o) {
     engine::Device::SetHeadless(false);
     backend.renderer().SetInstancing(o.instancing);
     backend.renderer().SetLevelsOfDetail(o.levelsOfDetail);
+    if (!o.splitFrames) {
+        backend.renderer().SetSplitTriangles(0);
+    }
     // No sound card is not an error: the null device keeps time and the game plays on silently.
     if (auto device = engine::OpenAlAudioDevice::Create()) {
         engine::Audio::SetDevice(std::move(device));
@@ -247,6 +250,9 @@ std::optional<int> RunRenderBench(const Options& o) {
     renderer = &backend.renderer();
     renderer->SetInstancing(o.instancing);
     renderer->SetLevelsOfDetail(o.levelsOfDetail);
+    if (!o.splitFrames) {
+        renderer->SetSplitTriangles(0);
+    }
     engine::Device::SetHeadless(false);
     RenderBench::BuildScene(o.pets, static_cast<float>(o.windowWidth) / static_cast<float>(o.windowHeight));
     const int rc = backend.Run();

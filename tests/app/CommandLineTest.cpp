@@ -11,7 +11,7 @@ namespace {
 TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     const ParseResult r = ParseCommandLine({"--headless", "--frames", "240", "--seed", "7", "--lang", "ja",
                                             "--window", "300x500", "--tap", "0.5,0.354@330", "--tap", "1,0@1",
-                                            "--debug", "--no-instancing"});
+                                            "--debug", "--no-instancing", "--whole-frames"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 240);
@@ -26,8 +26,10 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_EQ(r.options.taps[1].frame, 1);
     EXPECT_TRUE(r.options.debug);
     EXPECT_FALSE(r.options.instancing);
+    EXPECT_FALSE(r.options.splitFrames);
     EXPECT_FALSE(ParseCommandLine({}).options.debug);
     EXPECT_TRUE(ParseCommandLine({}).options.instancing);
+    EXPECT_TRUE(ParseCommandLine({}).options.splitFrames);
     const ParseResult tour = ParseCommandLine(
         {"--tour", "shots", "--tour-screens", "menu,stage,clear", "--debug", "--layout-report", "a.json"});
     ASSERT_EQ(tour.error, "");

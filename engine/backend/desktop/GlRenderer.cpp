@@ -309,7 +309,18 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttrib4f(kColor, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib1f(kPart, 0.0f);
     m_gl.Forget();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_splitTriangles = IsSoftwareRenderer(name) ? kSplitTriangles : 0;
     return true;
+}
+
+bool GlRenderer::IsSoftwareRenderer(const char* renderer) {
+    if (renderer == nullptr) {
+        return false;
+    }
+    const std::string name = renderer;
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("SwiftShader") != std::string::npos;
 }
 
 GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -432,6 +443,7 @@ GLuint GlRenderer::Texture(const std::string& path) {
 void GlRenderer::Render(int width, int height) {
     m_lastStats = m_stats;
     m_stats = RenderStats();
+    m_sinceSplit = 0;
     m_gl.Forget();
     m_partPass = 0;
     // Looked up once a frame: finding the light scans the world, and every draw needs it.
@@ -1007,7 +1019,14 @@ void GlRenderer::IssueDraw(const Draw& d) {
         GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::size_t>(d.firstIndex) * sizeof(std::uint32_t)),
         static_cast<GLsizei>(d.instances));
-    m_stats.Draw(static_cast<std::int64_t>(d.indexCount / 3) * static_cast<std::int64_t>(d.instances));
+    const std::int64_t triangles =
+        static_cast<std::int64_t>(d.indexCount / 3) * static_cast<std::int64_t>(d.instances);
+    m_stats.Draw(triangles);
+    m_sinceSplit += triangles;
+    if (m_splitTriangles > 0 && m_sinceSplit >= m_splitTriangles) {
+        glFlush();
+        m_sinceSplit = 0;
+    }
 }
 
 void GlRenderer::DrawInterfaceModels(const std::vector<const UIDrawItem*>& items, int group, bool startsGroup,

@@ -67,6 +67,17 @@ public:
     void SetInstancing(bool on) { m_instancing = on; }
     // Coarser merges for models small on screen (MergedModel::AtLevel; on by default).
     void SetLevelsOfDetail(bool on) { m_levelsOfDetail = on; }
+    // Hands the driver what is drawn so far (glFlush) every `triangles` triangles of a frame; 0:
+    // whole frames only. A software rasterizer then fills the first part on its threads while
+    // the rest is set up, instead of after; on a GPU that bins into tiles, a flush mid-frame
+    // would cut the frame into passes, so Init turns this on for software drivers alone. Every
+    // part in flight holds the driver's bins for the whole window, so parts are large: 100 000
+    // triangles gave a 100-pet pen the same gain as 25 000 for less than half the memory.
+    void SetSplitTriangles(std::int64_t triangles) { m_splitTriangles = triangles; }
+    std::int64_t splitTriangles() const { return m_splitTriangles; }
+    // Whether a GL_RENDERER string names a software rasterizer (llvmpipe, softpipe, SwiftShader).
+    static bool IsSoftwareRenderer(const char* renderer);
+    static constexpr std::int64_t kSplitTriangles = 100000;
 
     // Counts of the frame being drawn (complete once Render returns), and of the one before.
     RenderStats& stats() { return m_stats; }
@@ -166,6 +177,8 @@ private:
     GlState m_gl{m_stats};
     bool m_instancing = true;
     bool m_levelsOfDetail = true;
+    std::int64_t m_splitTriangles = 0;
+    std::int64_t m_sinceSplit = 0; // triangles drawn since the last hand-over
     bool m_toldOfReleased = false;
 
     // Scratch of a pass, kept between frames so a steady frame allocates nothing.

@@ -203,6 +203,57 @@ TEST_F(GlRendererTest, ADrawLeavesOutThePartsOfOtherGroupsInItsRange) {
     EXPECT_NEAR(middle.b, 128, 8);
 }
 
+// A software rasterizer may be handed a frame in parts, after every few triangles: the picture
+// is the same as from the whole frame, down to the last bit, shadows and see-through parts too.
+TEST_F(GlRendererTest, AFrameHandedOverInPartsIsTheSamePicture) {
+    const std::int64_t kept = renderer().splitTriangles();
+    ModelDescription model;
+    model.name = "Pet";
+    model.shadowHeight = -1.0f;
+    model.parts = {Part("Body", "Sphere", {0, 0, 0}, 0.8f, Color(1.0f, 0.6f, 0.3f), ShaderKind::Toon),
+                   Part("Head", "Sphere", {0, 0.5f, -0.2f}, 0.5f, Color(0.9f, 0.9f, 0.9f), ShaderKind::Toon),
+                   Part("Glass", "Box", {0.4f, 0, -0.5f}, 0.3f, Color(0.2f, 0.4f, 1.0f, 0.5f))};
+    for (int i = 0; i < 6; ++i) {
+        GameObject* root = ModelBuilder::Build(model);
+        root->transform().SetLocalPosition(
+            {-1.5f + 0.6f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2), 0});
+        root->transform().SetLocalEulerAngles({0, 37.0f * static_cast<float>(i), 0});
+    }
+    renderer().SetSplitTriangles(0);
+    Frame();
+    const std::vector<std::uint8_t> whole = m_pixels;
+    renderer().SetSplitTriangles(1); // a hand-over after every draw
+    Frame();
+    renderer().SetSplitTriangles(kept);
+    EXPECT_EQ(m_pixels, whole);
+    int drawn = 0;
+    for (std::size_t i = 0; i + 3 < whole.size(); i += 4) {
+        drawn += whole[i] + whole[i + 1] + whole[i + 2] > 0 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, kSize * kSize / 10) << "a picture to compare";
+}
+
+TEST(GlRendererNamesTest, SoftwareRasterizersAreKnownByName) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+        {"Mali-G78", false},
+        {"Adreno (TM) 650", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+        {nullptr, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GlRenderer::IsSoftwareRenderer(c.renderer), c.software)
+            << (c.renderer ? c.renderer : "null");
+    }
+}
+
 TEST_F(GlRendererTest, ClosedCastersShadowAsFullyFromHalfTheirFaces) {
     // Looking straight down on the ground (y = -1) under a slanting sun, on white.
     const auto lookDown = [this] {
