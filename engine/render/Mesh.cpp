@@ -197,6 +197,13 @@ void Mesh::AddVertex(Vector3 p, Vector3 n, Vector2 uv) {
     uvs.push_back(uv);
 }
 
+void Mesh::AddUnlessCollapsed(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const Vector3 e = Vector3::Cross(positions[b] - positions[a], positions[c] - positions[a]);
+    if (e.SqrMagnitude() > 1e-12f) {
+        indices.insert(indices.end(), {a, b, c});
+    }
+}
+
 void Mesh::AddQuadIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
     indices.insert(indices.end(), {a, b, c, a, c, d});
 }
@@ -218,21 +225,14 @@ void Mesh::AddLathe(const std::vector<Vector2>& profile, const std::vector<Vecto
             AddVertex({rh.x * c, rh.y, rh.x * s}, Vector3(n.x * c, n.y, n.x * s).Normalized(), {u, v});
         }
     }
-    auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        // Triangles that collapse onto a pole or an apex are left out.
-        const Vector3 e = Vector3::Cross(positions[b] - positions[a], positions[c] - positions[a]);
-        if (e.SqrMagnitude() > 1e-12f) {
-            indices.insert(indices.end(), {a, b, c});
-        }
-    };
     for (std::uint32_t i = 0; i + 1 < rows; ++i) {
         for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
             const std::uint32_t a = base + i * cols + j;
             const std::uint32_t b = a + cols;
             // Along the profile (b), then round (+1): with the profile's normal on its right-hand
             // side (radius, height), Cross(along, round) points outwards.
-            add(a, b, b + 1);
-            add(a, b + 1, a + 1);
+            AddUnlessCollapsed(a, b, b + 1);
+            AddUnlessCollapsed(a, b + 1, a + 1);
         }
     }
 }
@@ -358,12 +358,6 @@ Mesh Mesh::RingSphere(int segments, int rings) {
             m.AddVertex(normal * 0.5f, normal, {u, static_cast<float>(i) / static_cast<float>(rings)});
         }
     }
-    const auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const Vector3 e = Vector3::Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
-        if (e.SqrMagnitude() > 1e-12f) {
-            m.indices.insert(m.indices.end(), {a, b, c});
-        }
-    };
     // Each band zips its lower ring to its upper one, always stepping along the ring whose next
     // vertex comes sooner round the axis, winding like Sphere's cells.
     for (int i = 0; i < rings; ++i) {
@@ -374,12 +368,12 @@ Mesh Mesh::RingSphere(int segments, int rings) {
         while (l < nl || u < nu) {
             const bool upper = l == nl || (u < nu && (u + 1) * nl <= (l + 1) * nu);
             if (upper) {
-                add(l0 + static_cast<std::uint32_t>(l), u0 + static_cast<std::uint32_t>(u),
-                    u0 + static_cast<std::uint32_t>(u + 1));
+                m.AddUnlessCollapsed(l0 + static_cast<std::uint32_t>(l), u0 + static_cast<std::uint32_t>(u),
+                                     u0 + static_cast<std::uint32_t>(u + 1));
                 ++u;
             } else {
-                add(l0 + static_cast<std::uint32_t>(l), u0 + static_cast<std::uint32_t>(u),
-                    l0 + static_cast<std::uint32_t>(l + 1));
+                m.AddUnlessCollapsed(l0 + static_cast<std::uint32_t>(l), u0 + static_cast<std::uint32_t>(u),
+                                     l0 + static_cast<std::uint32_t>(l + 1));
                 ++l;
             }
         }

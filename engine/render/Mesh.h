@@ -81,6 +81,8 @@ private:
     Vector3 m_releasedMin, m_releasedMax;
 
     void AddVertex(Vector3 p, Vector3 n, Vector2 uv);
+    // Adds triangle a-b-c unless it collapses onto a point or a line (at a pole, an apex).
+    void AddUnlessCollapsed(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     // Adds two triangles a-b-c, a-c-d.
     void AddQuadIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
     // A ring-by-ring surface of revolution around Y; profile points go from bottom to top.
