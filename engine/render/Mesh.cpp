@@ -29,7 +29,7 @@ std::vector<Vector3> SpreadPoints(int count) {
         const float a = turn * static_cast<float>(i);
         p[static_cast<std::size_t>(i)] = {r * std::cos(a), y, r * std::sin(a)};
     }
-    constexpr int kRounds = 1500;
+    constexpr int kRounds = 400;
     std::vector<Vector3> push(p.size());
     for (int round = 0; round < kRounds; ++round) {
         for (std::size_t i = 0; i < p.size(); ++i) {
@@ -43,7 +43,7 @@ std::vector<Vector3> SpreadPoints(int count) {
             }
             push[i] = f - p[i] * Vector3::Dot(f, p[i]); // along the surface only
         }
-        const float step = 0.15f / static_cast<float>(count);
+        const float step = 0.4f / static_cast<float>(count);
         for (std::size_t i = 0; i < p.size(); ++i) {
             p[i] = (p[i] + push[i] * step).Normalized();
         }
