@@ -52,7 +52,7 @@ public:
     static Mesh Geosphere(int frequency);
     // A sphere 1 across in the rings of Sphere(segments, rings), each ring with only as many
     // segments as its girth needs (fewer towards the poles), rings joined by zips of triangles:
-    // about two thirds of Sphere's triangles, lined up with it round the same axis.
+    // about three quarters of Sphere's triangles, lined up with it round the same axis.
     static Mesh RingSphere(int segments, int rings);
     // A sphere 1 across on `corners` points (4 or more) spread evenly over it (a spiral pushed
     // apart until it settles) and wrapped in their hull: 2 * corners - 4 triangles, for builds

@@ -70,9 +70,9 @@ public:
     // Hands the driver what is drawn so far (glFlush) every `triangles` triangles of a frame; 0:
     // whole frames only. A software rasterizer then fills the first part on its threads while
     // the rest is set up, instead of after; on a GPU that bins into tiles, a flush mid-frame
-    // would cut the frame into passes, so Init turns this on for software drivers alone. Every
-    // part in flight holds the driver's bins for the whole window, so parts are large: 100 000
-    // triangles gave a 100-pet pen the same gain as 25 000 for less than half the memory.
+    // would cut the frame into passes, so Init turns this on for software drivers alone. Each
+    // part in flight keeps a binned scene of the driver's, so parts are large: 100 000 triangles
+    // gave a 100-pet pen the same gain as 25 000, and the menu's peak memory stays as it was.
     void SetSplitTriangles(std::int64_t triangles) { m_splitTriangles = triangles; }
     std::int64_t splitTriangles() const { return m_splitTriangles; }
     // Whether a GL_RENDERER string names a software rasterizer (llvmpipe, softpipe, SwiftShader).
