@@ -162,23 +162,20 @@ int MergedModel::LevelFor(float pixelsPerUnit) {
 }
 
 const MergedModel::Layout& MergedModel::AtLevel(int level) const {
-    if (level <= 0 || level >= kLevels) {
-        return *m_levels[0];
-    }
-    auto& slot = m_levels[static_cast<std::size_t>(level)];
-    if (!slot) {
-        slot = MergeAtLevel(level, false);
-    }
-    return *slot;
+    return LevelOf(m_levels, level, false);
 }
 
 const MergedModel::Layout& MergedModel::ShadowAtLevel(int level) const {
+    return LevelOf(m_shadowLevels, level, true);
+}
+
+const MergedModel::Layout& MergedModel::LevelOf(Levels& levels, int level, bool shadow) const {
     if (level <= 0 || level >= kLevels) {
         return *m_levels[0];
     }
-    auto& slot = m_shadowLevels[static_cast<std::size_t>(level)];
+    auto& slot = levels[static_cast<std::size_t>(level)];
     if (!slot) {
-        slot = MergeAtLevel(level, true);
+        slot = MergeAtLevel(level, shadow);
     }
     return *slot;
 }

@@ -85,9 +85,12 @@ public:
     static void ClearCache();
 
 private:
-    mutable std::array<std::shared_ptr<const Layout>, kLevels> m_levels;
-    mutable std::array<std::shared_ptr<const Layout>, kLevels> m_shadowLevels;
+    using Levels = std::array<std::shared_ptr<const Layout>, kLevels>;
+    mutable Levels m_levels;
+    mutable Levels m_shadowLevels;
 
+    // A level from `levels`, merged on first use (0 and out of range: as built).
+    const Layout& LevelOf(Levels& levels, int level, bool shadow) const;
     std::shared_ptr<const Layout> MergeAtLevel(int level, bool shadow) const;
 };
 

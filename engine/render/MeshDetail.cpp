@@ -141,7 +141,8 @@ const MeasuredBuild& Measured(SphereKind kind, int n) {
     return cache.emplace(key, std::move(build)).first->second;
 }
 
-// Every coarse sphere build, fewest triangles first.
+// Every coarse sphere build, fewest triangles first (the lathe and ring builds are made for
+// their counts; the even ones are known by formula and made only when reached).
 struct SphereBuild {
     std::size_t triangles;
     SphereKind kind;
@@ -153,7 +154,7 @@ const std::vector<SphereBuild>& SphereBuilds() {
         std::vector<SphereBuild> b;
         for (std::size_t k = 1; k < MeshDetail::kSegments.size(); ++k) {
             const int s = MeshDetail::kSegments[k];
-            b.push_back({static_cast<std::size_t>(s * (2 * SphereRings(s) - 2)), SphereKind::Lathe, s});
+            b.push_back({MeshDetail::Get("Sphere", s)->TriangleCount(), SphereKind::Lathe, s});
             b.push_back({Measured(SphereKind::Ring, s).mesh->TriangleCount(), SphereKind::Ring, s});
         }
         for (const int f : MeshDetail::kFrequencies) {
