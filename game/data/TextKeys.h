@@ -16,6 +16,8 @@ struct TextKeys {
     static constexpr std::string_view kRatingButton2 = "ui.rating.button2";
     static constexpr std::string_view kPushDailyTitle = "push.dailytitle";
     static constexpr std::string_view kPushDailyReward = "push.dailyreward";
+    // The seconds under the fail panel's continue button, {0} the number ("{0}s", "{0}초").
+    static constexpr std::string_view kContinueSeconds = "ui.continue.seconds";
 
     // Localization sheet (the device language).
     static constexpr std::string_view kMessageCooltime = "message.cooltime";
@@ -41,7 +43,8 @@ struct TextKeys {
                                                kRatingButton1,
                                                kRatingButton2,
                                                kPushDailyTitle,
-                                               kPushDailyReward};
+                                               kPushDailyReward,
+                                               kContinueSeconds};
     static constexpr std::array kSheetKeys{kLevel,
                                            kMessageCooltime,
                                            kMessageTooManyPets,

@@ -18,6 +18,7 @@
 #include "game/ui/text/FontSlots.h"
 #include "game/ui/text/UILanguagePopup.h"
 #include "tools/petpen-data/FontCoverage.h"
+#include "tools/petpen-data/TextStyle.h"
 
 #include <algorithm>
 #include <cctype>
@@ -271,6 +272,7 @@ const std::vector<DataCheck::Check>& DataCheck::Checks() {
         {"configuration records", &DataCheck::CheckConfigRecords},
         {"pets", &DataCheck::CheckPets},
         {"fonts", &DataCheck::CheckFonts},
+        {"text style", &DataCheck::CheckTextStyle},
     };
     return checks;
 }
@@ -281,7 +283,7 @@ DataCheck::Report DataCheck::Run(const std::string& root) {
     for (const Check& check : Checks()) {
         check.run(context);
     }
-    return Report{std::move(context.notes), std::move(context.problems)};
+    return Report{std::move(context.notes), std::move(context.problems), std::move(context.warnings)};
 }
 
 std::string DataCheck::PetNameKey(std::string_view modelPath) {
@@ -592,6 +594,33 @@ void DataCheck::CheckFonts(Context& context) {
         for (const auto& [key, text] : texts) {
             CheckText(context, fonts, std::string(game::LocalizationSheet::kFolder), key, code, text,
                       FontOfText(key, language));
+        }
+    }
+}
+
+void DataCheck::CheckTextStyle(Context& context) {
+    auto check = [&context](const std::string& where, game::SupportLanguage language, const std::string& code,
+                            const std::string& key, const std::string& text) {
+        for (game::SupportLanguage named : game::UILanguagePopup::kLanguages) {
+            if (key == game::UILanguagePopup::NameKey(named)) {
+                return; // a language's own name, in its own language
+            }
+        }
+        for (const std::string& finding : TextStyle::Findings(language, key, text)) {
+            context.warnings.push_back(where + ": key " + Quoted(key) + " (" + Quoted(code) + ") " + finding);
+        }
+    };
+    for (const auto& [language, texts] : Bags(context)) {
+        const std::string file = game::StringBagStorage::FileName(language);
+        const std::string code = file.substr(file.rfind('_') + 1);
+        for (const auto& [key, text] : texts) {
+            check(BagPath(language), language, code, key, text);
+        }
+    }
+    for (const auto& [code, texts] : Sheets(context)) {
+        const game::SupportLanguage language = SheetLanguage(code);
+        for (const auto& [key, text] : texts) {
+            check(std::string(game::LocalizationSheet::kFolder), language, code, key, text);
         }
     }
 }

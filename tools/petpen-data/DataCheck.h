@@ -22,6 +22,7 @@ public:
     struct Context {
         std::vector<std::string> problems; // "where: what"
         std::vector<std::string> notes;    // what was found, for the designers ("clip bgm: 40.00 s")
+        std::vector<std::string> warnings; // likely slips that do not stop the data from shipping
         // Loaded on first use; a file that does not load is a problem and missing here.
         std::optional<std::map<game::SupportLanguage, BagTexts>> bags;
         std::optional<game::LocalizationSheet::Texts> sheets;
@@ -32,6 +33,7 @@ public:
     struct Report {
         std::vector<std::string> notes;
         std::vector<std::string> problems;
+        std::vector<std::string> warnings;
     };
 
     struct Check {
@@ -67,6 +69,11 @@ public:
     // packaged subsets under Font/; the languages' own names in the language popup use their own
     // language's font); one line per key, language and missing character.
     static void CheckFonts(Context& context);
+
+    // Warnings (not problems) on texts against the house style of TextStyle: a Latin unit after a
+    // number in a Korean, Japanese or Chinese text, a word the glossary says otherwise, the register,
+    // Japanese pet names not in katakana. The languages' own names in the language popup are left out.
+    static void CheckTextStyle(Context& context);
 
     // Text key of a pet kind's name: "pet." and the lower-cased template name ("Models/Cat" → "pet.cat").
     static std::string PetNameKey(std::string_view modelPath);

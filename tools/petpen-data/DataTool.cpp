@@ -110,6 +110,9 @@ int DataTool::Check(const std::string& assetsRoot, std::ostream& out, std::ostre
     for (const std::string& note : report.notes) {
         out << note << "\n";
     }
+    for (const std::string& warning : report.warnings) {
+        err << "warning: " << warning << "\n";
+    }
     const std::vector<std::string>& problems = report.problems;
     for (const std::string& problem : problems) {
         out << problem << "\n";

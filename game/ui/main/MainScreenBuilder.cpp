@@ -208,8 +208,10 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     engine::Button* upgrade =
         L::MakeButton("Button Upgrade", *bottom, L::kCenter, {270.0f, 60.0f}, {120.0f, 120.0f}, kRound,
                       Call(main, &UIMain::OnClickUpgradeButton));
-    L::Box("Icon", L::Face(upgrade), L::kCenter, {0.0f, 12.0f}, {50.0f, 50.0f}, kPlay, false, "arrow:up");
-    L::KeyLabel("ui.upgrade", L::Face(upgrade), L::kBottom, {0.0f, 32.0f}, {80.0f, 24.0f}, 24);
+    L::Box("Icon", L::Face(upgrade), L::kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kPlay, false, "arrow:up");
+    // The caption stands under the button, as Collection's and Rebirth's do: inside the circle
+    // "Upgrade" had room for 10 px only.
+    L::KeyLabel("ui.upgrade", *bottom, L::kCenter, {270.0f, -23.0f}, {160.0f, 38.0f}, 26);
     ui.objectUpgradeButton = &upgrade->gameObject();
 
     engine::Button* adAnimal = L::MakeButton("Button AD Animal", *bottom, L::kCenter, {-270.0f, 60.0f},

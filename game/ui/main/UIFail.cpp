@@ -4,6 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "game/data/LevelDataObject.h"
+#include "game/data/LogicDataManager.h"
+#include "game/data/TextKeys.h"
 #include "game/services/ADManager.h"
 #include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIMain.h"
@@ -43,7 +45,15 @@ void UIFail::SetFailUI(bool isContinue) {
     }
     ContinueADBt->SetActive(true);
     continueWaitTime = kContinueWaitSeconds;
-    ContinueTimeText->SetText(ShortestNumber(LevelDataObject::Instance().continueTime) + "s");
+    ContinueTimeText->SetText(ContinueSecondsText(LevelDataObject::Instance().continueTime));
+}
+
+std::string UIFail::ContinueSecondsText(float seconds) {
+    // The unit is the language's own (30초, 30秒); a bag without the key keeps the Latin "s".
+    const std::string number = ShortestNumber(seconds);
+    const std::string text =
+        LogicDataManager::Instance()->StringBag().GetString(TextKeys::kContinueSeconds, number);
+    return text == StringBagStorage::kKeyNotFound ? number + "s" : text;
 }
 
 void UIFail::OnClickNoBt() {

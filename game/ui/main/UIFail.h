@@ -16,7 +16,7 @@ public:
     static constexpr float kContinueWaitSeconds = 3.0f;
 
     engine::Ref<UIMain> uiMain;
-    // "{0}s": the seconds a continue gives.
+    // The seconds a continue gives, with the unit of the player's language ("30s", "30초").
     engine::Ref<engine::Text> ContinueTimeText;
     engine::Ref<engine::GameObject> NoBt;
     engine::Ref<engine::GameObject> ContinueADBt;
@@ -35,6 +35,8 @@ public:
 
     // A real number in its shortest form: 10 → "10", 7.5 → "7.5".
     static std::string ShortestNumber(float value);
+    // The text of the continue's seconds: the string bag's format with the number filled in.
+    static std::string ContinueSecondsText(float seconds);
 };
 
 } // namespace game

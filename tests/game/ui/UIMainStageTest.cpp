@@ -145,6 +145,29 @@ TEST_F(UIMainStageTest, FirstFailOffersTheContinueAndShowsGiveUpAfterThreeSecond
     EXPECT_TRUE(Active("PlayButton"));
 }
 
+TEST_F(UIMainStageTest, ContinueSecondsCarryTheUnitOfThePlayersLanguage) {
+    WriteBag("kr", {{"ui.continue.seconds", "{0}초"}});
+    WriteBag("jp", {{"ui.continue.seconds", "あと{0}秒"}});
+    MakeScreen();
+    StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
+    struct Case {
+        SupportLanguage language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SupportLanguage::kKorean, "7.5초"},
+        {SupportLanguage::kJapanese, "あと7.5秒"},
+        {SupportLanguage::kEnglish, "7.5s"}, // this bag has no such key: the Latin unit stays
+    };
+    for (const Case& c : cases) {
+        bag.ChangeLanguage(c.language);
+        StartStage();
+        RunOut();
+        EXPECT_EQ(screen.fail->ContinueTimeText->text(), c.text) << static_cast<int>(c.language);
+        ui->SetMenu();
+    }
+}
+
 TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
     MakeScreen();
     StartAds(AdOutcome::Fill);

@@ -311,6 +311,17 @@ protected:
     std::vector<ScheduledNotification> notifications;
     int notificationCancels = 0;
 
+    // Writes the string bag of one language ("kr", "jp", ...) with these texts only.
+    void WriteBag(const std::string& suffix, const std::vector<std::pair<std::string, std::string>>& bag) {
+        std::string body;
+        for (const auto& [key, text] : bag) {
+            body += "<key>" + key + "</key><string>" + text + "</string>\n";
+        }
+        testutil::WriteAll(m_assets.File("LogicData/StringBag_" + suffix + ".xml"),
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
+                               body + "</dict>\n</plist>\n");
+    }
+
 private:
     void WriteTexts() {
         const std::vector<std::pair<std::string, std::string>> bag{
