@@ -42,7 +42,7 @@ RewardedVideoOverlay::View RewardedVideoOverlay::GetView() const {
     view.secondsLeft = static_cast<int>(std::ceil(left));
     view.progress = m_videoSeconds > 0.f ? std::min(m_elapsed / m_videoSeconds, 1.f) : 1.f;
     view.rewarded = m_rewarded;
-    view.caption = m_rewarded ? "Reward received" : "Reward in " + std::to_string(view.secondsLeft) + " s";
+    view.caption = m_rewarded ? "Reward received" : "Reward in " + std::to_string(view.secondsLeft) + "s";
     view.closeLabel = m_rewarded ? "Close" : "Skip";
     return view;
 }

@@ -12,7 +12,7 @@ public:
 
     // What a view shows.
     struct View {
-        std::string caption;    // "Reward in 4 s" / "Reward received"
+        std::string caption;    // "Reward in 4s" / "Reward received"
         int secondsLeft = 0;    // whole seconds of the countdown, rounded up
         float progress = 0.f;   // 0..1 of the countdown
         std::string closeLabel; // "Skip" while playing, "Close" after the reward

@@ -40,7 +40,7 @@ TEST_F(LocalAdSdkTest, OverlayCountsDownPaysOnceAndClosesItself) {
     EXPECT_EQ(overlay.GetView().secondsLeft, 5);
     EXPECT_EQ(overlay.GetView().closeLabel, "Skip");
     EXPECT_FALSE(overlay.Advance(4.5f));
-    EXPECT_EQ(overlay.GetView().caption, "Reward in 1 s");
+    EXPECT_EQ(overlay.GetView().caption, "Reward in 1s");
     EXPECT_TRUE(overlay.Advance(0.5f));
     EXPECT_FALSE(overlay.Advance(0.5f));
     EXPECT_EQ(overlay.GetView().caption, "Reward received");
