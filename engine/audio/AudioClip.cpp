@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/VorbisReader.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
@@ -26,14 +27,23 @@ std::string LowerExtension(const std::string& file) {
 
 } // namespace
 
+bool AudioClip::IsClipFile(const std::string& file) {
+    const std::string ext = LowerExtension(file);
+    return ext == ".wav" || ext == ".ogg";
+}
+
+WavReader::Result AudioClip::DecodeFile(const std::string& file, std::span<const std::uint8_t> bytes) {
+    return LowerExtension(file) == ".ogg" ? VorbisReader::Decode(bytes) : WavReader::Decode(bytes);
+}
+
 AudioClipPtr AudioClip::Load(const std::string& resourcePath) {
     const std::optional<std::string> file = Resources::Resolve(resourcePath);
     if (!file) {
         Log::Error(Str("audio clip \"", resourcePath, "\": no such resource"));
         return nullptr;
     }
-    if (LowerExtension(*file) != ".wav") {
-        Log::Error(Str("audio clip \"", resourcePath, "\": ", *file, " is not a WAV file"));
+    if (!IsClipFile(*file)) {
+        Log::Error(Str("audio clip \"", resourcePath, "\": ", *file, " is neither Ogg Vorbis nor WAV"));
         return nullptr;
     }
     const std::optional<std::vector<std::uint8_t>> bytes = Resources::LoadBytes(resourcePath);
@@ -41,7 +51,7 @@ AudioClipPtr AudioClip::Load(const std::string& resourcePath) {
         Log::Error(Str("audio clip \"", resourcePath, "\": cannot read ", *file));
         return nullptr;
     }
-    WavReader::Result wav = WavReader::Decode(*bytes);
+    WavReader::Result wav = DecodeFile(*file, *bytes);
     if (!wav.ok) {
         Log::Error(Str("audio clip \"", resourcePath, "\": ", *file, ": ", wav.error));
         return nullptr;
@@ -81,8 +91,9 @@ void AudioClip::ReadAgain() const {
         return;
     }
     m_released = false;
+    const std::optional<std::string> file = Resources::Resolve(m_resource);
     const std::optional<std::vector<std::uint8_t>> bytes = Resources::LoadBytes(m_resource);
-    WavReader::Result wav = bytes ? WavReader::Decode(*bytes) : WavReader::Result{};
+    WavReader::Result wav = file && bytes ? DecodeFile(*file, *bytes) : WavReader::Result{};
     const std::size_t count = wav.isFloat ? wav.pcmFloat.size() : wav.pcm16.size();
     const bool same = wav.ok && wav.sampleRate == m_sampleRate && wav.channels == m_channels &&
                       wav.isFloat == (m_format == SampleFormat::Float32) &&

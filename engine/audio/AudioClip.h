@@ -6,8 +6,11 @@
 // length and shape stay); reading them again decodes the file anew. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "engine/audio/WavReader.h"
 
 namespace engine {
 
@@ -25,6 +28,10 @@ public:
     static AudioClipPtr FromInt16(std::string name, int sampleRate, int channels,
                                   std::vector<std::int16_t> pcm);
     static AudioClipPtr FromFloat(std::string name, int sampleRate, int channels, std::vector<float> pcm);
+    // Whether a file of this name is of a kind clips are read from (.ogg Ogg Vorbis, .wav).
+    static bool IsClipFile(const std::string& file);
+    // The samples of a clip file's bytes, decoded as its extension says.
+    static WavReader::Result DecodeFile(const std::string& file, std::span<const std::uint8_t> bytes);
 
     const std::string& name() const { return m_name; }
     // Frames per second (44100, 22050).

@@ -464,9 +464,10 @@ void DataCheck::CheckAudioClips(Context& context) {
             context.Add(path, "missing");
             continue;
         }
-        // The game only decodes WAV files; another format under the clip's name stays silent.
-        if (Lower(std::filesystem::path(*file).extension().string()) != ".wav") {
-            context.Add(path, std::filesystem::path(*file).filename().string() + " is not a WAV file");
+        // Another format under the clip's name stays silent in the game.
+        if (!engine::AudioClip::IsClipFile(*file)) {
+            context.Add(path,
+                        std::filesystem::path(*file).filename().string() + " is neither Ogg Vorbis nor WAV");
             continue;
         }
         const auto bytes = engine::Resources::LoadBytes(path);
@@ -474,7 +475,7 @@ void DataCheck::CheckAudioClips(Context& context) {
             context.Add(path, "cannot be read");
             continue;
         }
-        engine::WavReader::Result wav = engine::WavReader::Decode(*bytes);
+        engine::WavReader::Result wav = engine::AudioClip::DecodeFile(*file, *bytes);
         if (!wav.ok) {
             context.Add(path, "does not decode: " + wav.error);
             continue;

@@ -89,9 +89,9 @@ TEST_F(DataCheckFolderTest, EveryClipOfTheTableDecodesAndHasALength) {
     Write("Audio/merge.wav", Wav(1, 1, 8000, 0));                     // decodes, but silent forever
     Write("Audio/newpet.wav", std::string("RIFF\x04\0\0\0WAVE", 12)); // no format chunk
     Write("Audio/open.WAV", Wav(1, 1, 10000, 1234));                  // the extension's case does not matter
-    Write("Audio/spawn.mp3", Wav(1, 1, 8000, 800));                   // the game reads WAV files only
-    Write("Audio/touch.wav", Wav(1, 3, 8000, 800));                   // three channels
-    Write("Audio/BGM_Start.wav", "not a clip at all");                // markers are not loaded: never checked
+    Write("Audio/spawn.mp3", Wav(1, 1, 8000, 800));    // the game reads Ogg Vorbis and WAV only
+    Write("Audio/touch.wav", Wav(1, 3, 8000, 800));    // three channels
+    Write("Audio/BGM_Start.wav", "not a clip at all"); // markers are not loaded: never checked
     DataCheck::Context context;
     DataCheck::CheckAudioClips(context);
     EXPECT_EQ(context.notes,
@@ -99,7 +99,7 @@ TEST_F(DataCheckFolderTest, EveryClipOfTheTableDecodesAndHasALength) {
     ASSERT_EQ(context.problems.size(), 5u) << ::testing::PrintToString(context.problems);
     EXPECT_EQ(context.problems[0], "Audio/merge: has no sound");
     EXPECT_EQ(context.problems[1].rfind("Audio/newpet: does not decode: ", 0), 0u) << context.problems[1];
-    EXPECT_EQ(context.problems[2], "Audio/spawn: spawn.mp3 is not a WAV file");
+    EXPECT_EQ(context.problems[2], "Audio/spawn: spawn.mp3 is neither Ogg Vorbis nor WAV");
     EXPECT_EQ(context.problems[3].rfind("Audio/touch: does not decode", 0), 0u) << context.problems[3];
     EXPECT_EQ(context.problems[4], "Audio/touchpet: missing");
 }

@@ -193,14 +193,25 @@ TEST(SynthTool, CheckFindsMissingAndStaleClips) {
             << "instrument t wave=triangle\ntrack t\n  C5:1/4\nend\n";
     }
     std::ostringstream out, err;
+    fs::create_directories(wavs);
+    std::ofstream(wavs / "one.wav") << "an older PCM copy";
     ASSERT_EQ(SynthTool::Main({scores.string(), wavs.string()}, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("peak"), std::string::npos);
+    EXPECT_TRUE(fs::exists(wavs / "one.ogg"));
+    EXPECT_FALSE(fs::exists(wavs / "one.wav")) << "one file answers for a clip";
     EXPECT_EQ(SynthTool::Main({"--check", scores.string(), wavs.string()}, out, err), 0) << err.str();
 
-    // Stale: one byte changed.
-    auto bytes = *WavFile::ReadBytes((wavs / "two.wav").string());
+    // Stale: the score now plays another note of the same length and loudness; then a damaged
+    // page at the end of the file (its samples are lost).
+    const auto good = *WavFile::ReadBytes((wavs / "two.ogg").string());
+    std::ofstream(scores / "two.score") << "instrument t wave=triangle\ntrack t\n  G5:1/4\nend\n";
+    std::ostringstream errNote;
+    EXPECT_EQ(SynthTool::Main({"--check", scores.string(), wavs.string()}, out, errNote), 1);
+    EXPECT_NE(errNote.str().find("two:"), std::string::npos) << errNote.str();
+    std::ofstream(scores / "two.score") << "instrument t wave=triangle\ntrack t\n  C5:1/4\nend\n";
+    auto bytes = good;
     bytes.back() ^= 1;
-    WavFile::WriteBytes((wavs / "two.wav").string(), bytes);
+    WavFile::WriteBytes((wavs / "two.ogg").string(), bytes);
     std::ostringstream err2;
     EXPECT_EQ(SynthTool::Main({"--check", scores.string(), wavs.string()}, out, err2), 1);
     EXPECT_NE(err2.str().find("two:"), std::string::npos) << err2.str();
@@ -214,7 +225,7 @@ TEST(SynthTool, CheckFindsMissingAndStaleClips) {
     EXPECT_NE(errFix.str().find("is out of date: run make audio\n"), std::string::npos) << errFix.str();
 
     // Missing.
-    fs::remove(wavs / "one.wav");
+    fs::remove(wavs / "one.ogg");
     std::ostringstream err3;
     EXPECT_EQ(SynthTool::Main({"--check", scores.string(), wavs.string()}, out, err3), 1);
     EXPECT_NE(err3.str().find("one: missing"), std::string::npos) << err3.str();
