@@ -1,8 +1,13 @@
-// Finishes build-web/: writes build.json (the version and the sizes the loading bar counts) and
-// stamps the service worker with the version and the list of files it keeps for offline starts.
+// Finishes build-web/: gives every file that changes with the program a content hash in its name
+// (name.<16 hex>.ext, cached by browsers as immutable), writes the build's facts (version, file
+// names, sizes for the loading bar) into index.html, stamps the service worker with the version
+// and the files it keeps for offline starts, and writes brotli (.br) and gzip (.gz) copies of
+// every file that shrinks, for the server to send by Accept-Encoding.
+//   node scripts/web-page.mjs BUILD_DIR
 import { createHash } from 'node:crypto';
-import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { readFileSync, readdirSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const out = process.argv[2];
 if (!out) {
@@ -16,21 +21,61 @@ function walk(dir) {
     return statSync(path).isDirectory() ? walk(path) : [path];
   });
 }
+const listFiles = () => walk(out).map((p) => relative(out, p).split('\\').join('/')).sort();
+const digest = (bytes) => createHash('sha256').update(bytes).digest('hex').slice(0, 16);
 
-const files = walk(out).map((p) => relative(out, p).split('\\').join('/')).filter((f) => f !== 'sw.js' && f !== 'build.json').sort();
-const hash = createHash('sha256');
-for (const f of files) {
-  hash.update(f);
-  hash.update(readFileSync(join(out, f)));
+// Old compressed copies (a rerun over the same folder) are made again below.
+for (const f of listFiles()) if (/\.(br|gz)$/.test(f)) rmSync(join(out, f));
+
+// Content-hashed names. The page's own name and the service worker's stay fixed: the browser
+// asks for them by name and revalidates them.
+const names = {};
+for (const f of ['petpen.js', 'petpen.wasm', 'petpen.data', 'page.js']) {
+  const hashed = f.replace(/\.([a-z]+)$/, `.${digest(readFileSync(join(out, f)))}.$1`);
+  renameSync(join(out, f), join(out, hashed));
+  names[f] = hashed;
 }
-const version = hash.digest('hex').slice(0, 16);
 const sizes = {};
-for (const f of ['petpen.wasm', 'petpen.data']) sizes[f] = statSync(join(out, f)).size;
-writeFileSync(join(out, 'build.json'), JSON.stringify({ version, files: sizes }, null, 2) + '\n');
+for (const f of ['petpen.wasm', 'petpen.data']) sizes[f] = statSync(join(out, names[f])).size;
 
-const cached = ['./', ...files, 'build.json'];
+const kept = listFiles().filter((f) => f !== 'sw.js' && f !== 'index.html');
+const all = createHash('sha256');
+for (const f of kept) all.update(f + '\0' + (names[f] ? '' : digest(readFileSync(join(out, f)))));
+const version = digest(all.digest('hex') + readFileSync(join(out, 'index.html')));
+
+const build = { version, files: names, sizes };
+const html = readFileSync(join(out, 'index.html'), 'utf8');
+if (!html.includes('<script src="page.js"></script>')) throw new Error('index.html: no <script src="page.js">');
+writeFileSync(
+  join(out, 'index.html'),
+  html.replace('<script src="page.js"></script>',
+    `<script>window.petpenBuild = ${JSON.stringify(build)};</script>\n<script src="${names['page.js']}"></script>`),
+);
+
+// The offline copy: the page, the program and what the manifest and the cover show. Fonts for
+// other languages are added when a player picks one.
+const offline = ['./', ...kept.filter((f) => !f.startsWith('fonts/'))];
 const sw = readFileSync(join(out, 'sw.js'), 'utf8')
   .replace('@BUILD_VERSION@', version)
-  .replace('@BUILD_FILES@', JSON.stringify(cached));
+  .replace('@BUILD_FILES@', JSON.stringify(offline));
 writeFileSync(join(out, 'sw.js'), sw);
-console.log(`web-page: build ${version}, ${files.length} files`);
+
+let raw = 0;
+let sent = 0;
+for (const f of listFiles()) {
+  const bytes = readFileSync(join(out, f));
+  raw += bytes.length;
+  if (/\.(png|ogg)$/.test(f) || bytes.length < 512) {
+    sent += bytes.length;
+    continue;
+  }
+  const br = brotliCompressSync(bytes, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  });
+  const gz = gzipSync(bytes, { level: 9 });
+  // A copy that saves under 5 % is not worth the client's decoding.
+  if (br.length < bytes.length * 0.95) writeFileSync(join(out, f + '.br'), br);
+  if (gz.length < bytes.length * 0.95) writeFileSync(join(out, f + '.gz'), gz);
+  sent += Math.min(bytes.length, br.length);
+}
+console.log(`web-page: build ${version}, ${kept.length + 2} files, ${(raw / 1024).toFixed(0)} KiB (${(sent / 1024).toFixed(0)} KiB as brotli)`);

@@ -195,6 +195,7 @@ std::string WebProbe::Json() const {
     out << ",\"level\":" << (game::UserManager::HasInstance() ? game::UserManager::Instance()->Level() : 0);
     const engine::ScreenRect safe = engine::Screen::safeArea();
     out << ",\"screen\":[" << engine::Screen::width() << "," << engine::Screen::height() << "]";
+    out << ",\"pixelRatio\":" << Number(ratio);
     out << ",\"safeArea\":[" << Number(safe.x) << "," << Number(safe.y) << "," << Number(safe.width) << ","
         << Number(safe.height) << "]";
 

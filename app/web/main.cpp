@@ -77,6 +77,7 @@ int main() {
     std::vector<double> frameTimes;
     engine::WebBackend* running = nullptr;
     if (benchPets > 0) {
+        settings.adaptiveScale = false; // the pen's cost at the device's own ratio
         settings.frameTimer = [&frameTimes](double seconds) { frameTimes.push_back(seconds); };
         settings.probe = [&frameTimes] {
             // Frames after the first few (uploads of meshes and shaders) are what is measured.

@@ -2,7 +2,8 @@
 // drags are touches, a cleared stage's level survives a reload and a killed browser, Escape and
 // the browser's back are the back key, a second tab is held back, the safe-area insets arrive.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -13,6 +14,7 @@ import { PHONE, launch, nextFrames, tap, touchEnd, touchMove, touchStart } from 
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const images = join(root, 'docs', 'images');
+const FIRST_VISIT_BYTES = 1.2e6; // until the menu takes a tap, as a phone on a fresh profile gets it
 const STAGE_SECONDS = 150; // software rendering on two cores runs at a few frames a second
 
 let server;
@@ -153,7 +155,10 @@ test('a stage played by touch keeps its level across a reload and a killed brows
   try {
     let page = await browser.newPage();
     const menu = await openGame(page);
-    assert.deepEqual(menu.screen, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor]);
+    // The buffer is the CSS size at the render scale: capped under the device's ratio of 3.
+    assert.ok(menu.pixelRatio >= 1 && menu.pixelRatio <= 2, `render scale ${menu.pixelRatio}`);
+    const css = menu.screen.map((n) => n / menu.pixelRatio);
+    assert.ok(Math.abs(css[0] - PHONE.width) < 1 && Math.abs(css[1] - PHONE.height) < 1, `${menu.screen} at ${menu.pixelRatio}`);
     const firstLevel = menu.level;
 
     await tap(page, button(menu, 'PlayButton').at);
@@ -228,9 +233,10 @@ test('the safe-area insets and the page\'s pause events reach the engine', async
       document.documentElement.style.setProperty('--safe-area-inset-bottom', '34px');
       document.documentElement.style.setProperty('--safe-area-inset-left', '10px');
     });
-    const s = PHONE.deviceScaleFactor;
     const p = await waitFor(page, 'the safe area', (q) => q.safeArea && q.safeArea[1] > 0, 30);
-    assert.deepEqual(p.safeArea, [10 * s, 34 * s, (PHONE.width - 10) * s, (PHONE.height - 47 - 34) * s]);
+    const s = p.screen[0] / PHONE.width;
+    const expected = [10 * s, 34 * s, (PHONE.width - 10) * s, (PHONE.height - 47 - 34) * s];
+    p.safeArea.forEach((v, i) => assert.ok(Math.abs(v - expected[i]) < 1, `safe area ${p.safeArea} against ${expected}`));
 
     // Losing the focus or the page going away pauses the app; coming back resumes it.
     assert.equal(p.paused, false);
@@ -242,35 +248,116 @@ test('the safe-area insets and the page\'s pause events reach the engine', async
     ];
     for (const [name, fire, paused] of events) {
       await page.evaluate(fire);
-      assert.equal((await probe(page)).paused, paused, `after ${name}`);
+      const before = await probe(page);
+      assert.equal(before.paused, paused, `after ${name}`);
+      await page.waitForTimeout(600);
+      const frames = (await probe(page)).frame - before.frame;
+      if (paused) assert.equal(frames, 0, `the game stands still after ${name}`);
+      else assert.ok(frames > 0, `the game runs again after ${name}`);
     }
   } finally {
     await browser.close();
   }
 });
 
-test('after the first visit the game starts without the server', async () => {
-  const own = await serve({ root: join(root, 'build-web') });
+// The build's folder again, from the program the linker wrote and the page's sources, with a
+// packaged file's bytes changed (`change(data)`); scripts/web-page.mjs names and compresses it.
+function stageBuild(dir, change) {
+  const program = join(root, 'build', 'web', 'app', 'web');
+  mkdirSync(dir, { recursive: true });
+  cpSync(join(root, 'app', 'web', 'page'), dir, { recursive: true });
+  for (const f of ['petpen.js', 'petpen.wasm']) cpSync(join(program, f), join(dir, f));
+  const data = readFileSync(join(program, 'petpen.data'));
+  change(data);
+  writeFileSync(join(dir, 'petpen.data'), data);
+  execFileSync(process.execPath, [join(root, 'scripts', 'web-page.mjs'), dir], { stdio: 'ignore' });
+}
+
+// Bytes of the responses a visit got, by path; a path answered in full twice was downloaded twice.
+function tally(log) {
+  const byPath = new Map();
+  for (const r of log) {
+    const t = byPath.get(r.path) || { full: 0, bytes: 0, encodings: new Set() };
+    if (r.status === 200) t.full++;
+    t.bytes += r.bytes;
+    t.encodings.add(r.encoding);
+    byPath.set(r.path, t);
+  }
+  return byPath;
+}
+
+const offlineFiles = () =>
+  caches.keys().then(async (keys) => {
+    const out = [];
+    for (const k of keys) for (const r of await (await caches.open(k)).keys()) out.push(new URL(r.url).pathname);
+    return out;
+  });
+
+test('a first visit downloads each file once, compressed; the offline copy starts without the server; a new build shows on reload', async () => {
+  const dir = join(newProfile(), 'site');
+  cpSync(join(root, 'build-web'), dir, { recursive: true });
+  const log = [];
+  const own = await serve({ root: dir, onRequest: (r) => log.push(r) });
   const browser = await launch(newProfile());
   try {
     const page = await browser.newPage();
     await page.goto(own.url);
-    await waitFor(page, 'the menu', (p) => p.state === 'MENU', 120);
-    // The service worker has kept every file of the build.
+    await waitFor(page, 'the menu', (p) => p.state === 'MENU' && p.menuReadyMs > 0, 120);
+    const firstVisitBytes = log.reduce((n, r) => n + r.bytes, 0);
+    // The service worker keeps every file of the build, taken from what the page fetched.
     await page.waitForFunction(
       async () => {
         const reg = await navigator.serviceWorker.getRegistration();
-        if (!reg || !reg.active) return false;
-        const keys = await caches.keys();
-        return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= 10;
+        return !!(reg && reg.active && navigator.serviceWorker.controller);
       },
       null,
       { timeout: 60000, polling: 500 },
     );
+    await page.waitForTimeout(1000);
+    const build = await page.evaluate(() => window.petpenBuild);
+    const kept = await page.evaluate(offlineFiles);
+    for (const f of Object.values(build.files)) assert.ok(kept.includes('/' + f), `${f} is kept offline`);
+    assert.ok(kept.includes('/'), 'the page is kept offline');
+
+    const byPath = tally(log);
+    for (const [path, t] of byPath) assert.ok(t.full <= 1, `${path} was downloaded ${t.full} times`);
+    for (const f of Object.values(build.files)) {
+      assert.deepEqual([...byPath.get('/' + f).encodings], ['br'], `${f} came compressed`);
+    }
+    console.log(`first visit: ${log.length} responses, ${(firstVisitBytes / 1e6).toFixed(2)} MB until the menu took a tap`);
+
+    // Offline: the kept copy starts.
     await own.close();
     await page.reload();
-    const p = await waitFor(page, 'the menu offline', (q) => q.state === 'MENU', 120);
+    let p = await waitFor(page, 'the menu offline', (q) => q.state === 'MENU', 120);
     assert.ok(p.frame > 0);
+
+    // A changed asset is a new build under new names: the next reload runs it, fetching only
+    // what changed.
+    const next = join(dir, '..', 'next');
+    stageBuild(next, (data) => {
+      const at = data.indexOf('SIL OPEN FONT LICENSE');
+      assert.ok(at > 0, 'the licence text is packaged');
+      data[at] = 's'.charCodeAt(0);
+    });
+    rmSync(dir, { recursive: true });
+    cpSync(next, dir, { recursive: true });
+    const again = await serve({ root: dir, port: Number(new URL(own.url).port), onRequest: (r) => log.push(r) });
+    try {
+      log.length = 0;
+      await page.reload();
+      p = await waitFor(page, 'the menu of the new build', (q) => q.state === 'MENU', 120);
+      const nextBuild = await page.evaluate(() => window.petpenBuild);
+      assert.notEqual(nextBuild.version, build.version);
+      assert.notEqual(nextBuild.files['petpen.data'], build.files['petpen.data']);
+      assert.equal(nextBuild.files['petpen.wasm'], build.files['petpen.wasm'], 'the program is the same file');
+      const fetched = [...tally(log)].filter(([, t]) => t.full > 0).map(([path]) => path);
+      assert.ok(fetched.includes('/' + nextBuild.files['petpen.data']), 'the new data is fetched');
+      assert.ok(!fetched.includes('/' + build.files['petpen.wasm']), 'the unchanged program comes from the copy');
+    } finally {
+      await again.close();
+    }
+    assert.ok(firstVisitBytes <= FIRST_VISIT_BYTES, `a first visit took ${firstVisitBytes} bytes`);
   } finally {
     await browser.close();
     await own.close();

@@ -40,15 +40,24 @@
     return all.buffer;
   }
 
+  // The build's file names (content-hashed) and sizes, written into index.html by the build.
+  const build = window.petpenBuild;
+
+  // The offline copy is made once the game runs: the service worker takes the files from the
+  // HTTP cache the page has just filled, so nothing is downloaded twice.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('page: no offline copy: ' + e));
+  }
+
   async function start() {
-    const build = await (await fetch('build.json', { cache: 'no-cache' })).json();
-    const total = Object.values(build.files).reduce((a, b) => a + b, 0);
+    const total = Object.values(build.sizes).reduce((a, b) => a + b, 0);
     let received = 0;
     const progress = (n) => {
       received += n;
       bar.style.width = Math.min(100, (100 * received) / total).toFixed(1) + '%';
     };
-    const [wasm, data] = await Promise.all([download('petpen.wasm', progress), download('petpen.data', progress)]);
+    const [wasm, data] = await Promise.all([download(build.files['petpen.wasm'], progress), download(build.files['petpen.data'], progress)]);
     say('Starting…');
 
     window.Module = {
@@ -67,17 +76,17 @@
         cover.appendChild(again);
       },
       onAbort: (what) => say('PetPen stopped: ' + what, true),
-      onFirstFrame: () => cover.classList.add('gone'),
+      onFirstFrame: () => {
+        cover.classList.add('gone');
+        keepOffline();
+      },
     };
     const script = document.createElement('script');
-    script.src = 'petpen.js';
+    script.src = build.files['petpen.js'];
     script.onerror = () => say('PetPen could not be loaded. Check the connection and reload.', true);
     document.body.appendChild(script);
   }
 
   window.addEventListener('error', (e) => say('PetPen stopped: ' + (e.message || e), true));
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('page: no offline copy: ' + e));
-  }
   start().catch((e) => say('PetPen could not be loaded (' + e.message + '). Check the connection and reload.', true));
 })();

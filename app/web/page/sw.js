@@ -1,27 +1,57 @@
-// The offline copy: every file of this build is cached when the service worker installs, and
-// requests for them are answered from the cache, so the game starts without a network after the
-// first visit. A new build (another version below) gets a new cache; the old one is dropped.
+// The offline copy. The page registers this worker once the game runs, so on install the build's
+// files are taken from the HTTP cache the page has just filled (content-hashed names are cached
+// as immutable): nothing is downloaded twice. The page itself is asked of the network first, so a
+// new build shows on the next reload; without a network the kept copy starts. Other files come
+// from the copy, and what is fetched later (a language's font) is kept too. A new build (another
+// version below) gets a new cache; the old one is dropped.
 'use strict';
 const VERSION = '@BUILD_VERSION@';
 const FILES = @BUILD_FILES@;
 const CACHE = 'petpen-' + VERSION;
+const FONTS = 'petpen-fonts'; // fonts carry hashed names and outlive builds
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'force-cache' }))))
+      .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(
     caches.keys()
-      .then((keys) => Promise.all(keys.filter((k) => k.startsWith('petpen-') && k !== CACHE).map((k) => caches.delete(k))))
+      .then((keys) => Promise.all(
+        keys.filter((k) => k.startsWith('petpen-') && k !== CACHE && k !== FONTS).map((k) => caches.delete(k))))
       .then(() => self.clients.claim()));
 });
+
+async function fromNetworkFirst(request) {
+  const cache = await caches.open(CACHE);
+  try {
+    const response = await fetch(request, { cache: 'no-cache' });
+    if (response.ok) await cache.put('./', response.clone());
+    return response;
+  } catch (e) {
+    const kept = await cache.match('./');
+    if (kept) return kept;
+    throw e;
+  }
+}
+
+async function fromCopy(request) {
+  const path = new URL(request.url).pathname;
+  const hit = await caches.match(request, { ignoreSearch: true });
+  if (hit) return hit;
+  const response = await fetch(request);
+  if (response.ok && /\.[0-9a-f]{16}\.[a-z]+$/.test(path)) {
+    const cache = await caches.open(path.includes('/fonts/') ? FONTS : CACHE);
+    await cache.put(request, response.clone());
+  }
+  return response;
+}
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(request, { ignoreSearch: true }))
-      .then((hit) => hit || fetch(request)));
+  event.respondWith(request.mode === 'navigate' ? fromNetworkFirst(request) : fromCopy(request));
 });

@@ -207,6 +207,8 @@ bool WebBackend::Open() {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
+    // Multisampling resolves on chip on a phone's tiled GPU, the cheapest smoothing there is; its
+    // cost elsewhere is held in check by the render scale.
     attributes.antialias = EM_TRUE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.enableExtensionsByDefault = EM_TRUE;
@@ -282,7 +284,12 @@ void WebBackend::RefreshScreen(bool force) {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(m_settings.canvas.c_str(), &cssWidth, &cssHeight);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.5);
+    const double device = std::max(emscripten_get_device_pixel_ratio(), 0.5);
+    if (m_settings.adaptiveScale && (!m_scale || m_deviceRatio != device)) {
+        m_scale = std::make_unique<RenderScale>(device); // a zoom or another screen
+        m_deviceRatio = device;
+    }
+    const double ratio = m_scale ? m_scale->scale() : device;
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     const bool changed = width != m_width || height != m_height;
@@ -293,8 +300,11 @@ void WebBackend::RefreshScreen(bool force) {
         m_cssWidth = cssWidth > 0.0 ? cssWidth : width;
         m_cssHeight = cssHeight > 0.0 ? cssHeight : height;
         m_pixelRatio = static_cast<float>(static_cast<double>(width) / m_cssWidth);
-        // CSS pixels are 1/96 inch by definition; a phone's are ratio device pixels.
+        // CSS pixels are 1/96 inch by definition; the buffer has ratio pixels to each.
         Screen::Set(width, height, static_cast<float>(96.0 * ratio));
+        Log::Info("WebBackend: drawing " + std::to_string(width) + "x" + std::to_string(height) + " (" +
+                  std::to_string(ratio).substr(0, 4) + " pixels per CSS pixel, device " +
+                  std::to_string(device).substr(0, 4) + ")");
     }
     if (!changed && !force) {
         return;
@@ -351,13 +361,31 @@ void WebBackend::Frame() {
         petpen_web_ended();
         return;
     }
+    if (m_paused && m_frames > 0) {
+        // A blurred window still gets frames; it stops like a hidden page, which gets none.
+        m_lastTime = 0.0;
+        return;
+    }
     const double now = emscripten_get_now();
     const bool timed = static_cast<bool>(m_settings.frameTimer);
-    float dt = m_lastTime > 0.0 ? static_cast<float>((now - m_lastTime) / 1000.0) : 1.0f / 60.0f;
+    const bool measured = m_lastTime > 0.0;
+    const double interval = measured ? (now - m_lastTime) / 1000.0 : 1.0 / 60.0;
     m_lastTime = now;
-    dt = timed ? 1.0f / 60.0f : std::clamp(dt, 0.0f, m_settings.maxFrameTime);
-    RefreshScreen(m_frames % 30 == 0);
-    World::Get().Step(dt);
+    const bool rescaled = m_scale && measured && m_scale->AddFrame(interval);
+    RefreshScreen(rescaled || m_frames % 30 == 0);
+    m_touched = m_touched || Input::touchCount() > 0;
+    if (timed) {
+        World::Get().Step(1.0f / 60.0f);
+    } else if (!m_touched && interval > m_settings.maxFrameTime) {
+        // Nothing the player does yet depends on fine steps; a slow frame must not slow the logo.
+        const float elapsed = static_cast<float>(std::min(interval, 0.5));
+        const int steps = static_cast<int>(std::ceil(elapsed / m_settings.maxFrameTime));
+        for (int i = 0; i < steps; ++i) {
+            World::Get().Step(elapsed / static_cast<float>(steps));
+        }
+    } else {
+        World::Get().Step(std::clamp(static_cast<float>(interval), 0.0f, m_settings.maxFrameTime));
+    }
     ++m_frames;
     m_renderer->Render(m_width, m_height);
     if (m_frames == 1) {

@@ -1,12 +1,13 @@
 #pragma once
 // WebBackend — the game in a browser page (emscripten). A WebGL 2 context on the page's canvas
 // runs the same OpenGL ES 3.0 renderer as the desktop; the browser's animation frames drive
-// World::Step (real frame time, at most 0.1 s). Touches (several fingers) and the mouse drive
-// Input's pointer in drawing-buffer pixels, origin bottom-left; Escape and the browser's back
-// (one history entry that the game consumes) are the back key; a hidden page, a lost focus or
-// pagehide pause the app. The canvas follows its CSS size times the device pixel ratio, and the
-// CSS safe-area insets become Screen's safe area. Once open it plugs in the page's clipboard and
-// file input as the engine's Clipboard and ImagePicker.
+// World::Step (real frame time, at most 0.1 s a step; until the player first touches the screen
+// a long frame is made up in several steps, so the logo and the intro keep to the clock). Touches (several
+// fingers) and the mouse drive Input's pointer in drawing-buffer pixels, origin bottom-left; Escape and the
+// browser's back (one history entry that the game consumes) are the back key; a hidden page, a lost focus or
+// pagehide pause the app. The canvas follows its CSS size times a RenderScale (the device pixel
+// ratio, capped, adjusted by the measured frame interval), and the CSS safe-area insets become Screen's safe
+// area. Once open it plugs in the page's clipboard and file input as the engine's Clipboard and ImagePicker.
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/backend/desktop/GlRenderer.h"
 #include "engine/core/Vector2.h"
 #include "engine/input/FingerIds.h"
+#include "engine/render/RenderScale.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ public:
         std::string canvas = "#canvas"; // CSS selector of the page's canvas
         FontConfig fonts;               // font files inside the packaged file system
         float maxFrameTime = 0.1f;      // seconds; longer frames (a stall, a hidden tab) are cut
+        // False (benchmarks): the buffer keeps the full device pixel ratio.
+        bool adaptiveScale = true;
         // Set (benchmarks): each frame is reported with the seconds its world step and drawing
         // took, the GPU waited for.
         std::function<void(double seconds)> frameTimer;
@@ -83,6 +87,9 @@ private:
     int m_width = 0; // drawing buffer, pixels
     int m_height = 0;
     float m_pixelRatio = 1.0f;
+    std::unique_ptr<RenderScale> m_scale; // set when adaptiveScale
+    double m_deviceRatio = 0.0;
+    bool m_touched = false; // the player has pressed something
     double m_lastTime = 0.0;
     int m_frames = 0;
     bool m_hidden = false;

@@ -7,6 +7,19 @@
 (function () {
   const config = Object.assign({ name: 'petpen', dataDir: '/data' }, Module.webBackend || {});
 
+  // The engine's log writes every line to stderr, which emscripten shows as a warning: each line
+  // goes to the console at its own level instead.
+  if (!Module.printErr) {
+    Module.printErr = (line) => {
+      const level = /^\[(debug|info|warning|error)\] /.exec(line);
+      if (!level) console.warn(line);
+      else if (level[1] === 'debug') console.debug(line);
+      else if (level[1] === 'info') console.info(line);
+      else if (level[1] === 'warning') console.warn(line);
+      else console.error(line);
+    };
+  }
+
   // The saves: records read before main(), then one IndexedDB transaction per write. `pending`
   // counts transactions not yet committed; `lastCommitMs` and `maxCommitMs` are how long the last
   // and the slowest took from the write to the commit.
