@@ -27,8 +27,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameApp.h"
+#include "game/data/LogicDataManager.h"
+#include "game/data/StringBagStorage.h"
+#include "game/profile/UserManager.h"
 #include "game/services/LocalNotification.h"
 #include "game/services/LocalNotificationPlatform.h"
+#include "game/ui/options/OptionSettings.h"
 
 namespace {
 
@@ -92,9 +96,24 @@ int main() {
                    "}";
         };
     } else {
-        settings.afterFrame = [&probe, &running] {
+        settings.afterFrame = [&probe, &running, asked = false, language = std::string()]() mutable {
             probe.SetPixelRatio(running->pixelRatio());
             probe.AfterFrame(engine::WebBackend::PageMilliseconds());
+            // What the page says itself (the turn-your-phone card) follows the interface language.
+            if (game::LogicDataManager::HasInstance()) {
+                const std::string bag = game::StringBagStorage::FileName(
+                    game::LogicDataManager::Instance()->StringBag().CurrentLanguage());
+                if (bag != language) {
+                    language = bag;
+                    engine::BrowserServices::SetPageLanguage(bag.substr(bag.find('_') + 1));
+                }
+            }
+            // Once a stage is cleared there is progress to lose, and browsers grant persistence
+            // to a page that is being played.
+            if (!asked && game::UserManager::HasInstance() && game::UserManager::Instance()->Level() > 1) {
+                asked = true;
+                engine::BrowserServices::RequestPersistentStorage();
+            }
         };
         settings.probe = [&probe] { return probe.Json(); };
         settings.act = [&probe](const std::string& what) { probe.Act(what); };
@@ -116,8 +135,10 @@ int main() {
     } else {
         game::LocalNotification::Instance()->LocalPlatform()->SetPresenter(
             std::make_unique<app::WebNotificationPresenter>());
-        game::GameApp::Start(game::GameApp::Config{engine::BrowserServices::QueryParameter("lang"),
-                                                   engine::BrowserServices::QueryParameter("ads")});
+        game::GameApp::Config config{engine::BrowserServices::QueryParameter("lang"),
+                                     engine::BrowserServices::QueryParameter("ads")};
+        config.ratingUrl = game::OptionSettings::Load().webRating;
+        game::GameApp::Start(config);
     }
     backend.Run();
 }

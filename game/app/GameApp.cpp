@@ -17,6 +17,7 @@
 #include "game/app/LogoSceneMaster.h"
 #include "game/data/StringBagStorage.h"
 #include "game/sound/AudioClipBox.h"
+#include "game/ui/main/UIMain.h"
 
 namespace game {
 namespace {
@@ -82,7 +83,12 @@ void GameApp::Start(const Config& config) {
     ApplyLanguageOverride(config.language);
     engine::SortingLayer::SetLayers({"Default", "Tutorial"});
     engine::SceneManager::Register("Logo", [config] { BuildLogoScene(config); });
-    engine::SceneManager::Register("Game", [debug = config.debug] { GameScene::Build(debug); });
+    engine::SceneManager::Register("Game", [debug = config.debug, rating = config.ratingUrl] {
+        GameScene::Build(debug);
+        if (UIMain* ui = rating ? engine::World::Get().FindObjectOfType<UIMain>() : nullptr) {
+            ui->ratingUrl = *rating;
+        }
+    });
     engine::SceneManager::LoadSceneNow("Logo");
 }
 

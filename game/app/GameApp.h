@@ -1,6 +1,7 @@
 #pragma once
 // GameApp — registers the game's scenes and opens the first one. The backend calls Start once
 // its services (data folder, preferences, clock) are set up.
+#include <optional>
 #include <string>
 
 namespace game {
@@ -11,6 +12,8 @@ public:
         std::string language; // "ko"|"en"|"ja"|"sc"|"tc" to override the device language; empty: device
         std::string ads;      // outcome of the local ad SDK (--ads); empty: the settings file's
         bool debug = false;   // --debug: development aids on screen (the runtime-hierarchy button)
+        // Where the rating prompt sends the player; unset: the store listing; empty: no prompt.
+        std::optional<std::string> ratingUrl = std::nullopt;
     };
 
     static void Start(const Config& config);

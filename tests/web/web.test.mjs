@@ -160,11 +160,14 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     const css = menu.screen.map((n) => n / menu.pixelRatio);
     assert.ok(Math.abs(css[0] - PHONE.width) < 1 && Math.abs(css[1] - PHONE.height) < 1, `${menu.screen} at ${menu.pixelRatio}`);
     const firstLevel = menu.level;
+    assert.equal(await page.evaluate(() => Module.storagePersisted), undefined, 'nothing to keep yet: not asked');
 
     await tap(page, button(menu, 'PlayButton').at);
     await clearStage(page, firstLevel);
     await page.waitForTimeout(1100);
     await assertSavesDurable(page);
+    // With a cleared stage the browser is asked to keep the saves; its answer is only logged.
+    await page.waitForFunction(() => typeof Module.storagePersisted === 'boolean', null, { timeout: 10000 });
 
     await page.reload();
     let reloaded = await openGame(page);
@@ -361,6 +364,60 @@ test('a first visit downloads each file once, compressed; the offline copy start
   } finally {
     await browser.close();
     await own.close();
+  }
+});
+
+test('a phone held sideways waits under a card in the player\'s language; a small phone keeps its buttons on screen', async () => {
+  mkdirSync(images, { recursive: true });
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    const upright = await openGame(page);
+    const card = () => page.evaluate(() => ({
+      shown: getComputedStyle(document.getElementById('turn')).display !== 'none',
+      text: document.getElementById('turn-text').textContent,
+      lang: document.documentElement.lang,
+    }));
+    assert.equal((await card()).shown, false);
+    assert.equal(upright.paused, false);
+
+    const cases = [
+      ['en', 'Turn your phone upright to play', 'en'],
+      ['ko', '휴대폰을 세로로 돌려 주세요', 'ko'],
+    ];
+    for (const [lang, text, tag] of cases) {
+      if (lang !== 'en') {
+        await page.goto(server.url + '?lang=' + lang);
+        await waitFor(page, 'the menu in ' + lang, (p) => p.state === 'MENU', 120);
+      }
+      await page.touch.send('Emulation.setDeviceMetricsOverride', { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+        screenOrientation: { angle: 90, type: 'landscapePrimary' } });
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none', null, { timeout: 10000 });
+      const c = await card();
+      assert.equal(c.text, text, lang);
+      assert.equal(c.lang, tag);
+      const before = await probe(page);
+      assert.equal(before.paused, true, 'the game waits while the phone is sideways');
+      await page.waitForTimeout(600);
+      assert.equal((await probe(page)).frame, before.frame, 'the world stands still under the card');
+      if (lang === 'en') await page.screenshot({ path: join(images, 'web-landscape.png') });
+      await page.touch.send('Emulation.setDeviceMetricsOverride', { ...PHONE, mobile: true, screenOrientation: { angle: 0, type: 'portraitPrimary' } });
+      const back = await waitFor(page, 'the game upright again', (q) => q.paused === false, 20);
+      assert.equal((await card()).shown, false);
+      await page.waitForTimeout(600);
+      assert.ok((await probe(page)).frame > back.frame, 'the game runs again upright');
+    }
+
+    // A small phone: every button of the menu lies on screen, clear of the edges.
+    await page.touch.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 640, deviceScaleFactor: 2, mobile: true });
+    const small = await waitFor(page, 'the small screen', (q) => q.screen && Math.abs(q.screen[0] / q.pixelRatio - 360) < 1 && (q.buttons || []).length > 3, 30);
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: join(images, 'web-small-phone.png') });
+    for (const b of small.buttons) {
+      assert.ok(b.at[0] > 0 && b.at[0] < 360 && b.at[1] > 0 && b.at[1] < 640, `${b.name} at ${b.at}`);
+    }
+  } finally {
+    await browser.close();
   }
 });
 

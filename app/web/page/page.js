@@ -40,6 +40,19 @@
     return all.buffer;
   }
 
+  // The card over a phone held sideways, in the interface language (the game tells it).
+  const TURN = {
+    en: 'Turn your phone upright to play',
+    kr: '휴대폰을 세로로 돌려 주세요',
+    jp: 'スマートフォンを縦向きにしてください',
+    cn: '请把手机竖过来再玩',
+    tw: '請把手機轉為直向再玩',
+  };
+  const turnCard = document.getElementById('turn');
+  const showTurnText = () => {
+    document.getElementById('turn-text').textContent = TURN[(window.Module && Module.language) || 'en'] || TURN.en;
+  };
+
   // The build's file names (content-hashed) and sizes, written into index.html by the build.
   const build = window.petpenBuild;
 
@@ -76,6 +89,11 @@
         cover.appendChild(again);
       },
       onAbort: (what) => say('PetPen stopped: ' + what, true),
+      onTurned: (sideways) => {
+        showTurnText();
+        turnCard.classList.toggle('shown', sideways);
+      },
+      onLanguage: showTurnText,
       onFirstFrame: () => {
         cover.classList.add('gone');
         keepOffline();

@@ -32,6 +32,25 @@ EM_JS(int, petpen_web_notify, (const char* title, const char* body), {
         return 0; // some phones only allow notifications through a service worker
     }
 });
+EM_JS(void, petpen_web_persist_storage, (), {
+    Module.storagePersisted = null;
+    if (!navigator.storage || !navigator.storage.persist) {
+        console.info("storage: this browser cannot be asked to keep the saves");
+        return;
+    }
+    navigator.storage.persist().then((granted) => {
+        Module.storagePersisted = granted;
+        if (granted) console.info("storage: the browser keeps this page's saves");
+        else console.warn("storage: the browser did not promise to keep the saves (it may evict them when space runs low)");
+    }, (e) => console.warn("storage: asking to keep the saves failed: " + e));
+});
+EM_JS(void, petpen_web_set_language, (const char* code), {
+    const bag = UTF8ToString(code);
+    Module.language = bag;
+    const tags = { en: "en", kr: "ko", jp: "ja", cn: "zh-Hans", tw: "zh-Hant" };
+    document.documentElement.lang = tags[bag] || "en";
+    if (typeof Module.onLanguage === "function") Module.onLanguage(bag);
+});
 EM_JS(int, petpen_web_can_vibrate, (), {
     return typeof navigator.vibrate === "function" ? 1 : 0;
 });
@@ -70,6 +89,14 @@ bool BrowserServices::NotificationsPermitted() {
 
 bool BrowserServices::ShowNotification(const std::string& title, const std::string& body) {
     return petpen_web_notify(title.c_str(), body.c_str()) != 0;
+}
+
+void BrowserServices::RequestPersistentStorage() {
+    petpen_web_persist_storage();
+}
+
+void BrowserServices::SetPageLanguage(const std::string& code) {
+    petpen_web_set_language(code.c_str());
 }
 
 bool BrowserServices::CanVibrate() {

@@ -19,6 +19,13 @@ public:
     // True when the browser can vibrate (navigator.vibrate; phones' Chrome, not iOS Safari).
     static bool CanVibrate();
     static void Vibrate(int milliseconds);
+    // Asks the browser to keep this page's storage (the saves) from eviction. Nothing is shown
+    // to the player; the answer is logged (Module.storagePersisted holds it: true, false, or
+    // null while asked or where the browser cannot say).
+    static void RequestPersistentStorage();
+    // Tells the page the interface language (the string bag's suffix: "en", "kr", "jp", "cn",
+    // "tw"), for what the page itself says (Module.language, the document's lang).
+    static void SetPageLanguage(const std::string& code);
     // The value of a parameter of the page's address (?name=value), or "" when absent.
     static std::string QueryParameter(const std::string& name);
 };

@@ -27,7 +27,7 @@ namespace {
 WebBackend* s_current = nullptr;
 
 // Page event kinds sent by the listeners below.
-enum PageEvent : int { kBack = 0, kPageHide = 1, kPageShow = 2 };
+enum PageEvent : int { kBack = 0, kPageHide = 1, kPageShow = 2, kTurned = 3, kUpright = 4 };
 
 // clang-format off
 // The browser's back: one history entry that the game consumes. Browsers skip entries a page
@@ -51,6 +51,15 @@ EM_JS(void, petpen_web_listen, (), {
     });
     addEventListener("pagehide", () => send(1));
     addEventListener("pageshow", (e) => { if (e.persisted) send(2); });
+    // A phone turned sideways: the pen is laid out upright, so the game waits (the page shows
+    // a card asking to turn it back). Mice and wide desktop windows play in any shape.
+    const sideways = matchMedia("(orientation: landscape) and (pointer: coarse) and (max-height: 540px)");
+    const turn = () => {
+        send(sideways.matches ? 3 : 4);
+        if (typeof Module.onTurned === "function") Module.onTurned(sideways.matches);
+    };
+    if (sideways.addEventListener) sideways.addEventListener("change", turn);
+    turn();
     const unlock = () => {
         if (typeof AL === "undefined" || !AL.contexts) return;
         for (const ctx of Object.values(AL.contexts)) {
@@ -328,7 +337,7 @@ Vector2 WebBackend::CanvasToPixels(double x, double y) const {
 }
 
 void WebBackend::UpdatePaused() {
-    const bool paused = m_hidden || m_blurred || m_pageHidden;
+    const bool paused = m_hidden || m_blurred || m_pageHidden || m_turned;
     if (paused == m_paused) {
         return;
     }
@@ -343,6 +352,11 @@ void WebBackend::OnBack() {
 
 void WebBackend::OnPageHidden(bool hidden) {
     m_pageHidden = hidden;
+    UpdatePaused();
+}
+
+void WebBackend::OnTurned(bool sideways) {
+    m_turned = sideways;
     UpdatePaused();
 }
 
@@ -438,6 +452,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void petpen_web_page_event(int kind) {
         break;
     case engine::kPageShow:
         backend->OnPageHidden(false);
+        break;
+    case engine::kTurned:
+    case engine::kUpright:
+        backend->OnTurned(kind == engine::kTurned);
         break;
     default:
         break;

@@ -64,6 +64,9 @@ public:
     // The page's back key, browser pause events (called from the page's listeners).
     void OnBack();
     void OnPageHidden(bool hidden);
+    // A phone held sideways (a coarse pointer, landscape, at most 540 CSS pixels high) pauses
+    // the game like a hidden page until it is upright again.
+    void OnTurned(bool sideways);
 
 private:
     static void FrameThunk(void* self);
@@ -95,6 +98,7 @@ private:
     bool m_hidden = false;
     bool m_blurred = false;
     bool m_pageHidden = false;
+    bool m_turned = false;
     bool m_paused = false;
     bool m_ended = false;
 };

@@ -224,7 +224,7 @@ void UIMain::OnBackKey() {
 bool UIMain::ShowRatingPopup(std::function<void()> NoBt) {
     UserManager* profile = UserManager::Instance();
     const engine::DateTime now = CommonLogic::GetCurrentTime();
-    if (engine::Prefs::GetInt(kRatingPopupKey, 0) == 0 &&
+    if (!ratingUrl.empty() && engine::Prefs::GetInt(kRatingPopupKey, 0) == 0 &&
         profile->LastRatingPopupShownTime() < CommonLogic::GetLastResetTime(now, kRatingResetHour)) {
         engine::Ref<UIMain> self(this);
         const bool advance = static_cast<bool>(NoBt);
@@ -256,7 +256,7 @@ bool UIMain::ShowRatingPopup(std::function<void()> NoBt) {
 
 void UIMain::Rate(bool advance) {
     engine::Prefs::SetInt(kRatingPopupKey, 1);
-    engine::Device::OpenURL(kStoreUrl);
+    engine::Device::OpenURL(ratingUrl);
     if (!advance) {
         return;
     }

@@ -63,6 +63,10 @@ public:
     // Vibration of a purchase, milliseconds.
     static constexpr int kPurchaseVibrateMilliseconds = 10;
 
+    // The page the rating prompt's rate button opens; empty: this build has no place to be
+    // rated in (a browser build without one configured), so the prompt is never due.
+    std::string ratingUrl = kStoreUrl;
+
     // ---- layout references: lifecycle and menu ----
     engine::Ref<engine::Camera> camera;
     std::vector<engine::Color> backgroundColors;

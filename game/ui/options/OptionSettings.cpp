@@ -72,6 +72,7 @@ OptionSettings OptionSettings::Parse(std::string_view text, std::vector<std::str
                                 : key == "privacy_ja" ? &settings.privacyJa
                                 : key == "privacy"    ? &settings.privacy
                                 : key == "moregames"  ? &settings.moreGames
+                                : key == "rating_web" ? &settings.webRating
                                                       : nullptr;
             std::string* achievement = nullptr;
             for (std::size_t i = 0; i < kAchievementLevels.size(); ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // OptionSettings — the options popup's configuration, read from the key=value resource
 // "Config/Options" (assets/Config/Options.settings): the terms and privacy pages per interface
-// language, the publisher's page, the version label and the five achievement identifiers.
+// language, the publisher's page, the browser build's rating page, the version label and the five
+// achievement identifiers.
 //
 //     # comment
 //     terms_ko = https://example.com/ko/terms
@@ -31,6 +32,9 @@ struct OptionSettings {
     std::string privacyJa;
     std::string privacy;
     std::string moreGames;
+    // Where the browser build's rating prompt sends the player (key "rating_web"). Empty: the
+    // browser build shows no rating prompt (a store listing is no place for a web player).
+    std::string webRating;
     // The deployment's version note; the popup's label shows the program's own version.
     std::string version;
     // Parallel to kAchievementLevels; empty: not configured.

@@ -324,6 +324,34 @@ TEST_F(UIMainMenuTest, RateOpensTheStorePageAndAdvancesAClearedStage) {
     EXPECT_EQ(profile->Level(), 4);
 }
 
+TEST_F(UIMainMenuTest, TheRatingPromptGoesToTheBuildsOwnPlaceOrIsNotShown) {
+    MakeScreen();
+    profile->SetLevel(3);
+    struct Case {
+        std::string url;
+        bool shown;
+    };
+    const Case cases[] = {{"https://petpen.example/rate", true}, {"", false}};
+    for (const Case& c : cases) {
+        const std::size_t opened = engine::Device::OpenedUrls().size();
+        profile->SetLastRatingPopupShownTime(engine::DateTime::FromParts(2026, 12, 1));
+        engine::Prefs::SetInt(UIMain::kRatingPopupKey, 0);
+        ui->ratingUrl = c.url;
+        int followUps = 0;
+        EXPECT_EQ(ui->ShowRatingPopup([&] { ++followUps; }), c.shown) << c.url;
+        Step();
+        EXPECT_EQ(screen.alert->gameObject().activeSelf(), c.shown) << c.url;
+        if (c.shown) {
+            Tap("Button Okay");
+            ASSERT_EQ(engine::Device::OpenedUrls().size(), opened + 1);
+            EXPECT_EQ(engine::Device::OpenedUrls().back(), c.url);
+        } else {
+            EXPECT_EQ(followUps, 1) << "no prompt: the stage goes straight on";
+            EXPECT_EQ(engine::Device::OpenedUrls().size(), opened);
+        }
+    }
+}
+
 TEST_F(UIMainMenuTest, RemindersAreScheduledForTheNextThreeEveningsOnPause) {
     MakeScreen();
     struct Case {
