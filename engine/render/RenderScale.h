@@ -13,7 +13,7 @@ public:
     static constexpr double kSlowSeconds = 0.025;  // a median interval over this steps down (< 40 fps)
     static constexpr double kQuickSeconds = 0.018; // under this (about 55 fps and more) may step up
     static constexpr int kWindow = 30;             // frames a decision looks at
-    static constexpr int kQuickWindows = 3;        // quick windows in a row before a step up
+    static constexpr int kQuickWindows = 6;        // quick windows in a row before a step up (3 s at 60 fps)
     static constexpr int kRetryWindows = 20;       // quick windows before a too slow scale is tried again
 
     // devicePixelRatio as the browser reports it (at least 0.5 is assumed).

@@ -48,8 +48,8 @@ TEST(RenderScaleTest, SlightlySlowFramesStepDownOneStep) {
 TEST(RenderScaleTest, QuickFramesStepUpOnlyAfterSeveralWindowsAndNotPastTheCap) {
     RenderScale s(3.0);
     const int warmUp = 10;
-    // Two quick windows are not enough.
-    for (int i = 0; i < warmUp + 2 * RenderScale::kWindow; ++i) {
+    // One quick window short is not enough.
+    for (int i = 0; i < warmUp + (RenderScale::kQuickWindows - 1) * RenderScale::kWindow; ++i) {
         EXPECT_FALSE(s.AddFrame(1.0 / 60.0));
     }
     EXPECT_FLOAT_EQ(s.scale(), 1.5f);
@@ -68,9 +68,10 @@ TEST(RenderScaleTest, FramesInTheBandAndStallsChangeNothing) {
 
 TEST(RenderScaleTest, AQuickRunBrokenBySlowerFramesStartsAgain) {
     RenderScale s(3.0);
-    After(s, 1.0 / 60.0, 10 + 2 * RenderScale::kWindow);
+    const int shortRun = (RenderScale::kQuickWindows - 1) * RenderScale::kWindow;
+    After(s, 1.0 / 60.0, 10 + shortRun);
     After(s, 0.021, RenderScale::kWindow); // in the band: the run of quick windows ends
-    After(s, 1.0 / 60.0, 2 * RenderScale::kWindow);
+    After(s, 1.0 / 60.0, shortRun);
     EXPECT_FLOAT_EQ(s.scale(), 1.5f);
     EXPECT_FLOAT_EQ(After(s, 1.0 / 60.0, RenderScale::kWindow), 1.75f);
 }
