@@ -28,9 +28,12 @@ const digest = (bytes) => createHash('sha256').update(bytes).digest('hex').slice
 for (const f of listFiles()) if (/\.(br|gz)$/.test(f)) rmSync(join(out, f));
 
 // Content-hashed names. The page's own name and the service worker's stay fixed: the browser
-// asks for them by name and revalidates them.
+// asks for them by name and revalidates them. The loader goes into the page itself (one request
+// less before the downloads start).
+const loader = readFileSync(join(out, 'page.js'), 'utf8');
+rmSync(join(out, 'page.js'));
 const names = {};
-for (const f of ['petpen.js', 'petpen.wasm', 'petpen.data', 'page.js']) {
+for (const f of ['petpen.js', 'petpen.wasm', 'petpen.data']) {
   const hashed = f.replace(/\.([a-z]+)$/, `.${digest(readFileSync(join(out, f)))}.$1`);
   renameSync(join(out, f), join(out, hashed));
   names[f] = hashed;
@@ -45,11 +48,22 @@ const version = digest(all.digest('hex') + readFileSync(join(out, 'index.html'))
 
 const build = { version, files: names, sizes };
 const html = readFileSync(join(out, 'index.html'), 'utf8');
-if (!html.includes('<script src="page.js"></script>')) throw new Error('index.html: no <script src="page.js">');
+if (!html.includes('<script src="page.js"></script>') || !html.includes('</head>')) {
+  throw new Error('index.html: no <script src="page.js"> or no </head>');
+}
+// The downloads start while the page is still being read; the loader's fetch() and script
+// element then take these responses (same address, same mode), not new ones.
+const preload = [
+  `<link rel="preload" href="${names['petpen.wasm']}" as="fetch" crossorigin>`,
+  `<link rel="preload" href="${names['petpen.data']}" as="fetch" crossorigin>`,
+  `<link rel="preload" href="${names['petpen.js']}" as="script">`,
+].join('\n');
 writeFileSync(
   join(out, 'index.html'),
-  html.replace('<script src="page.js"></script>',
-    `<script>window.petpenBuild = ${JSON.stringify(build)};</script>\n<script src="${names['page.js']}"></script>`),
+  html
+    .replace('</head>', preload + '\n</head>')
+    .replace('<script src="page.js"></script>',
+      () => `<script>\nwindow.petpenBuild = ${JSON.stringify(build)};\n${loader}</script>`),
 );
 
 // The offline copy: the page, the program and what the manifest and the cover show. Fonts for
