@@ -40,6 +40,23 @@
     return all.buffer;
   }
 
+  // Compiles the program while it downloads (where the browser can), reporting bytes as they
+  // arrive; otherwise downloads it whole and compiles it then.
+  async function compile(name, onBytes) {
+    if (!WebAssembly.compileStreaming || typeof TransformStream === 'undefined') {
+      return WebAssembly.compile(await download(name, onBytes));
+    }
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': ' + response.status);
+    const counted = response.body.pipeThrough(new TransformStream({
+      transform(chunk, controller) {
+        onBytes(chunk.length);
+        controller.enqueue(chunk);
+      },
+    }));
+    return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
+  }
+
   // The card over a phone held sideways, in the interface language (the game tells it).
   const TURN = {
     en: 'Turn your phone upright to play',
@@ -70,12 +87,17 @@
       received += n;
       bar.style.width = Math.min(100, (100 * received) / total).toFixed(1) + '%';
     };
-    const [wasm, data] = await Promise.all([download(build.files['petpen.wasm'], progress), download(build.files['petpen.data'], progress)]);
+    const [program, data] = await Promise.all([compile(build.files['petpen.wasm'], progress), download(build.files['petpen.data'], progress)]);
     say('Starting…');
 
     window.Module = {
       canvas: document.getElementById('canvas'),
-      wasmBinary: wasm,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(program, imports)
+          .then((instance) => receive(instance, program))
+          .catch((e) => say('PetPen could not be started (' + e.message + '). Reload the page.', true));
+        return {};
+      },
       getPreloadedPackage: (name) => (name.endsWith('petpen.data') ? data : null),
       webBackend: { name: 'petpen', dataDir: '/data' },
       onRunningElsewhere: () => say('PetPen is already open in another tab or window. Close it and the game starts here.', true),
