@@ -228,7 +228,13 @@ test('the safe-area insets and the page\'s pause events reach the engine', async
   const browser = await launch(newProfile());
   try {
     const page = await browser.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push([m.type(), m.text()]));
     const p0 = await openGame(page);
+    // The log's lines reach the console at their own level, not all as warnings.
+    const levels = new Map(lines.filter(([, t]) => /^\[(info|warning|error)\] /.test(t)).map(([type, t]) => [t.slice(1, t.indexOf(']')), type]));
+    assert.equal(levels.get('info'), 'info', JSON.stringify(lines.slice(0, 5)));
+    for (const [level, type] of levels) assert.equal(type, level === 'warning' ? 'warning' : level, level);
     assert.deepEqual(p0.safeArea, [0, 0, ...p0.screen], 'no insets: the whole screen');
     // Phones report the insets through env(); the page lets a test set the same values.
     await page.evaluate(() => {
