@@ -2,7 +2,7 @@
 // page load to the first frame and to a tappable menu, and the frame time of a pen of N pets, in
 // headless Chromium on SwiftShader (a phone's GPU is far faster).
 //   scripts/build-web && node bench/web/measure.mjs [--pets 30] [--frames 200] [--scale 3]
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,7 +25,9 @@ let gz = 0;
 let br = 0;
 console.log('file            raw       gzip     brotli');
 for (const name of ['petpen.wasm', 'petpen.js', 'petpen.data']) {
-  const bytes = readFileSync(join(build, name));
+  // The build names its files by content hash: petpen.<16 hex>.wasm.
+  const file = readdirSync(build).find((f) => new RegExp(`^${name.replace('.', '\\.[0-9a-f]{16}\\.')}$`).test(f)) || name;
+  const bytes = readFileSync(join(build, file));
   const g = gzipSync(bytes, { level: 9 }).length;
   const b = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   raw += bytes.length;
