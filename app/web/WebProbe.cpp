@@ -168,6 +168,7 @@ void WebProbe::AfterFrame(double pageMilliseconds) {
     if (m_firstFrameMs < 0.0) {
         m_firstFrameMs = pageMilliseconds;
     }
+    m_lastPageMs = pageMilliseconds;
     if (m_menuReadyMs < 0.0 && IsMenuTappable()) {
         m_menuReadyMs = pageMilliseconds;
     }
@@ -182,6 +183,7 @@ std::string WebProbe::Json() const {
     std::ostringstream out;
     out << "{\"scene\":" << game::JsonText::Quote(engine::SceneManager::ActiveSceneName());
     out << ",\"frame\":" << engine::Time::frameCount();
+    out << ",\"clock\":" << Number(engine::Time::unscaledTime()) << ",\"pageMs\":" << Number(m_lastPageMs);
     out << ",\"firstFrameMs\":" << Number(m_firstFrameMs) << ",\"menuReadyMs\":" << Number(m_menuReadyMs);
     const game::TumbleAnimalSystem* pen =
         game::TumbleAnimalSystem::HasInstance() ? game::TumbleAnimalSystem::Instance() : nullptr;

@@ -29,6 +29,7 @@ private:
     float m_pixelRatio = 1.0f;
     double m_firstFrameMs = -1.0;
     double m_menuReadyMs = -1.0;
+    double m_lastPageMs = 0.0; // page time of the last frame, for the game clock against it
 };
 
 } // namespace app

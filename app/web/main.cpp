@@ -1,7 +1,8 @@
 // petpen.js / petpen.wasm — the game in a browser page. The page's loader has already read the
 // saves and the data folder from IndexedDB (and holds the one-running-game lock) when main()
 // runs. Address parameters: ?lang=ko|en|ja|sc|tc, ?ads=fill|nofill|..., ?bench=N (a pen of N
-// pets whose frame times the page can read instead of the game).
+// pets whose frame times the page can read instead of the game), ?slowframes=MS (tests: frames
+// at least that long).
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -74,6 +75,8 @@ void SetUpServices() {
 int main() {
     SetUpServices();
     const int benchPets = std::atoi(engine::BrowserServices::QueryParameter("bench").c_str());
+    // ?slowframes=MS (tests): every frame takes at least that long, as on a slow phone.
+    const double slowFrameMs = std::atof(engine::BrowserServices::QueryParameter("slowframes").c_str());
 
     engine::WebBackend::Settings settings;
     settings.fonts = WebFonts();
@@ -96,7 +99,13 @@ int main() {
                    "}";
         };
     } else {
-        settings.afterFrame = [&probe, &running, asked = false, language = std::string()]() mutable {
+        settings.afterFrame = [&probe, &running, slowFrameMs, asked = false,
+                               language = std::string()]() mutable {
+            if (slowFrameMs > 0.0) {
+                for (const double until = engine::WebBackend::PageMilliseconds() + slowFrameMs;
+                     engine::WebBackend::PageMilliseconds() < until;) {
+                }
+            }
             probe.SetPixelRatio(running->pixelRatio());
             probe.AfterFrame(engine::WebBackend::PageMilliseconds());
             // What the page says itself (the turn-your-phone card) follows the interface language.

@@ -373,6 +373,29 @@ test('a first visit downloads each file once, compressed; the offline copy start
   }
 });
 
+test('with slow frames the logo keeps to the clock', async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    await page.goto(server.url + '?slowframes=250');
+    const logo = [];
+    const deadline = Date.now() + 120000;
+    for (let p = {}; p.scene !== 'Game' && Date.now() < deadline; await page.waitForTimeout(100)) {
+      p = await probe(page).catch(() => ({}));
+      if (p.scene === 'Logo' && p.frame > 1) logo.push(p);
+    }
+    assert.ok(logo.length >= 3, `the logo was seen ${logo.length} times`);
+    const first = logo[0];
+    const last = logo[logo.length - 1];
+    assert.ok(last.pageMs - first.pageMs > 500, 'frames of a quarter second each');
+    // A frame's step is cut to 0.1 s; four such frames a second would run the logo at 40 %.
+    const ratio = ((last.clock - first.clock) * 1000) / (last.pageMs - first.pageMs);
+    assert.ok(ratio > 0.9 && ratio < 1.1, `game seconds per second during the logo: ${ratio.toFixed(2)}`);
+  } finally {
+    await browser.close();
+  }
+});
+
 test('a phone held sideways waits under a card in the player\'s language; a small phone keeps its buttons on screen', async () => {
   mkdirSync(images, { recursive: true });
   const browser = await launch(newProfile());
