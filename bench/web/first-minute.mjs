@@ -124,8 +124,13 @@ try {
   } finally {
     await browser2.close();
   }
-  const median = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];
-  console.log(`menu frame at device scale 3 / scale 1: ${(median(times[3]) / median(times[1])).toFixed(2)} (${median(times[3]).toFixed(1)} ms / ${median(times[1]).toFixed(1)} ms)`);
+  const median = (a) => {
+    const s = [...a].sort((x, y) => x - y);
+    return s.length % 2 ? s[s.length >> 1] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+  };
+  // Each round's two pages ran back to back: the ratio of a round is the fairer figure.
+  const ratios = times[3].map((t, i) => t / times[1][i]);
+  console.log(`menu frame at device scale 3 / scale 1: ${median(ratios).toFixed(2)} (rounds: ${ratios.map((r) => r.toFixed(2)).join(', ')}; medians ${median(times[3]).toFixed(1)} ms / ${median(times[1]).toFixed(1)} ms)`);
 } finally {
   await server.close();
   for (const dir of profiles) rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
