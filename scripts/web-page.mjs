@@ -44,7 +44,7 @@ for (const f of ['petpen.wasm', 'petpen.data']) sizes[f] = statSync(join(out, na
 const kept = listFiles().filter((f) => f !== 'sw.js' && f !== 'index.html');
 const all = createHash('sha256');
 for (const f of kept) all.update(f + '\0' + (names[f] ? '' : digest(readFileSync(join(out, f)))));
-const version = digest(all.digest('hex') + readFileSync(join(out, 'index.html')) + loader);
+const version = digest(all.digest('hex') + readFileSync(join(out, 'index.html')) + loader + readFileSync(join(out, 'sw.js')));
 
 const build = { version, files: names, sizes };
 const html = readFileSync(join(out, 'index.html'), 'utf8');

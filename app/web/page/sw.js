@@ -25,16 +25,24 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
+// A network that does not answer within this long (a weak signal) gets the kept page; the new
+// one, when it comes, is kept for the next start.
+const PAGE_WAIT_MS = 3000;
+
 async function fromNetworkFirst(request) {
   const cache = await caches.open(CACHE);
-  try {
-    const response = await fetch(request, { cache: 'no-cache' });
+  const network = fetch(request).then(async (response) => {
     if (response.ok) await cache.put('./', response.clone());
     return response;
-  } catch (e) {
-    const kept = await cache.match('./');
-    if (kept) return kept;
-    throw e;
+  });
+  const kept = await cache.match('./');
+  if (!kept) return network;
+  network.catch(() => {}); // offline: the kept page answers
+  const late = new Promise((resolve) => setTimeout(() => resolve(null), PAGE_WAIT_MS));
+  try {
+    return (await Promise.race([network, late])) || kept;
+  } catch {
+    return kept;
   }
 }
 
