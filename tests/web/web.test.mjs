@@ -3,6 +3,7 @@
 // the browser's back are the back key, a second tab is held back, the safe-area insets arrive.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -340,6 +341,17 @@ test('a first visit downloads each file once, compressed; the offline copy start
     await page.reload();
     let p = await waitFor(page, 'the menu offline', (q) => q.state === 'MENU', 120);
     assert.ok(p.frame > 0);
+    // A network that takes requests and never answers (a weak signal): the kept copy starts too.
+    const silent = createServer(() => {});
+    await new Promise((done) => silent.listen(Number(new URL(own.url).port), '127.0.0.1', done));
+    try {
+      await page.reload();
+      p = await waitFor(page, 'the menu with a silent network', (q) => q.state === 'MENU', 120);
+      assert.ok(p.frame > 0);
+    } finally {
+      silent.closeAllConnections();
+      await new Promise((done) => silent.close(done));
+    }
 
     // A changed asset is a new build under new names: the next reload runs it, fetching only
     // what changed.
