@@ -368,7 +368,8 @@ TEST(AutoPlayBotText, ModesLinesAndSummary) {
     EXPECT_EQ(AutoPlayBot::ParseMode("Hint"), std::nullopt);
     EXPECT_EQ(AutoPlayBot::ParseMode(""), std::nullopt);
 
-    EXPECT_EQ(AutoPlayBot::StageLine({4, 12.345, 4, 5}), "stage level=4 seconds=12.35 merges=4 stars=5");
+    EXPECT_EQ(AutoPlayBot::StageLine({4, 12.345, 4, 5, 1}),
+              "stage level=4 seconds=12.35 merges=4 stars=5 laid=1");
     AutoPlayBot::Result r;
     r.stages.resize(2);
     r.level = 7;

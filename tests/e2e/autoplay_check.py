@@ -19,7 +19,7 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-STAGE = re.compile(r"^stage level=(\d+) seconds=(\d+\.\d\d) merges=(\d+) stars=(\d+)$")
+STAGE = re.compile(r"^stage level=(\d+) seconds=(\d+\.\d\d) merges=(\d+) stars=(\d+) laid=(\d+)$")
 
 
 def fail(message):
