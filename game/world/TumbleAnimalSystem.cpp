@@ -282,7 +282,7 @@ int TumbleAnimalSystem::StageEntryFor(int number) const {
 
 AnimalComponent* TumbleAnimalSystem::LayStagePair(int number, engine::Vector3 first, engine::Vector3 second) {
     const int entry = StageEntryFor(number);
-    if (entry < 0) {
+    if (entry < 0 || !m_stageLayingOwed) {
         return nullptr;
     }
     AnimalComponent* pet = PlaceKind(entry + 1, first, entry);
@@ -295,6 +295,7 @@ AnimalComponent* TumbleAnimalSystem::LayStagePair(int number, engine::Vector3 fi
         return nullptr;
     }
     ++m_stagePairs;
+    m_stageLayingOwed = false;
     if (PenMainScreen* screen = MainScreen()) {
         screen->StagePairsChanged();
     }
@@ -333,6 +334,7 @@ AnimalComponent* TumbleAnimalSystem::SummonGoldfish() {
 void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
     m_inStage = false;
     m_stagePairs = 0;
+    m_stageLayingOwed = false;
     loadAnimalsDone = std::move(task);
     StopRoutine(kMenuLayoutRoutine);
     DropUnplacedSavedPets();
@@ -389,6 +391,9 @@ void TumbleAnimalSystem::LoadAnimals(std::function<void()> taskDone) {
     m_stageFirstEntry = std::max(UserManager::Instance()->MaxPetID() - CurrentLevelData().animalcount, 0);
     m_stageKinds = std::max(GetCurrentLevelAnimalCount(), 0);
     m_stagePairs = m_stageKinds;
+    // The goldfish lays one pair into every stage it can (Goldfish: at its time, or as the last
+    // free pair starts to merge); the gauge counts it from the start.
+    m_stageLayingOwed = m_stageKinds > 0 && goldfish;
     StartRoutine(LoadAnimalsRoutine());
 }
 
@@ -479,6 +484,13 @@ void TumbleAnimalSystem::CheckClear() {
     }
     State = STATE::PAUSE;
     PenMainScreen* screen = MainScreen();
+    if (m_stageLayingOwed) {
+        // The pen emptied before the goldfish could lay (it was held): the gauge fills up.
+        m_stageLayingOwed = false;
+        if (screen != nullptr) {
+            screen->StagePairsChanged();
+        }
+    }
     if (UserManager::Instance()->Level() >= 3 && screen != nullptr) {
         engine::Ref<TumbleAnimalSystem> self(this);
         screen->ShowRatingPopup([self] {
@@ -518,6 +530,23 @@ float TumbleAnimalSystem::GetProgressForNextPet() const {
             std::pow(0.5f, static_cast<float>(highest - k)) * 100.0f * static_cast<float>(animals.Count(k));
     }
     return (sum - 100.0f) * 0.01f;
+}
+
+bool TumbleAnimalSystem::HasFreePair() const {
+    const int kinds = AnimalListObject::Instance().KindCount();
+    for (const AnimalMap::Entry& entry : animals.Entries()) {
+        if (entry.id >= kinds || entry.pets.size() < 2) {
+            continue;
+        }
+        int free = 0;
+        for (const engine::Ref<AnimalComponent>& ref : entry.pets) {
+            if (const AnimalComponent* pet = ref.Get();
+                pet != nullptr && pet->isControllable && ++free == 2) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool TumbleAnimalSystem::AutoMerge() {

@@ -122,14 +122,23 @@ public:
     void LoadAnimals(std::function<void()> taskDone);
     // True from a stage layout until the next menu layout.
     bool InStage() const { return m_inStage; }
-    // Pairs the running stage has had: the layout's plus every pair laid since. The clear gauge
-    // and the hints' "a pair is left" test count these.
+    // Pairs the running stage has had: the layout's plus the pair laid since. The hints' "a pair
+    // is left" test counts these.
     int StagePairCount() const { return m_stagePairs; }
+    // True while the goldfish still owes the running stage its one pair: from a layout with a
+    // goldfish until the pair is laid or the stage ends without it.
+    bool StageLayingOwed() const { return m_stageLayingOwed; }
+    // What the clear gauge counts towards: the stage's pairs including the one still owed, so a
+    // laid pair never moves the gauge back.
+    int StageClearTarget() const { return m_stagePairs + (m_stageLayingOwed ? 1 : 0); }
+    // True when some kind has two controllable pets (a pair a player or a hint can still merge).
+    bool HasFreePair() const;
     // The stage entry (0-based) a laying of kind number (1-based) brings: that kind's entry when
     // the stage uses it, else the nearest entry it uses; -1 outside a stage or with no kinds.
     int StageEntryFor(int number) const;
     // Lays two stage pets of StageEntryFor(number), one at each position; not recorded in the
-    // profile and not announced (stage pets never are). Returns the first, or nullptr.
+    // profile and not announced (stage pets never are). A stage takes one such pair: later calls
+    // lay nothing. Returns the first, or nullptr.
     AnimalComponent* LayStagePair(int number, engine::Vector3 first, engine::Vector3 second);
     // A pet of kind number (1..N) at a random spot / at position, recorded in the profile.
     AnimalComponent* SummonAnimal(int number, bool autoSave);
@@ -200,6 +209,7 @@ private:
     int m_stageFirstEntry = 0;
     int m_stageKinds = 0;
     int m_stagePairs = 0;
+    bool m_stageLayingOwed = false;
     engine::EventToken m_penClearToken = 0;
 };
 

@@ -212,6 +212,9 @@ public:
     // Pairs of the running stage (its layout's and those laid since); the level's kind count
     // before the pen has laid the stage out.
     int StagePairCount() const;
+    // What the clear gauge fills towards: StagePairCount plus the pair the goldfish still owes the
+    // stage, so the gauge only ever rises and is full exactly at the clear.
+    int StageClearTarget() const;
     // "{0:0}:{1:00}" of seconds left: whole minutes, then seconds rounded half away from zero.
     static std::string FormatCountdown(float seconds);
 
