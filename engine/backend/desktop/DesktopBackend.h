@@ -74,7 +74,6 @@ private:
     void HandleEvent(const SDL_Event& event);
     void QueueScriptedTaps(int frame);
     void RefreshScreen();
-    void SetPaused(bool paused);
     Vector2 WindowToPixels(int x, int y) const;
 
     Settings m_settings;
@@ -90,7 +89,6 @@ private:
     int m_windowWidth = 0;
     int m_windowHeight = 0;
     int m_frames = 0;
-    bool m_paused = false;
     bool m_minimised = false;
     bool m_sdlStarted = false;
     bool m_platformPlugged = false; // the clipboard and image chooser are ours

@@ -88,7 +88,6 @@ private:
     bool m_hidden = false;
     bool m_blurred = false;
     bool m_pageHidden = false;
-    bool m_paused = false;
     bool m_ended = false;
 };
 

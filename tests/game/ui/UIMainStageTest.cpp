@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/PauseHolds.h"
 #include "engine/prefs/Prefs.h"
 #include "game/services/ADManager.h"
 #include "game/services/AdMediationController.h"
@@ -504,6 +505,75 @@ INSTANTIATE_TEST_SUITE_P(Scales, UIMainVideoPauseTest,
                          [](const ::testing::TestParamInfo<VideoPauseCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct FocusVideoCase {
+    const char* name;
+    float timeScale;
+    bool focusFirst;       // the window loses the focus before the video comes up
+    bool focusBackInVideo; // the focus comes back while the video still plays
+};
+
+class UIMainFocusVideoTest : public UIMainStageTest, public ::testing::WithParamInterface<FocusVideoCase> {};
+
+TEST_P(UIMainFocusVideoTest, AVideoAndAFocusChangeEachHoldTheStageAndItRunsOnceBothLetGo) {
+    const FocusVideoCase& c = GetParam();
+    engine::Prefs::SetInt(UIMain::kPlayerHintKey, 0);
+    MakeScreen();
+    StartAds(AdOutcome::Fill);
+    StartStage();
+    auto* sdk = dynamic_cast<LocalAdSdk*>(AdMediationController::Instance()->Sdk());
+    ASSERT_NE(sdk, nullptr);
+    engine::Time::SetTimeScale(c.timeScale);
+    // The stage stands still exactly while something holds it.
+    const auto expectFrozen = [&](const char* when) {
+        const float left = ui->CurrentTime;
+        Step(5);
+        EXPECT_EQ(ui->CurrentTime, left) << when;
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << when;
+    };
+    if (c.focusFirst) {
+        engine::PauseHolds::Hold(engine::PauseCause::Focus);
+        expectFrozen("focus lost");
+    }
+    Tap("Button Hint AD");
+    ASSERT_TRUE(StepUntil([&] { return sdk->Overlay() != nullptr; }, 60));
+    expectFrozen("video up");
+    if (!c.focusFirst) {
+        engine::PauseHolds::Hold(engine::PauseCause::Focus);
+        expectFrozen("focus lost under the video");
+    }
+    if (c.focusBackInVideo) {
+        engine::PauseHolds::Release(engine::PauseCause::Focus);
+        ASSERT_NE(sdk->Overlay(), nullptr);
+        expectFrozen("focus back, the video still plays");
+    }
+    ASSERT_TRUE(StepUntil([&] { return sdk->Overlay() == nullptr; }, 600));
+    if (!c.focusBackInVideo) {
+        expectFrozen("the video closed, the focus still away");
+        engine::PauseHolds::Release(engine::PauseCause::Focus);
+    }
+    // Nothing holds the stage any more: it runs at the game's own scale and merges complete.
+    EXPECT_FALSE(engine::PauseHolds::IsHeld());
+    EXPECT_EQ(engine::Time::timeScale(), c.timeScale);
+    const float left = ui->CurrentTime;
+    Step(60);
+    EXPECT_NEAR(ui->CurrentTime, left - c.timeScale, 1e-3f);
+    ASSERT_TRUE(pen->AutoMerge());
+    EXPECT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
+    EXPECT_EQ(ui->currentHintCount, config.adHint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, UIMainFocusVideoTest,
+    ::testing::Values(FocusVideoCase{"VideoThenFocusBackInVideo", 1.0f, false, true},
+                      FocusVideoCase{"VideoThenFocusBackAfter", 1.0f, false, false},
+                      FocusVideoCase{"FocusThenVideoBackInVideo", 1.0f, true, true},
+                      FocusVideoCase{"FocusThenVideoBackAfter", 1.0f, true, false},
+                      FocusVideoCase{"VideoThenFocusBackInVideoDoubled", 2.0f, false, true},
+                      FocusVideoCase{"VideoThenFocusBackAfterDoubled", 2.0f, false, false},
+                      FocusVideoCase{"FocusThenVideoBackInVideoDoubled", 2.0f, true, true},
+                      FocusVideoCase{"FocusThenVideoBackAfterDoubled", 2.0f, true, false}),
+    [](const ::testing::TestParamInfo<FocusVideoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UIMainStageTest, ANewKindFoundMidStageWaitsUntilTheStageAndItsPanelAreOver) {
     MakeScreen();
