@@ -290,6 +290,14 @@ void UIMain::UpdateCameraSize() {
     UpdateCameraSize(GetCurrentLevelAnimalCount());
 }
 
+void UIMain::UpdateCameraSizeForLayout() {
+    if (m_inStage) {
+        UpdateCameraSize();
+    } else {
+        UpdateCameraSize(UserManager::Instance()->MaxPetID());
+    }
+}
+
 void UIMain::UpdateCameraSize(int count) {
     camera->orthographicSize = CameraSizeFor(count);
 }

@@ -176,6 +176,9 @@ public:
     void RegistDailyRewardPush();
     void UpdateCameraSize();
     void UpdateCameraSize(int count);
+    // The zoom of the layout on screen: the menu's (every unlocked kind) in the menu, the stage's
+    // in a stage. What a new kind or a reset asks for, so the menu never zooms in under them.
+    void UpdateCameraSizeForLayout();
     int GetCurrentLevelAnimalCount() const;
     void RefreshBackgroundColor(bool refresh);
     void RefreshBackgroundColor(int index);
