@@ -308,6 +308,20 @@ void DesktopBackend::QueueScriptedTaps(int frame) {
             Input::QueuePointerUp(0, point);
         }
     }
+    const Vector2 size{static_cast<float>(m_drawableWidth), static_cast<float>(m_drawableHeight)};
+    for (const Settings::Drag& drag : m_settings.drags) {
+        const int step = frame - drag.frame;
+        const Vector2 from = Vector2::Scale(drag.from, size);
+        const Vector2 to = Vector2::Scale(drag.to, size);
+        if (step == 0) {
+            Input::QueuePointerDown(0, from);
+        } else if (step > 0 && step <= Settings::kDragFrames) {
+            Input::QueuePointerMove(
+                0, Vector2::Lerp(from, to, static_cast<float>(step) / Settings::kDragFrames));
+        } else if (step == Settings::kDragFrames + 1) {
+            Input::QueuePointerUp(0, to);
+        }
+    }
 }
 
 int DesktopBackend::Run() {

@@ -44,6 +44,15 @@ public:
             Vector2 at;
         };
         std::vector<Tap> taps;
+        // Scripted drags: pressed at `from` in `frame`, moved to `to` over kDragFrames frames and
+        // released there the frame after.
+        static constexpr int kDragFrames = 12;
+        struct Drag {
+            int frame = 0;
+            Vector2 from;
+            Vector2 to;
+        };
+        std::vector<Drag> drags;
         // Set (scripted tours): frames step a fixed 60th of a second unpaced; a frame is drawn only
         // when wantsFrame says so, and afterDraw sees it drawn (the framebuffer still readable);
         // afterDraw returning true ends the run.
