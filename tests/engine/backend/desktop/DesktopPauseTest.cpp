@@ -9,6 +9,9 @@
 #include "tests/engine/backend/desktop/OffscreenWindow.h"
 
 namespace engine {
+
+DesktopBackend* g_pauseTestWindow = nullptr;
+
 namespace {
 
 void PushWindowEvent(Uint8 event) {
@@ -23,11 +26,26 @@ void RunFrames(DesktopBackend& backend, int frames) {
     backend.Run();
 }
 
-TEST(DesktopPauseTest, AWindowAwayHoldsTheClockUntilItComesBack) {
-    std::unique_ptr<DesktopBackend> backend = OffscreenWindow::Open(64, 64);
-    if (!backend) {
+class DesktopPauseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_backend = OffscreenWindow::Open(64, 64); }
+    static void TearDownTestSuite() {
+        // Kept open until the process ends, like OffscreenWindow's windows (closing the context
+        // unloads the GL driver, whose own allocations would then count as leaks); a global
+        // pointer keeps it reachable for the leak checker after the static destructors.
+        g_pauseTestWindow = s_backend.release();
+        World::Reset();
+    }
+    static std::unique_ptr<DesktopBackend> s_backend;
+};
+
+std::unique_ptr<DesktopBackend> DesktopPauseTest::s_backend;
+
+TEST_F(DesktopPauseTest, AWindowAwayHoldsTheClockUntilItComesBack) {
+    if (!s_backend) {
         GTEST_SKIP() << "no GL context here";
     }
+    DesktopBackend* backend = s_backend.get();
     World::Reset();
     // Fixed, unpaced frames: a minimised window would otherwise wait between them.
     backend->settings().frameTimer = [](double) {};
@@ -56,7 +74,6 @@ TEST(DesktopPauseTest, AWindowAwayHoldsTheClockUntilItComesBack) {
         EXPECT_FALSE(PauseHolds::IsHeld());
         EXPECT_GT(Time::time(), before);
     }
-    OffscreenWindow::KeepUntilExit(backend);
     World::Reset();
 }
 
