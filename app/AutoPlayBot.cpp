@@ -173,7 +173,8 @@ std::optional<AutoPlayBot::Mode> AutoPlayBot::ParseMode(const std::string& name)
 
 std::string AutoPlayBot::StageLine(const StageReport& r) {
     return "stage level=" + std::to_string(r.level) + " seconds=" + Seconds(r.seconds) +
-           " merges=" + std::to_string(r.merges) + " stars=" + std::to_string(r.stars);
+           " merges=" + std::to_string(r.merges) + " stars=" + std::to_string(r.stars) +
+           " laid=" + std::to_string(r.laid);
 }
 
 std::string AutoPlayBot::SummaryJson(const Result& r) {
@@ -302,6 +303,7 @@ AutoPlayBot::StageReport AutoPlayBot::PlayStage(double startedAt) {
     }
     SetBudget(budget, "stage at level " + std::to_string(report.level) + " was not cleared within " +
                           Seconds(budget) + " s");
+    const int layoutPairs = ui->StagePairCount();
     for (;;) {
         if (!screen) {
             throw Failure{"the main screen went away during the stage"};
@@ -336,6 +338,7 @@ AutoPlayBot::StageReport AutoPlayBot::PlayStage(double startedAt) {
     report.seconds = m_result.gameSeconds - startedAt;
     report.merges = static_cast<int>(std::lround(screen->currentFeverCount));
     report.stars = screen->star;
+    report.laid = screen->StagePairCount() - layoutPairs;
     return report;
 }
 

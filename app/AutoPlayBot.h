@@ -61,6 +61,7 @@ public:
         double seconds = 0.0; // game time from the tap that started it to the clear panel
         int merges = 0;       // merges completed in the stage
         int stars = 0;        // stars the stage shows
+        int laid = 0;         // pairs the goldfish laid into the stage
     };
 
     struct Result {
@@ -75,7 +76,7 @@ public:
 
     // "clear", "timeout-continue" or "hint"; nothing for any other name.
     static std::optional<Mode> ParseMode(const std::string& name);
-    // "stage level=L seconds=S merges=M stars=T".
+    // "stage level=L seconds=S merges=M stars=T laid=P".
     static std::string StageLine(const StageReport& report);
     // {"stages_cleared":…, "level":…, "merges":…, "game_seconds":…, "frames":…}
     static std::string SummaryJson(const Result& result);

@@ -89,6 +89,7 @@ std::string Usage() {
            "  --fullscreen            fill the screen\n"
            "  --screenshot FILE.png   render --frames N frames, save the last one, exit\n"
            "  --tap X,Y@F             tap at fractions X,Y of the window (from bottom-left) in frame F\n"
+           "  --drag X,Y:X2,Y2@F      press at X,Y in frame F, move to X2,Y2 over 12 frames, let go\n"
            "  --bench-render          print frame-time figures (with --pets N --frames F)\n"
            "  --pets N                pets in the --bench-render pen\n"
            "  --layout-report FILE.json  with --screenshot: the boxes of the last frame\n"
@@ -262,6 +263,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             o.taps.push_back(tap);
+        } else if (a == "--drag") {
+            if (!value(v)) {
+                break;
+            }
+            Options::Drag drag;
+            const std::size_t colon = v.find(':');
+            const std::size_t at = v.rfind('@');
+            if (colon == std::string::npos || at == std::string::npos || at < colon ||
+                !ParseTap(v.substr(0, colon) + v.substr(at), drag.from) ||
+                !ParseTap(v.substr(colon + 1), drag.to)) {
+                r.error =
+                    "--drag takes X,Y:X2,Y2@FRAME with every coordinate between 0 and 1, not '" + v + "'";
+                break;
+            }
+            o.drags.push_back(drag);
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) {
                 break;

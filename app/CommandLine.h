@@ -29,6 +29,11 @@ struct Options {
         float x = 0, y = 0; // fractions of the window, origin bottom-left
     };
     std::vector<Tap> taps; // --tap X,Y@FRAME (window runs)
+    struct Drag {
+        Tap from; // pressed in from.frame
+        Tap to;   // released here, a few frames later
+    };
+    std::vector<Drag> drags; // --drag X,Y:X2,Y2@FRAME (window runs)
     bool benchRender = false;
     std::string layoutReport;             // with --screenshot: the boxes of the last frame, as JSON
     std::string tour;                     // folder: shots and reports of the screens the layout test checks

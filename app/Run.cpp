@@ -137,6 +137,9 @@ std::optional<int> RunWindow(const Options& o) {
     for (const Options::Tap& tap : o.taps) {
         settings.taps.push_back({tap.frame, {tap.x, tap.y}});
     }
+    for (const Options::Drag& drag : o.drags) {
+        settings.drags.push_back({drag.from.frame, {drag.from.x, drag.from.y}, {drag.to.x, drag.to.y}});
+    }
     std::optional<ScreenTour> tour;
     if (!o.tour.empty()) {
         std::error_code ignored;

@@ -87,7 +87,7 @@ void BM_PenFrame(benchmark::State& state) {
     }
     Finish();
 }
-BENCHMARK(BM_PenFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenFrame)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckMerge(benchmark::State& state) {
     TumbleAnimalSystem* pen = MakePen();

@@ -4,7 +4,7 @@ namespace engine {
 
 void Time::BeginFrame(float unscaledDt) {
     s_unscaledDeltaTime = unscaledDt;
-    s_deltaTime = unscaledDt * s_timeScale;
+    s_deltaTime = unscaledDt * timeScale();
     s_time += s_deltaTime;
     s_unscaledTime += unscaledDt;
     ++s_frameCount;
@@ -17,6 +17,7 @@ void Time::Reset() {
     s_unscaledTime = 0.0;
     s_frameCount = 0;
     s_timeScale = 1.0f;
+    s_pauseHolds = 0;
     s_targetFrameRate = -1;
     s_neverSleep = false;
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/PauseHolds.h"
 
 namespace game {
 
@@ -22,8 +22,7 @@ void LocalAdSdk::OnDestroy() {
     // An ad screen that goes away with the SDK must not leave the app in the background.
     if (m_overlay != nullptr || m_interstitialShowing) {
         m_overlay.reset();
-        engine::Time::SetTimeScale(m_timeScaleBeforeAd);
-        engine::Application::Pause(false);
+        engine::PauseHolds::Release(engine::PauseCause::Video);
     }
 }
 
@@ -198,19 +197,9 @@ engine::Routine LocalAdSdk::FailToPlayRoutine(std::string adUnit, std::string er
 
 void LocalAdSdk::SetAppPaused(bool paused) {
     // The ad's screen takes the app to the background and back, as a phone's does. A phone's
-    // game stops meanwhile; here the frames go on, so the game's clock stops instead and gets
-    // back exactly the scale it had (the options popup may have held it at 0).
-    if (engine::World::Get().applicationPaused() == paused) {
-        return;
-    }
-    if (paused) {
-        m_timeScaleBeforeAd = engine::Time::timeScale();
-        engine::Time::SetTimeScale(0.0f);
-    } else {
-        engine::Time::SetTimeScale(m_timeScaleBeforeAd);
-    }
-    engine::Application::Pause(paused);
-    engine::World::Get().SetApplicationPaused(paused);
+    // game stops meanwhile; here the frames go on, so the video holds the world's clock instead,
+    // a hold of its own: focus changes meanwhile neither free the world nor keep it frozen after.
+    engine::PauseHolds::Set(engine::PauseCause::Video, paused);
 }
 
 engine::Routine LocalAdSdk::PlayRewardedVideoRoutine(std::string adUnit) {

@@ -92,8 +92,6 @@ private:
     std::set<std::string> m_loading[3];
     std::set<std::string> m_visibleBanners;
     std::unique_ptr<RewardedVideoOverlay> m_overlay;
-    // The game's time scale when the ad's screen came up; given back when it goes.
-    float m_timeScaleBeforeAd = 1.0f;
     bool m_interstitialShowing = false;
 };
 

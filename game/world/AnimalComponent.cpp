@@ -1,7 +1,11 @@
 #include "game/world/AnimalComponent.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "game/world/CommonLogic.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -54,9 +58,26 @@ void AnimalComponent::PickUp() {
 engine::Routine AnimalComponent::WalkTo(engine::Vector3 target, float duration) {
     transform().LookAt(target);
     SetAnimationTrigger(kWalk);
-    engine::Tweens::DoMove(transform(), target, duration);
-    co_await engine::WaitSeconds{duration};
-    engine::Tweens::KillTweensOf(transform());
+    // The move of a default-eased tween, stepped here so that a push from a neighbour (the pen's
+    // personal space) carries over: the pet keeps the offset and walks on beside its path.
+    const engine::Vector3 start = transform().position();
+    engine::Vector3 along = start;
+    float elapsed = 0.0f;
+    for (;;) {
+        elapsed += engine::Time::deltaTime();
+        const float x = duration > 0.0f ? std::min(elapsed / duration, 1.0f) : 1.0f;
+        const engine::Vector3 next =
+            x >= 1.0f
+                ? target
+                : engine::Vector3::LerpUnclamped(start, target, engine::EaseValue(engine::kDefaultEase, x));
+        const engine::Vector3 offset = transform().position() - along;
+        transform().SetPosition(next + offset);
+        along = next;
+        if (x >= 1.0f) {
+            break;
+        }
+        co_await engine::NextFrame{};
+    }
 }
 
 engine::Routine AnimalComponent::AIRoutine(float delay) {

@@ -79,6 +79,9 @@ public:
     virtual bool Spin();
     // After a drop: merges with the nearest controllable twin below the pet, if the pen allows it.
     virtual bool CheckMerge();
+    // CheckMerge, except that `aimed` (the twin the player dropped onto, when the drop test finds
+    // it) is taken over the nearest one.
+    bool CheckMergeAimed(const AnimalComponent* aimed);
 
     // Not controllable, no spin, tweens killed (not completed), behaviour stopped.
     void StopAll();

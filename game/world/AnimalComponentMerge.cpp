@@ -41,6 +41,10 @@ void Face(engine::Transform& t, engine::Vector3 direction) {
 } // namespace
 
 bool AnimalComponent::CheckMerge() {
+    return CheckMergeAimed(nullptr);
+}
+
+bool AnimalComponent::CheckMergeAimed(const AnimalComponent* aimed) {
     if (ID >= AnimalListObject::Instance().KindCount()) {
         return false;
     }
@@ -61,6 +65,11 @@ bool AnimalComponent::CheckMerge() {
         if (other == nullptr || !other->isControllable || other->instanceID == instanceID ||
             other->ID != ID) {
             continue;
+        }
+        if (other == aimed) {
+            // The twin under the finger wins over a nearer one in a heap.
+            target = other;
+            break;
         }
         const float d = engine::Vector3::Distance(position, other->transform().position());
         if (target == nullptr || d < nearest) {

@@ -121,12 +121,22 @@ engine::Routine GoldfishComponent::GoldfishRoutine(float delay) {
 }
 
 void GoldfishComponent::Update() {
+    const TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
+    const float fullCooltime = static_cast<float>(ConstValueObject::Instance().goldfishSummonCooltime);
+    const bool owed = pen->StageLayingOwed();
+    if (owed && !m_stageOwedSeen) {
+        // A new stage: its pair comes a full cooldown after the layout, not at the menu's pace.
+        cooltime = fullCooltime;
+    }
+    m_stageOwedSeen = owed;
     cooltime -= engine::Time::deltaTime();
-    if (cooltime > 0.0f || !isControllable) {
+    // The stage's pair comes at the latest as its last free pair starts to merge, so the gauge,
+    // which counts it from the start, is full exactly when the pen is empty.
+    const bool due = owed && pen->State == STATE::GAME && !pen->HasFreePair();
+    if ((cooltime > 0.0f && !due) || !isControllable) {
         return;
     }
-    cooltime = static_cast<float>(ConstValueObject::Instance().goldfishSummonCooltime);
-    const TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
+    cooltime = fullCooltime;
     const PenMainScreen* screen = pen->MainScreen();
     const int petCount = static_cast<int>(UserManager::Instance()->PetIDs().size());
     if (petCount >= ConstValueObject::Instance().MaximumAnimalCount || screen == nullptr ||
@@ -137,9 +147,9 @@ void GoldfishComponent::Update() {
 }
 
 bool GoldfishComponent::CanLayNow(const TumbleAnimalSystem& pen) {
-    // A stage takes new pets only while its countdown runs (not while it loads, is guided by the
-    // tutorial, paused, failed or cleared).
-    return !pen.InStage() || pen.State == STATE::GAME;
+    // A stage takes one pair, only while its countdown runs (not while it loads, is guided by the
+    // tutorial, paused, failed or cleared) and never into an emptied pen.
+    return !pen.InStage() || (pen.State == STATE::GAME && pen.StageLayingOwed() && !pen.animals.HasNoPets());
 }
 
 void GoldfishComponent::Lay() {

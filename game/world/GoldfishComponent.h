@@ -2,9 +2,10 @@
 // GoldfishComponent — the special pet that lives in the pen for good. It wanders with its own,
 // simpler routine ("GoldfishRoutine") and every goldfishSummonCooltime seconds lays a pet of the
 // player's current kind at its side: a special look, a jump, and the new pet 0.2 s later
-// ("SpawnRoutine"). In a stage it lays a pair of a kind the stage uses instead, and only while
-// the countdown runs, so the stage can still be cleared. It never merges and is never registered in the pen,
-// so it counts neither for the clear test nor for merge selection.
+// ("SpawnRoutine"). In a stage it lays one pair of a kind the stage uses instead, only while the
+// countdown runs: a cooldown after the layout, or at once when the last free pair starts to merge
+// (the clear gauge counts that pair from the start). It never merges and is never registered in
+// the pen, so it counts neither for the clear test nor for merge selection.
 //
 // Callers holding it as an AnimalComponent (the touch handler) get the base StopAll and PickUp;
 // those stop its routine through the overridden StopAIRoutine. Its own StopAll leaves the routine
@@ -63,6 +64,9 @@ public:
     void StopAll();
 
 private:
+    // The pen owed a stage pair last frame: a new stage restarts the countdown.
+    bool m_stageOwedSeen = false;
+
     engine::Routine GoldfishRoutine(float delay);
     engine::Routine SpawnRoutine();
     void Lay();

@@ -6,8 +6,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Ray.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
@@ -215,6 +219,160 @@ engine::Vector3 TumbleAnimalSystem::GetSpreadPosition(int count,
     return best;
 }
 
+float TumbleAnimalSystem::PersonalRadius(const AnimalComponent& pet) {
+    const engine::Collider* collider = pet.collider.Get();
+    if (collider == nullptr) {
+        return kDefaultPetRadius;
+    }
+    // The shape's reach over the ground from the pet's centre, whichever way the pet faces.
+    const auto off = [](engine::Vector3 c) { return std::sqrt(c.x * c.x + c.z * c.z); };
+    if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(collider)) {
+        return capsule->radius + off(capsule->center);
+    }
+    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider)) {
+        return sphere->radius + off(sphere->center);
+    }
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
+        return 0.5f * std::sqrt(box->size.x * box->size.x + box->size.z * box->size.z) + off(box->center);
+    }
+    return kDefaultPetRadius;
+}
+
+int TumbleAnimalSystem::LayoutCount() const {
+    return m_inStage ? GetCurrentLevelAnimalCount() : UserManager::Instance()->MaxPetID();
+}
+
+engine::Vector3 TumbleAnimalSystem::FindFreeGround(engine::Vector3 near, float radius, int count,
+                                                   const AnimalComponent* ignore) const {
+    const PenArea area = StandArea(count);
+    struct Other {
+        float x, z, reach;
+    };
+    std::vector<Other> others;
+    const auto add = [&](const AnimalComponent* pet) {
+        if (pet != nullptr && pet != ignore && !pet->gameObject().IsDestroying()) {
+            const engine::Vector3 p = pet->transform().position();
+            others.push_back({p.x, p.z, radius + PersonalRadius(*pet)});
+        }
+    };
+    for (const AnimalMap::Entry& entry : animals.Entries()) {
+        for (const engine::Ref<AnimalComponent>& ref : entry.pets) {
+            add(ref.Get());
+        }
+    }
+    add(goldfish.Get());
+    // Room at a point: how far it is from touching the nearest other body (negative inside one).
+    const auto room = [&others](float x, float z) {
+        float best = std::numeric_limits<float>::max();
+        for (const Other& o : others) {
+            best = std::min(best, std::sqrt((x - o.x) * (x - o.x) + (z - o.z) * (z - o.z)) - o.reach);
+        }
+        return best;
+    };
+    const float nx = std::clamp(near.x, area.minX, area.maxX);
+    const float nz = std::clamp(near.z, area.minZ, area.maxZ);
+    if (room(nx, nz) >= 0.0f) {
+        return {nx, 0.0f, nz};
+    }
+    // Every point of a grid over the area, a quarter of a pet apart: the nearest free one, else
+    // the one with the most room.
+    const float step = std::max(radius * 0.5f, 0.05f);
+    const int columns = std::min(static_cast<int>((area.maxX - area.minX) / step) + 1, 400);
+    const int rows = std::min(static_cast<int>((area.maxZ - area.minZ) / step) + 1, 400);
+    engine::Vector3 nearestFree{nx, 0.0f, nz};
+    float nearestFreeDistance = std::numeric_limits<float>::max();
+    engine::Vector3 roomiest{nx, 0.0f, nz};
+    float roomiestRoom = room(nx, nz);
+    for (int r = 0; r < rows; ++r) {
+        const float z =
+            rows > 1 ? area.minZ + (area.maxZ - area.minZ) * static_cast<float>(r) / (rows - 1) : nz;
+        for (int c = 0; c < columns; ++c) {
+            const float x = columns > 1
+                                ? area.minX + (area.maxX - area.minX) * static_cast<float>(c) / (columns - 1)
+                                : nx;
+            const float here = room(x, z);
+            if (here >= 0.0f) {
+                const float d = (x - nx) * (x - nx) + (z - nz) * (z - nz);
+                if (d < nearestFreeDistance) {
+                    nearestFreeDistance = d;
+                    nearestFree = {x, 0.0f, z};
+                }
+            } else if (here > roomiestRoom) {
+                roomiestRoom = here;
+                roomiest = {x, 0.0f, z};
+            }
+        }
+    }
+    return nearestFreeDistance < std::numeric_limits<float>::max() ? nearestFree : roomiest;
+}
+
+engine::Vector3 TumbleAnimalSystem::GetFreeRandomPosition(int count, float radius) const {
+    return FindFreeGround(GetRandomPosition(count), radius, count);
+}
+
+bool TumbleAnimalSystem::BringIntoFreeArea(AnimalComponent& pet, int count) {
+    const PenArea area = StandArea(count);
+    const engine::Vector3 at = pet.transform().position();
+    if (area.Contains(at.x, at.z)) {
+        return false;
+    }
+    const engine::Vector3 to = FindFreeGround(at, PersonalRadius(pet), count, &pet);
+    pet.transform().SetPosition({to.x, at.y, to.z});
+    return true;
+}
+
+void TumbleAnimalSystem::LateUpdate() {
+    if (!personalSpace) {
+        return;
+    }
+    m_bodies.clear();
+    m_bodyPets.clear();
+    const auto add = [this](AnimalComponent* pet) {
+        if (pet == nullptr || pet->gameObject().IsDestroying() || !pet->gameObject().activeInHierarchy()) {
+            return;
+        }
+        const engine::Vector3 p = pet->transform().position();
+        if (!pet->isControllable && p.y > 0.05f) {
+            return; // carried by a drag or in a jump: above the others, not among them
+        }
+        m_bodies.push_back({p.x, p.z, PersonalRadius(*pet), pet->isControllable});
+        m_bodyPets.push_back(pet);
+    };
+    for (const AnimalMap::Entry& entry : animals.Entries()) {
+        for (const engine::Ref<AnimalComponent>& ref : entry.pets) {
+            add(ref.Get());
+        }
+    }
+    add(goldfish.Get());
+    if (m_bodies.size() < 2) {
+        return;
+    }
+    std::vector<engine::Vector2> before;
+    before.reserve(m_bodies.size());
+    for (const PenSeparation::Body& b : m_bodies) {
+        before.push_back({b.x, b.z});
+    }
+    if (m_separation.Resolve(m_bodies, kSeparationSpeed * engine::Time::deltaTime()) == 0) {
+        return;
+    }
+    // A push keeps a pet inside the ground it stands on; it never carries one out of it.
+    const PenArea area = StandArea(LayoutCount());
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+        const PenSeparation::Body& b = m_bodies[i];
+        if (b.x == before[i].x && b.z == before[i].y) {
+            continue;
+        }
+        float x = b.x;
+        float z = b.z;
+        if (area.Contains(before[i].x, before[i].y)) {
+            x = std::clamp(x, area.minX, area.maxX);
+            z = std::clamp(z, area.minZ, area.maxZ);
+        }
+        engine::Transform& t = m_bodyPets[i]->transform();
+        t.SetPosition({x, t.position().y, z});
+    }
+}
+
 engine::Vector3 TumbleAnimalSystem::GetRandomPosition() const {
     return GetRandomPosition(UserManager::Instance()->LastEnabledPetId());
 }
@@ -248,6 +406,14 @@ AnimalComponent* TumbleAnimalSystem::PlaceAnimal(const std::string& model, engin
     return pet;
 }
 
+AnimalComponent* TumbleAnimalSystem::PlaceOnFreeGround(AnimalComponent* pet, int count) {
+    if (pet != nullptr) {
+        const engine::Vector3 at = pet->transform().position();
+        pet->transform().SetPosition(FindFreeGround(at, PersonalRadius(*pet), count, pet));
+    }
+    return pet;
+}
+
 AnimalComponent* TumbleAnimalSystem::PlaceKind(int kind, engine::Vector3 position, int id) {
     const AnimalObject* entry = AnimalListObject::Instance().Kind(kind);
     if (entry == nullptr) {
@@ -258,7 +424,14 @@ AnimalComponent* TumbleAnimalSystem::PlaceKind(int kind, engine::Vector3 positio
 }
 
 AnimalComponent* TumbleAnimalSystem::SummonAnimal(int number, bool autoSave) {
-    return SummonAnimal(number, GetRandomPosition(), autoSave);
+    const int count = UserManager::Instance()->LastEnabledPetId();
+    AnimalComponent* pet = SummonAnimal(number, GetFreeRandomPosition(count), autoSave);
+    if (pet != nullptr) {
+        // Free ground for this pet's own size (the spot was found for a typical one).
+        const engine::Vector3 at = pet->transform().position();
+        pet->transform().SetPosition(FindFreeGround(at, PersonalRadius(*pet), count, pet));
+    }
+    return pet;
 }
 
 AnimalComponent* TumbleAnimalSystem::SummonAnimal(int number, engine::Vector3 position, bool autoSave) {
@@ -282,19 +455,21 @@ int TumbleAnimalSystem::StageEntryFor(int number) const {
 
 AnimalComponent* TumbleAnimalSystem::LayStagePair(int number, engine::Vector3 first, engine::Vector3 second) {
     const int entry = StageEntryFor(number);
-    if (entry < 0) {
+    if (entry < 0 || !m_stageLayingOwed) {
         return nullptr;
     }
-    AnimalComponent* pet = PlaceKind(entry + 1, first, entry);
+    // At the goldfish's sides, or the nearest free ground to them.
+    AnimalComponent* pet = PlaceOnFreeGround(PlaceKind(entry + 1, first, entry), m_stageKinds);
     if (pet == nullptr) {
         return nullptr;
     }
-    if (PlaceKind(entry + 1, second, entry) == nullptr) {
+    if (PlaceOnFreeGround(PlaceKind(entry + 1, second, entry), m_stageKinds) == nullptr) {
         // Half a pair could never be merged away: take the first one back.
         RemoveAnimal(pet, false);
         return nullptr;
     }
     ++m_stagePairs;
+    m_stageLayingOwed = false;
     if (PenMainScreen* screen = MainScreen()) {
         screen->StagePairsChanged();
     }
@@ -333,6 +508,7 @@ AnimalComponent* TumbleAnimalSystem::SummonGoldfish() {
 void TumbleAnimalSystem::SetMenuAnimal(std::function<void()> task) {
     m_inStage = false;
     m_stagePairs = 0;
+    m_stageLayingOwed = false;
     loadAnimalsDone = std::move(task);
     StopRoutine(kMenuLayoutRoutine);
     DropUnplacedSavedPets();
@@ -353,19 +529,19 @@ void TumbleAnimalSystem::DropUnplacedSavedPets() {
 }
 
 engine::Routine TumbleAnimalSystem::MenuAnimalRoutine() {
-    std::vector<engine::Vector3> placed;
     for (int k = 1; k <= UserManager::Instance()->MaxPetID(); ++k) {
         SoundEffect::Play(AudioClipType::spawn);
-        placed.push_back(GetSpreadPosition(UserManager::Instance()->MaxPetID(), placed));
-        PlaceKind(k, placed.back(), k);
+        PlaceOnFreeGround(PlaceKind(k, GetFreeRandomPosition(UserManager::Instance()->MaxPetID()), k),
+                          UserManager::Instance()->MaxPetID());
         co_await engine::NextFrame{};
     }
     while (!m_savedPetsToPlace.empty()) {
         const int id = m_savedPetsToPlace.front();
         m_savedPetsToPlace.erase(m_savedPetsToPlace.begin());
         SoundEffect::Play(AudioClipType::spawn);
-        placed.push_back(GetSpreadPosition(UserManager::Instance()->LastEnabledPetId(), placed));
-        if (AnimalComponent* pet = PlaceKind(id, placed.back(), id)) {
+        const int count = UserManager::Instance()->LastEnabledPetId();
+        if (AnimalComponent* pet =
+                PlaceOnFreeGround(PlaceKind(id, GetFreeRandomPosition(count), id), count)) {
             pet->isSummoned = true;
         } else {
             // Nothing stands for the entry in the pen.
@@ -389,19 +565,20 @@ void TumbleAnimalSystem::LoadAnimals(std::function<void()> taskDone) {
     m_stageFirstEntry = std::max(UserManager::Instance()->MaxPetID() - CurrentLevelData().animalcount, 0);
     m_stageKinds = std::max(GetCurrentLevelAnimalCount(), 0);
     m_stagePairs = m_stageKinds;
+    // The goldfish lays one pair into every stage it can (Goldfish: at its time, or as the last
+    // free pair starts to merge); the gauge counts it from the start.
+    m_stageLayingOwed = m_stageKinds > 0 && goldfish;
     StartRoutine(LoadAnimalsRoutine());
 }
 
 engine::Routine TumbleAnimalSystem::LoadAnimalsRoutine() {
     const int min = m_stageFirstEntry;
     const int count = m_stageKinds;
-    std::vector<engine::Vector3> placed;
     for (int pass = 0; pass < 2; ++pass) {
         for (int index = 0; index < count; ++index) {
             SoundEffect::Play(AudioClipType::spawn);
             const int entry = min + index;
-            placed.push_back(GetSpreadPosition(count, placed));
-            PlaceKind(entry + 1, placed.back(), entry);
+            PlaceOnFreeGround(PlaceKind(entry + 1, GetFreeRandomPosition(count), entry), count);
             co_await engine::NextFrame{};
         }
     }
@@ -479,6 +656,13 @@ void TumbleAnimalSystem::CheckClear() {
     }
     State = STATE::PAUSE;
     PenMainScreen* screen = MainScreen();
+    if (m_stageLayingOwed) {
+        // The pen emptied before the goldfish could lay (it was held): the gauge fills up.
+        m_stageLayingOwed = false;
+        if (screen != nullptr) {
+            screen->StagePairsChanged();
+        }
+    }
     if (UserManager::Instance()->Level() >= 3 && screen != nullptr) {
         engine::Ref<TumbleAnimalSystem> self(this);
         screen->ShowRatingPopup([self] {
@@ -518,6 +702,23 @@ float TumbleAnimalSystem::GetProgressForNextPet() const {
             std::pow(0.5f, static_cast<float>(highest - k)) * 100.0f * static_cast<float>(animals.Count(k));
     }
     return (sum - 100.0f) * 0.01f;
+}
+
+bool TumbleAnimalSystem::HasFreePair() const {
+    const int kinds = AnimalListObject::Instance().KindCount();
+    for (const AnimalMap::Entry& entry : animals.Entries()) {
+        if (entry.id >= kinds || entry.pets.size() < 2) {
+            continue;
+        }
+        int free = 0;
+        for (const engine::Ref<AnimalComponent>& ref : entry.pets) {
+            if (const AnimalComponent* pet = ref.Get();
+                pet != nullptr && pet->isControllable && ++free == 2) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool TumbleAnimalSystem::AutoMerge() {

@@ -30,6 +30,7 @@
 #include "game/data/LevelData.h"
 #include "game/world/AnimalMap.h"
 #include "game/world/PenArea.h"
+#include "game/world/PenSeparation.h"
 #include "game/world/STATE.h"
 
 namespace game {
@@ -43,6 +44,10 @@ class PenTutorial;
 class TumbleAnimalSystem : public ComponentSingleton<TumbleAnimalSystem> {
 public:
     static constexpr int kGoldfishID = 999;
+    // Personal radius assumed for a pet not made yet (a pen pet's collider is about this wide).
+    static constexpr float kDefaultPetRadius = 1.6f;
+    // Pets part at most this fast when they stand inside one another, units a second.
+    static constexpr float kSeparationSpeed = 4.0f;
     static constexpr const char* kMenuLayoutRoutine = "MenuAnimalRoutine";
 
     // Raised after every SummonAnimal with the kind number.
@@ -74,10 +79,15 @@ public:
     engine::Prefab resetRewardEffectTemplate;
     // The interface's star counter, where the star of a merge effect flies; none: it pops in place.
     engine::Ref<engine::GameObject> starCounter;
+    // Pets standing inside one another are pushed apart each frame (off: they stand where their
+    // routines put them).
+    bool personalSpace = true;
     // Adds the goldfish component to a new goldfish model whose template carries none.
     std::function<AnimalComponent*(engine::GameObject&)> goldfishFactory;
 
     void Initialize() override;
+    // Personal space: pets standing inside one another are pushed apart (PenSeparation).
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -108,9 +118,25 @@ public:
     PenArea StandArea(int count) const;
     // A uniform point of StandArea(count), y = 0.
     engine::Vector3 GetRandomPosition(int count) const;
-    // Of a few points of StandArea(count), the one farthest from the pets placed so far: a layout
-    // spreads over the pen instead of piling up.
+    // Free ground for a pet: a point of StandArea(count) where a pet of `radius` stands clear of
+    // every pet and the goldfish (their radii apart), the nearest such point to `near`; the point
+    // with the most room when none is free. `ignore` (optional) is a pet not to keep clear of (the
+    // one being placed). Purchases, layings, layouts and drops on the interface all stand pets
+    // here; an animation of a pet's arrival can take its spot from the pet SummonAnimal returns.
+    engine::Vector3 FindFreeGround(engine::Vector3 near, float radius, int count,
+                                   const AnimalComponent* ignore = nullptr) const;
+    // FindFreeGround near a random point of StandArea(count): a layout spreads over the pen.
+    engine::Vector3 GetFreeRandomPosition(int count, float radius = kDefaultPetRadius) const;
+    // Of a few points of StandArea(count), the one farthest from the points given.
     engine::Vector3 GetSpreadPosition(int count, const std::vector<engine::Vector3>& placed) const;
+    // How far from its centre a pet's body reaches over the ground (its collider), world units.
+    static float PersonalRadius(const AnimalComponent& pet);
+    // A pet standing outside StandArea(count) (dropped where the interface covers the ground) is
+    // moved at once to the nearest free ground inside it. True when it was moved.
+    bool BringIntoFreeArea(AnimalComponent& pet, int count);
+    // The count the pets of the pen's present layout wander in: the level's kinds in a stage,
+    // every unlocked kind in the menu.
+    int LayoutCount() const;
     // GetRandomPosition(profile's lastEnabledPetId).
     engine::Vector3 GetRandomPosition() const;
     // GetRandomPosition(GetCurrentLevelAnimalCount()); the pets' wandering targets.
@@ -122,14 +148,23 @@ public:
     void LoadAnimals(std::function<void()> taskDone);
     // True from a stage layout until the next menu layout.
     bool InStage() const { return m_inStage; }
-    // Pairs the running stage has had: the layout's plus every pair laid since. The clear gauge
-    // and the hints' "a pair is left" test count these.
+    // Pairs the running stage has had: the layout's plus the pair laid since. The hints' "a pair
+    // is left" test counts these.
     int StagePairCount() const { return m_stagePairs; }
+    // True while the goldfish still owes the running stage its one pair: from a layout with a
+    // goldfish until the pair is laid or the stage ends without it.
+    bool StageLayingOwed() const { return m_stageLayingOwed; }
+    // What the clear gauge counts towards: the stage's pairs including the one still owed, so a
+    // laid pair never moves the gauge back.
+    int StageClearTarget() const { return m_stagePairs + (m_stageLayingOwed ? 1 : 0); }
+    // True when some kind has two controllable pets (a pair a player or a hint can still merge).
+    bool HasFreePair() const;
     // The stage entry (0-based) a laying of kind number (1-based) brings: that kind's entry when
     // the stage uses it, else the nearest entry it uses; -1 outside a stage or with no kinds.
     int StageEntryFor(int number) const;
     // Lays two stage pets of StageEntryFor(number), one at each position; not recorded in the
-    // profile and not announced (stage pets never are). Returns the first, or nullptr.
+    // profile and not announced (stage pets never are). A stage takes one such pair: later calls
+    // lay nothing. Returns the first, or nullptr.
     AnimalComponent* LayStagePair(int number, engine::Vector3 first, engine::Vector3 second);
     // A pet of kind number (1..N) at a random spot / at position, recorded in the profile.
     AnimalComponent* SummonAnimal(int number, bool autoSave);
@@ -176,6 +211,8 @@ private:
     AnimalComponent* PlaceAnimal(const std::string& model, engine::Vector3 position, int id);
     // PlaceAnimal with the pen model of kind (1-based).
     AnimalComponent* PlaceKind(int kind, engine::Vector3 position, int id);
+    // Moves a pet just placed (nullptr: nothing) to the nearest free ground for its own size.
+    AnimalComponent* PlaceOnFreeGround(AnimalComponent* pet, int count);
     EffectComponent* SpawnEffect(const engine::Prefab& effectTemplate);
     engine::Routine MenuAnimalRoutine();
     // A restore cut off (a stage started, the menu laid out anew) drops the saved entries it had
@@ -200,6 +237,10 @@ private:
     int m_stageFirstEntry = 0;
     int m_stageKinds = 0;
     int m_stagePairs = 0;
+    bool m_stageLayingOwed = false;
+    PenSeparation m_separation;
+    std::vector<PenSeparation::Body> m_bodies;
+    std::vector<AnimalComponent*> m_bodyPets;
     engine::EventToken m_penClearToken = 0;
 };
 

@@ -82,6 +82,25 @@ engine::Vector3 TumbleTouchSystem::Get3DPosition() const {
     return hit ? hit->point : engine::Vector3::Zero();
 }
 
+const AnimalComponent* TumbleTouchSystem::AimedPet(const AnimalComponent& dropped) const {
+    const engine::Camera* camera = CurrentCamera();
+    if (camera == nullptr) {
+        return nullptr;
+    }
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+    const AnimalComponent* aimed = nullptr;
+    float nearest = 0.0f;
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray)) {
+        const AnimalComponent* pet =
+            hit.gameObject != nullptr ? hit.gameObject->GetComponent<AnimalComponent>() : nullptr;
+        if (pet != nullptr && pet != &dropped && (aimed == nullptr || hit.distance < nearest)) {
+            aimed = pet;
+            nearest = hit.distance;
+        }
+    }
+    return aimed;
+}
+
 bool TumbleTouchSystem::CustomUseableTouch() {
     const TumbleAnimalSystem* pen = Pen();
     return pen != nullptr && pen->Is3DTutorial();
@@ -127,10 +146,18 @@ void TumbleTouchSystem::OnTouchUp(Data touch) {
             if (isDragging) {
                 const engine::Vector3 p = Get3DPosition();
                 pet->transform().SetPosition({p.x, 0.0f, p.z});
-                if (pet->CheckMerge()) {
+                const AnimalComponent* aimed = AimedPet(*pet);
+                const bool merged = aimed != nullptr && aimed->ID == pet->ID ? pet->CheckMergeAimed(aimed)
+                                                                             : pet->CheckMerge();
+                if (merged) {
                     SoundEffect::Play(AudioClipType::touch);
                 } else {
                     pet->PlayAIRoutine(0.0f);
+                    // Dropped where the interface covers the ground: back onto the free pen at once,
+                    // so it neither hides under a button nor takes the button's presses.
+                    if (TumbleAnimalSystem* pen = Pen()) {
+                        pen->BringIntoFreeArea(*pet, pen->LayoutCount());
+                    }
                 }
             } else if (pet->Spin()) {
                 if (TumbleAnimalSystem* pen = Pen()) {

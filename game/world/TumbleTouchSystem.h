@@ -62,6 +62,8 @@ protected:
 
 private:
     const engine::Camera* CurrentCamera() const;
+    // The nearest pet under the pointer other than the one dropped, or nullptr.
+    const AnimalComponent* AimedPet(const AnimalComponent& dropped) const;
 };
 
 } // namespace game

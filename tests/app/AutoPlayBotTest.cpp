@@ -2,6 +2,7 @@
 // through the headless backend's pointer only.
 #include "app/AutoPlayBot.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "game/services/ADManager.h"
 #include "game/services/AdSettings.h"
 #include "game/services/AdStartup.h"
+#include "game/world/GoldfishComponent.h"
 #include "game/world/PenScene.h"
 #include "game/world/PenSceneBuilder.h"
 #include "game/world/TumbleTouchSystem.h"
@@ -69,6 +71,9 @@ protected:
         profile = game::UserManager::Create();
         game::PenScene scene = game::PenSceneBuilder::Build();
         pen = scene.registry;
+        if (withGoldfish) {
+            game::GoldfishComponent::RegisterWith(*pen);
+        }
         camera = scene.camera;
         {
             engine::World::BuildScope scope;
@@ -111,10 +116,65 @@ protected:
     }
 
     game::TumbleTouchSystem* touch = nullptr;
+    // The scene's goldfish swims and lays, as in the game (off: the test model stands still).
+    bool withGoldfish = false;
     std::ostringstream out;
     int hintTaps = 0;
     int dragMerges = 0;
 };
+
+// Watches the clear gauge every frame: within a stage it may only rise.
+class GaugeWatch : public engine::Component {
+public:
+    engine::Ref<game::UIMain> ui;
+    float last = 0.0f;
+    int frames = 0;
+    int backwards = 0;
+    float full = 0.0f; // the highest fill seen
+    void LateUpdate() override {
+        if (!ui) {
+            return;
+        }
+        const float now = ui->ClearGauge->fillAmount();
+        // A new stage starts the gauge from empty with nothing merged.
+        if (!(ui->currentFeverCount == 0.0f && now == 0.0f) && now < last) {
+            ++backwards;
+        }
+        last = now;
+        full = std::max(full, now);
+        ++frames;
+    }
+};
+
+TEST_F(AutoPlayBotTest, TheClearGaugeNeverMovesBackInABotRunAndEachStageHasItsLaidPair) {
+    for (const Mode mode : {Mode::Clear, Mode::Hint, Mode::TimeoutContinue}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        engine::HeadlessBackend backend({1.0f / 60.0f, 450, 800, 160.0f});
+        StartAds(game::AdOutcome::Fill);
+        withGoldfish = true;
+        OpenGame();
+        ASSERT_NE(dynamic_cast<game::GoldfishComponent*>(pen->goldfish.Get()), nullptr);
+        GaugeWatch* watch = nullptr;
+        {
+            engine::World::BuildScope scope;
+            watch = engine::GameObject::Create("GaugeWatch")->AddComponent<GaugeWatch>();
+            watch->ui = ui;
+        }
+        const AutoPlayBot::Result result = Play(backend, Stages(4, mode));
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_GT(watch->frames, 100);
+        EXPECT_EQ(watch->backwards, 0) << "frames in which the gauge went back";
+        EXPECT_FLOAT_EQ(watch->full, 1.0f);
+        for (const AutoPlayBot::StageReport& stage : result.stages) {
+            EXPECT_EQ(stage.laid, 1) << "level " << stage.level;
+        }
+        engine::SceneManager::Reset();
+        UiTest::TearDown();
+        UiTest::SetUp();
+        engine::SceneManager::Reset();
+        out.str("");
+    }
+}
 
 // ---- clearing by dragging ----
 
@@ -368,7 +428,8 @@ TEST(AutoPlayBotText, ModesLinesAndSummary) {
     EXPECT_EQ(AutoPlayBot::ParseMode("Hint"), std::nullopt);
     EXPECT_EQ(AutoPlayBot::ParseMode(""), std::nullopt);
 
-    EXPECT_EQ(AutoPlayBot::StageLine({4, 12.345, 4, 5}), "stage level=4 seconds=12.35 merges=4 stars=5");
+    EXPECT_EQ(AutoPlayBot::StageLine({4, 12.345, 4, 5, 1}),
+              "stage level=4 seconds=12.35 merges=4 stars=5 laid=1");
     AutoPlayBot::Result r;
     r.stages.resize(2);
     r.level = 7;

@@ -9,9 +9,10 @@ namespace app {
 namespace {
 
 TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
-    const ParseResult r = ParseCommandLine({"--headless", "--frames", "240", "--seed", "7", "--lang", "ja",
-                                            "--window", "300x500", "--tap", "0.5,0.354@330", "--tap", "1,0@1",
-                                            "--debug", "--no-instancing", "--whole-frames"});
+    const ParseResult r =
+        ParseCommandLine({"--headless", "--frames", "240", "--seed", "7", "--lang", "ja", "--window",
+                          "300x500", "--tap", "0.5,0.354@330", "--tap", "1,0@1", "--debug", "--no-instancing",
+                          "--whole-frames", "--drag", "0.2,0.5:0.85,0.1@400"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 240);
@@ -24,6 +25,12 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_FLOAT_EQ(r.options.taps[0].x, 0.5f);
     EXPECT_FLOAT_EQ(r.options.taps[0].y, 0.354f);
     EXPECT_EQ(r.options.taps[1].frame, 1);
+    ASSERT_EQ(r.options.drags.size(), 1u);
+    EXPECT_EQ(r.options.drags[0].from.frame, 400);
+    EXPECT_FLOAT_EQ(r.options.drags[0].from.x, 0.2f);
+    EXPECT_FLOAT_EQ(r.options.drags[0].from.y, 0.5f);
+    EXPECT_FLOAT_EQ(r.options.drags[0].to.x, 0.85f);
+    EXPECT_FLOAT_EQ(r.options.drags[0].to.y, 0.1f);
     EXPECT_TRUE(r.options.debug);
     EXPECT_FALSE(r.options.instancing);
     EXPECT_FALSE(r.options.splitFrames);
@@ -54,6 +61,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheirReason) {
         {{"--tap", "1.5,0.5@3"}, "--tap takes"},
         {{"--tap", "0.5,0.5@0"}, "--tap takes"},
         {{"--tap", "a,b@3"}, "--tap takes"},
+        {{"--drag", "0.2,0.5@3"}, "--drag takes"},
+        {{"--drag", "0.2,0.5:1.2,0.1@3"}, "--drag takes"},
+        {{"--drag", "0.2,0.5@3:0.1,0.1"}, "--drag takes"},
         {{"--tour", ""}, "--tour needs a folder"},
         {{"--tour-screens", "menu,lobby"}, "--tour-screens takes"},
         {{"--tour-screens", "menu,,clear"}, "--tour-screens takes"},

@@ -19,7 +19,7 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-STAGE = re.compile(r"^stage level=(\d+) seconds=(\d+\.\d\d) merges=(\d+) stars=(\d+)$")
+STAGE = re.compile(r"^stage level=(\d+) seconds=(\d+\.\d\d) merges=(\d+) stars=(\d+) laid=(\d+)$")
 
 
 def fail(message):
@@ -165,11 +165,13 @@ def last_kind(petpen, work):
     records = stage_records()
     max_pet = config_int("LevelDataObject", "basicAnimal")
     laid = 0
-    for level, _, merges, stars in stages:
+    for level, _, merges, stars, reported in stages:
         count, add = records[(level - 1) % len(records)]
         pairs = min(count, max_pet)
         if merges < pairs or merges != stars:
             fail(f"level {level}: {merges} merges and {stars} stars for {pairs} pairs")
+        if merges - pairs != reported or reported > 1:
+            fail(f"level {level}: {merges - pairs} pairs laid, the stage line says {reported} (at most 1)")
         laid += merges - pairs
         max_pet = min(max_pet + add, kinds)
     if laid == 0:

@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/ImagePicker.h"
+#include "engine/platform/PauseHolds.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
@@ -213,15 +214,6 @@ Vector2 DesktopBackend::WindowToPixels(int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(m_drawableHeight) - static_cast<float>(y) * sy};
 }
 
-void DesktopBackend::SetPaused(bool paused) {
-    if (paused == m_paused) {
-        return;
-    }
-    m_paused = paused;
-    Application::Pause(paused);
-    World::Get().SetApplicationPaused(paused);
-}
-
 void DesktopBackend::HandleEvent(const SDL_Event& e) {
     if (m_rumble) {
         m_rumble->HandleEvent(e);
@@ -237,17 +229,23 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             RefreshScreen();
             break;
+        // Each holds the world on its own (PauseHolds): a stage's clock stops while the window
+        // is away, as it does in a hidden browser tab.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            SetPaused(true);
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            m_minimised = true;
-            SetPaused(true);
+            PauseHolds::Hold(PauseCause::Focus);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            PauseHolds::Release(PauseCause::Focus);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            m_minimised = true;
+            PauseHolds::Hold(PauseCause::Hidden);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             m_minimised = false;
-            SetPaused(false);
+            PauseHolds::Release(PauseCause::Hidden);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             Application::Quit();
@@ -308,6 +306,20 @@ void DesktopBackend::QueueScriptedTaps(int frame) {
             Input::QueuePointerDown(0, point);
         } else if (tap.frame + 1 == frame) {
             Input::QueuePointerUp(0, point);
+        }
+    }
+    const Vector2 size{static_cast<float>(m_drawableWidth), static_cast<float>(m_drawableHeight)};
+    for (const Settings::Drag& drag : m_settings.drags) {
+        const int step = frame - drag.frame;
+        const Vector2 from = Vector2::Scale(drag.from, size);
+        const Vector2 to = Vector2::Scale(drag.to, size);
+        if (step == 0) {
+            Input::QueuePointerDown(0, from);
+        } else if (step > 0 && step <= Settings::kDragFrames) {
+            Input::QueuePointerMove(
+                0, Vector2::Lerp(from, to, static_cast<float>(step) / Settings::kDragFrames));
+        } else if (step == Settings::kDragFrames + 1) {
+            Input::QueuePointerUp(0, to);
         }
     }
 }

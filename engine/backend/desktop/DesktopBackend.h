@@ -44,6 +44,15 @@ public:
             Vector2 at;
         };
         std::vector<Tap> taps;
+        // Scripted drags: pressed at `from` in `frame`, moved to `to` over kDragFrames frames and
+        // released there the frame after.
+        static constexpr int kDragFrames = 12;
+        struct Drag {
+            int frame = 0;
+            Vector2 from;
+            Vector2 to;
+        };
+        std::vector<Drag> drags;
         // Set (scripted tours): frames step a fixed 60th of a second unpaced; a frame is drawn only
         // when wantsFrame says so, and afterDraw sees it drawn (the framebuffer still readable);
         // afterDraw returning true ends the run.
@@ -74,7 +83,6 @@ private:
     void HandleEvent(const SDL_Event& event);
     void QueueScriptedTaps(int frame);
     void RefreshScreen();
-    void SetPaused(bool paused);
     Vector2 WindowToPixels(int x, int y) const;
 
     Settings m_settings;
@@ -90,7 +98,6 @@ private:
     int m_windowWidth = 0;
     int m_windowHeight = 0;
     int m_frames = 0;
-    bool m_paused = false;
     bool m_minimised = false;
     bool m_sdlStarted = false;
     bool m_platformPlugged = false; // the clipboard and image chooser are ours

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PauseHolds.h"
 
 namespace engine {
 
@@ -76,8 +77,7 @@ void HeadlessBackend::BackKey() {
 }
 
 void HeadlessBackend::SetAppPaused(bool paused) {
-    Application::Pause(paused);
-    World::Get().SetApplicationPaused(paused);
+    PauseHolds::Set(PauseCause::Focus, paused);
 }
 
 } // namespace engine

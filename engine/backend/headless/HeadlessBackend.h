@@ -35,6 +35,7 @@ public:
     // Press and release one frame apart.
     void Tap(Vector2 point);
     void BackKey();
+    // The window loses (true) or gets back (false) the focus: a focus pause hold (PauseHolds).
     void SetAppPaused(bool paused);
 
     const Settings& settings() const { return m_settings; }

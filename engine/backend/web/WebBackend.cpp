@@ -17,6 +17,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/ImagePicker.h"
+#include "engine/platform/PauseHolds.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
@@ -337,13 +338,11 @@ Vector2 WebBackend::CanvasToPixels(double x, double y) const {
 }
 
 void WebBackend::UpdatePaused() {
-    const bool paused = m_hidden || m_blurred || m_pageHidden || m_turned;
-    if (paused == m_paused) {
-        return;
-    }
-    m_paused = paused;
-    Application::Pause(paused);
-    World::Get().SetApplicationPaused(paused);
+    // Focus and a hidden tab or page hold the world each on their own (PauseHolds); a phone
+    // turned sideways is covered by the turn card, so it counts as hidden.
+    PauseHolds::Set(PauseCause::Focus, m_blurred);
+    PauseHolds::Set(PauseCause::Hidden, m_hidden || m_pageHidden || m_turned);
+    m_paused = m_hidden || m_blurred || m_pageHidden || m_turned;
 }
 
 void WebBackend::OnBack() {

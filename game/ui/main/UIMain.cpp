@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/PauseHolds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UITweens.h"
 #include "game/data/AnimalListObject.h"
@@ -290,6 +290,14 @@ void UIMain::UpdateCameraSize() {
     UpdateCameraSize(GetCurrentLevelAnimalCount());
 }
 
+void UIMain::UpdateCameraSizeForLayout() {
+    if (m_inStage) {
+        UpdateCameraSize();
+    } else {
+        UpdateCameraSize(UserManager::Instance()->MaxPetID());
+    }
+}
+
 void UIMain::UpdateCameraSize(int count) {
     camera->orthographicSize = CameraSizeFor(count);
 }
@@ -342,7 +350,7 @@ void UIMain::OnClickOptionButton() {
     }
     if (pen->State == STATE::GAME) {
         pen->State = STATE::PAUSE;
-        engine::Time::SetTimeScale(0.0f);
+        engine::PauseHolds::Hold(engine::PauseCause::Game);
     }
     SoundEffect::Play(AudioClipType::touch);
     engine::Ref<UIMain> self(this);

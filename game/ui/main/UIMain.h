@@ -180,6 +180,9 @@ public:
     void RegistDailyRewardPush();
     void UpdateCameraSize();
     void UpdateCameraSize(int count);
+    // The zoom of the layout on screen: the menu's (every unlocked kind) in the menu, the stage's
+    // in a stage. What a new kind or a reset asks for, so the menu never zooms in under them.
+    void UpdateCameraSizeForLayout();
     int GetCurrentLevelAnimalCount() const;
     void RefreshBackgroundColor(bool refresh);
     void RefreshBackgroundColor(int index);
@@ -216,6 +219,9 @@ public:
     // Pairs of the running stage (its layout's and those laid since); the level's kind count
     // before the pen has laid the stage out.
     int StagePairCount() const;
+    // What the clear gauge fills towards: StagePairCount plus the pair the goldfish still owes the
+    // stage, so the gauge only ever rises and is full exactly at the clear.
+    int StageClearTarget() const;
     // "{0:0}:{1:00}" of seconds left: whole minutes, then seconds rounded half away from zero.
     static std::string FormatCountdown(float seconds);
 

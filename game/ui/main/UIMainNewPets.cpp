@@ -71,7 +71,7 @@ void UIMain::NewKindAction(int id) {
         newPetPopup->ShowNewAnimal(id);
     }
     CheckADAnimalButton();
-    UpdateCameraSize();
+    UpdateCameraSizeForLayout();
     if (UserManager::Instance()->LastEnabledPetId() >= AnimalListObject::Instance().KindCount()) {
         engine::Ref<UIMain> self(this);
         ShowPopup(

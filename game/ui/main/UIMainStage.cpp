@@ -103,8 +103,13 @@ int UIMain::StagePairCount() const {
     return pen->InStage() ? pen->StagePairCount() : GetCurrentLevelAnimalCount();
 }
 
+int UIMain::StageClearTarget() const {
+    const TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
+    return pen->InStage() ? pen->StageClearTarget() : GetCurrentLevelAnimalCount();
+}
+
 void UIMain::UpdateCount() {
-    const int count = StagePairCount();
+    const int count = StageClearTarget();
     ClearGauge->SetFillAmount(count > 0 ? currentFeverCount / static_cast<float>(count) : 0.0f);
 }
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/PauseHolds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/ProgramVersion.h"
@@ -228,7 +228,7 @@ void UIOptionPopup::OnClickCloseButton() {
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     if (pen->State == STATE::PAUSE) {
         pen->State = STATE::GAME;
-        engine::Time::SetTimeScale(1.0f);
+        engine::PauseHolds::Release(engine::PauseCause::Game);
     }
 }
 
@@ -238,7 +238,7 @@ void UIOptionPopup::OnClickExitBt() {
     if (pen->State != STATE::PAUSE) {
         return;
     }
-    engine::Time::SetTimeScale(1.0f);
+    engine::PauseHolds::Release(engine::PauseCause::Game);
     pen->RemoveAllAnimals();
     if (UIMain* main = uiMain.Get()) {
         main->SetMenu();

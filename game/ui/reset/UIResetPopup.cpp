@@ -83,7 +83,7 @@ void UIResetPopup::Covered() {
         main->SetPurchaseButton();
         main->SetADAnimalButton();
         main->CheckADAnimalButton();
-        main->UpdateCameraSize();
+        main->UpdateCameraSizeForLayout();
         // The bar starts over from the first kind (shown again if the last kind had hidden it).
         main->RefreshProgress();
         main->DisplaySlider(true);

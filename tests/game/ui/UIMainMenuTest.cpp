@@ -95,6 +95,30 @@ TEST_F(UIMainMenuTest, CameraZoomWidensPastTheStartCountUpToTheMaximum) {
     }
 }
 
+TEST_F(UIMainMenuTest, ANewKindInTheMenuKeepsTheMenusZoom) {
+    MakeScreen();
+    // Every kind unlocked, but a stage of this level uses three: the menu shows more of the pen.
+    profile->SetMaxPetID(config.kinds);
+    profile->SetLastEnabledPetId(5);
+    ui->SetMenu();
+    Step(20);
+    const float menuSize = UIMain::CameraSizeFor(config.kinds);
+    ASSERT_GT(menuSize, UIMain::CameraSizeFor(ui->GetCurrentLevelAnimalCount()));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, menuSize);
+    struct NewPet : MainScreenNewPetPopup {
+        int shown = 0;
+        bool IsOpen() const override { return false; }
+        void Show() override {}
+        void OnBackKey() override {}
+        void ShowNewAnimal(int /*id*/) override { ++shown; }
+    } popup;
+    ui->newPetPopup.Set(&popup);
+    pen->SummonAnimal(6, false);
+    ASSERT_TRUE(StepUntil([&] { return popup.shown == 1; }, 30));
+    Step();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, menuSize) << "the popup zoomed the menu in";
+}
+
 TEST_F(UIMainMenuTest, BackgroundRefreshAvoidsTheCurrentAndPreviousColour) {
     MakeScreen();
     ui->backgroundColors = {engine::Color::Hex(0x111111), engine::Color::Hex(0x222222),

@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/PauseHolds.h"
 #include "engine/prefs/Prefs.h"
 #include "game/services/ADManager.h"
 #include "game/services/AdMediationController.h"
@@ -216,10 +217,11 @@ TEST_F(UIMainStageTest, MergesFillTheGaugeAndCountStarsUntilTheClear) {
     EXPECT_EQ(ui->currentCalCount, 1);
     ASSERT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
     EXPECT_EQ(ui->StarCount->text(), "1");
-    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 3.0f);
+    // Three pairs laid out and the goldfish's one to come.
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 4.0f);
     ClearByAutoMerge();
     EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
-    EXPECT_EQ(ui->StarCount->text(), "3");
+    EXPECT_EQ(ui->StarCount->text(), "4");
     EXPECT_EQ(pen->State, STATE::PAUSE);
     EXPECT_EQ(profile->Level(), 2);
     EXPECT_EQ(profile->MaxPetID(), 4);
@@ -381,16 +383,24 @@ TEST_F(UIMainStageTest, HintTapsAreIgnoredWhileLoadingUnderAPopupOrWhenEveryPair
     EXPECT_EQ(ui->currentHintCount, config.baseHint - 1);
 }
 
-TEST_F(UIMainStageTest, APairLaidMidStageCountsForTheGaugeTheHintsAndTheClear) {
+TEST_F(UIMainStageTest, TheGoldfishsOnePairCountsForTheGaugeFromTheStartAndForTheHints) {
     MakeScreen();
     StartStage();
+    EXPECT_TRUE(pen->StageLayingOwed());
+    EXPECT_EQ(ui->StagePairCount(), 3);
+    EXPECT_EQ(ui->StageClearTarget(), 4);
     ASSERT_TRUE(pen->AutoMerge());
     ASSERT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
-    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 3.0f);
-    // The goldfish lays a pair: the gauge now measures against four pairs.
-    ASSERT_NE(pen->LayStagePair(profile->CurrentPetId(), {1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 1.0f}), nullptr);
-    EXPECT_EQ(ui->StagePairCount(), 4);
     EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 4.0f);
+    // The goldfish lays its pair: the gauge had counted it already and stays where it was.
+    ASSERT_NE(pen->LayStagePair(profile->CurrentPetId(), {1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 1.0f}), nullptr);
+    EXPECT_FALSE(pen->StageLayingOwed());
+    EXPECT_EQ(ui->StagePairCount(), 4);
+    EXPECT_EQ(ui->StageClearTarget(), 4);
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 4.0f);
+    EXPECT_EQ(pen->LayStagePair(profile->CurrentPetId(), {2.0f, 0.0f, 1.0f}, {-2.0f, 0.0f, 1.0f}), nullptr)
+        << "one laid pair a stage";
+    EXPECT_EQ(StagePetCount(), 6);
     // With the layout's three pairs merging or merged a hint still has the laid pair to merge.
     const int started = ui->currentCalCount;
     ui->currentCalCount = 3;
@@ -402,6 +412,47 @@ TEST_F(UIMainStageTest, APairLaidMidStageCountsForTheGaugeTheHintsAndTheClear) {
     ui->currentCalCount = started + 1;
     ClearByAutoMerge();
     EXPECT_EQ(ui->star, 4);
+    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
+}
+
+TEST_F(UIMainStageTest, TheGoldfishLaysAsTheLastFreePairMergesAndTheGaugeNeverGoesBack) {
+    MakeScreen();
+    StartStage();
+    // The goldfish's cooldown is far off here: only the last free pair can bring its pair.
+    float shown = ui->ClearGauge->fillAmount();
+    int frames = 0;
+    bool laidWhileFull = false;
+    while (!screen.clear->gameObject().activeSelf() && frames < 3000) {
+        if (pen->State == STATE::GAME) {
+            pen->AutoMerge();
+        }
+        const int pairsBefore = ui->StagePairCount();
+        Step();
+        ++frames;
+        if (ui->StagePairCount() > pairsBefore) {
+            laidWhileFull = laidWhileFull || pen->animals.HasNoPets();
+            EXPECT_FALSE(pen->HasFreePair() && pen->State != STATE::GAME);
+        }
+        const float now = ui->ClearGauge->fillAmount();
+        ASSERT_GE(now, shown) << "the gauge went back at frame " << frames;
+        shown = now;
+    }
+    ASSERT_TRUE(screen.clear->gameObject().activeSelf());
+    EXPECT_EQ(ui->StagePairCount(), 4) << "the goldfish laid one pair";
+    EXPECT_FALSE(laidWhileFull) << "laid into an empty pen";
+    EXPECT_EQ(ui->star, 4);
+    EXPECT_FLOAT_EQ(shown, 1.0f);
+}
+
+TEST_F(UIMainStageTest, APenEmptiedBeforeTheGoldfishCouldLayStillFillsTheGauge) {
+    MakeScreen();
+    StartStage();
+    // A goldfish held by the player cannot lay.
+    pen->goldfish->PickUp();
+    ClearByAutoMerge();
+    EXPECT_EQ(ui->StagePairCount(), 3);
+    EXPECT_FALSE(pen->StageLayingOwed());
+    EXPECT_EQ(ui->star, 3);
     EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
 }
 
@@ -454,6 +505,75 @@ INSTANTIATE_TEST_SUITE_P(Scales, UIMainVideoPauseTest,
                          [](const ::testing::TestParamInfo<VideoPauseCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct FocusVideoCase {
+    const char* name;
+    float timeScale;
+    bool focusFirst;       // the window loses the focus before the video comes up
+    bool focusBackInVideo; // the focus comes back while the video still plays
+};
+
+class UIMainFocusVideoTest : public UIMainStageTest, public ::testing::WithParamInterface<FocusVideoCase> {};
+
+TEST_P(UIMainFocusVideoTest, AVideoAndAFocusChangeEachHoldTheStageAndItRunsOnceBothLetGo) {
+    const FocusVideoCase& c = GetParam();
+    engine::Prefs::SetInt(UIMain::kPlayerHintKey, 0);
+    MakeScreen();
+    StartAds(AdOutcome::Fill);
+    StartStage();
+    auto* sdk = dynamic_cast<LocalAdSdk*>(AdMediationController::Instance()->Sdk());
+    ASSERT_NE(sdk, nullptr);
+    engine::Time::SetTimeScale(c.timeScale);
+    // The stage stands still exactly while something holds it.
+    const auto expectFrozen = [&](const char* when) {
+        const float left = ui->CurrentTime;
+        Step(5);
+        EXPECT_EQ(ui->CurrentTime, left) << when;
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << when;
+    };
+    if (c.focusFirst) {
+        engine::PauseHolds::Hold(engine::PauseCause::Focus);
+        expectFrozen("focus lost");
+    }
+    Tap("Button Hint AD");
+    ASSERT_TRUE(StepUntil([&] { return sdk->Overlay() != nullptr; }, 60));
+    expectFrozen("video up");
+    if (!c.focusFirst) {
+        engine::PauseHolds::Hold(engine::PauseCause::Focus);
+        expectFrozen("focus lost under the video");
+    }
+    if (c.focusBackInVideo) {
+        engine::PauseHolds::Release(engine::PauseCause::Focus);
+        ASSERT_NE(sdk->Overlay(), nullptr);
+        expectFrozen("focus back, the video still plays");
+    }
+    ASSERT_TRUE(StepUntil([&] { return sdk->Overlay() == nullptr; }, 600));
+    if (!c.focusBackInVideo) {
+        expectFrozen("the video closed, the focus still away");
+        engine::PauseHolds::Release(engine::PauseCause::Focus);
+    }
+    // Nothing holds the stage any more: it runs at the game's own scale and merges complete.
+    EXPECT_FALSE(engine::PauseHolds::IsHeld());
+    EXPECT_EQ(engine::Time::timeScale(), c.timeScale);
+    const float left = ui->CurrentTime;
+    Step(60);
+    EXPECT_NEAR(ui->CurrentTime, left - c.timeScale, 1e-3f);
+    ASSERT_TRUE(pen->AutoMerge());
+    EXPECT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
+    EXPECT_EQ(ui->currentHintCount, config.adHint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, UIMainFocusVideoTest,
+    ::testing::Values(FocusVideoCase{"VideoThenFocusBackInVideo", 1.0f, false, true},
+                      FocusVideoCase{"VideoThenFocusBackAfter", 1.0f, false, false},
+                      FocusVideoCase{"FocusThenVideoBackInVideo", 1.0f, true, true},
+                      FocusVideoCase{"FocusThenVideoBackAfter", 1.0f, true, false},
+                      FocusVideoCase{"VideoThenFocusBackInVideoDoubled", 2.0f, false, true},
+                      FocusVideoCase{"VideoThenFocusBackAfterDoubled", 2.0f, false, false},
+                      FocusVideoCase{"FocusThenVideoBackInVideoDoubled", 2.0f, true, true},
+                      FocusVideoCase{"FocusThenVideoBackAfterDoubled", 2.0f, true, false}),
+    [](const ::testing::TestParamInfo<FocusVideoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UIMainStageTest, ANewKindFoundMidStageWaitsUntilTheStageAndItsPanelAreOver) {
     MakeScreen();

@@ -32,6 +32,7 @@
 #include "game/ui/widgets/UIIndicator.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
 #include "game/ui/widgets/UIToastMessage.h"
+#include "game/world/GoldfishComponent.h"
 #include "tests/game/world/PenTestSupport.h"
 
 namespace game::testing {
@@ -203,7 +204,7 @@ protected:
         }
         engine::Prefab::Register(
             "Models/TestGoldfish",
-            engine::Prefab("TestGoldfish", [](engine::GameObject& root) { BuildPet(root); }));
+            engine::Prefab("TestGoldfish", [](engine::GameObject& root) { BuildPet(root, false); }));
     }
 
     // The profile, the pen and its camera, then the interface; one frame stepped.
@@ -225,6 +226,7 @@ protected:
             pen->mergeAnimalEffectTemplate = EffectTemplate("MergeAnimalEffect", 2.0f);
             pen->spinEffectTemplate = EffectTemplate("SpinEffect", 1.0f);
         }
+        GoldfishComponent::RegisterWith(*pen);
         pen->randomSpawnMinPosition = {-7.0f, -18.0f};
         pen->randomSpawnMaxPosition = {7.0f, 20.0f};
         LocalNotification::Instance()->SetPlatform(

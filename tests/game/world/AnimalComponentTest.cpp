@@ -252,6 +252,8 @@ TEST_F(PetBehaviourTest, SameSeedSamePen) {
 // Over many seeded cycles each step of the routine happens with its chance. Walks and turns both
 // play "Walk"; a walk moves the pet, a turn does not.
 TEST_F(PetBehaviourTest, RoutineChancesOverManyCycles) {
+    // 150 pets on one small spot: without personal space, so a turn never moves a pet.
+    pen->personalSpace = false;
     pen->randomSpawnMinPosition = {-0.5f, -0.5f};
     pen->randomSpawnMaxPosition = {0.5f, 0.5f};
     constexpr int kPets = 150;

@@ -194,6 +194,24 @@ TEST_F(TumbleTouchSystemTest, DroppedNextToItsTwinBothMergeAndCountInOrder) {
     EXPECT_EQ(pen->State, STATE::PAUSE);
 }
 
+TEST_F(TumbleTouchSystemTest, DroppedOntoAHeapItMergesWithTheTwinUnderTheFinger) {
+    pen->State = STATE::GAME;
+    pen->personalSpace = false; // the heap as it stands, not parted while the finger moves
+    // A camera looking down at 45 degrees: a pet in front hides the ground just behind it.
+    camera = MakeCamera("TiltedCamera", {0.0f, 30.0f, -30.0f});
+    camera->transform().SetRotation(engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
+    touch->cam = camera;
+    AnimalComponent* pet = PetAt(2, {5.0f, 0.0f, 5.0f});
+    AnimalComponent* aimed = PetAt(2, {0.0f, 0.0f, -0.7f}); // in front: under the finger
+    AnimalComponent* nearer = PetAt(2, {0.3f, 0.0f, 0.2f}); // behind: nearer the drop point
+    Step(40);
+    ASSERT_TRUE(aimed->isControllable && nearer->isControllable);
+    Drag({5.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(StateOf(*pet), AnimalComponent::kRoll);
+    EXPECT_EQ(StateOf(*aimed), AnimalComponent::kRoll) << "merged with another twin than the one aimed at";
+    EXPECT_TRUE(nearer->isControllable);
+}
+
 TEST_F(TumbleTouchSystemTest, DroppedNextToItsTwinInTheMenuNeverMerges) {
     pen->State = STATE::MENU;
     AnimalComponent* pet = PetAt(2, {0.0f, 0.0f, 0.0f});

@@ -3,6 +3,7 @@
 #include "OptionsTestSupport.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/PauseHolds.h"
 #include "game/core/ProgramVersion.h"
 #include "game/data/LogicDataManager.h"
 #include "game/sound/Vibration.h"
@@ -138,6 +139,25 @@ TEST_F(UIOptionPopupTest, OpeningDuringAStagePausesItAndClosingResumes) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     StepSeconds(1.0f);
     EXPECT_LT(ui->CurrentTime, left - 0.5f);
+}
+
+TEST_F(UIOptionPopupTest, OptionsOverAStageAndAFocusChangeHoldTheClockEachOnTheirOwn) {
+    StartStage();
+    OpenOptions();
+    ASSERT_EQ(pen->State, STATE::PAUSE);
+    engine::PauseHolds::Hold(engine::PauseCause::Focus);
+    engine::PauseHolds::Release(engine::PauseCause::Focus);
+    const float left = ui->CurrentTime;
+    Step(30);
+    EXPECT_EQ(ui->CurrentTime, left) << "the focus came back, the options still hold the stage";
+    engine::PauseHolds::Hold(engine::PauseCause::Focus);
+    Tap("Button Options Close");
+    EXPECT_EQ(pen->State, STATE::GAME);
+    Step(30);
+    EXPECT_EQ(ui->CurrentTime, left) << "the options closed, the focus is still away";
+    engine::PauseHolds::Release(engine::PauseCause::Focus);
+    Step(60);
+    EXPECT_NEAR(ui->CurrentTime, left - 1.0f, 1e-3f);
 }
 
 TEST_F(UIOptionPopupTest, LeavingAPausedStageReturnsToTheMenu) {
