@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "game/services/AnalyticsSettings.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -85,6 +87,7 @@ std::string Usage() {
            "  --stages K              stages the bot plays (default 1)\n"
            "  --bot clear|timeout-continue|hint   how the bot plays\n"
            "  --ads fill|nofill|fail-load|fail-play|close-early   outcome of rewarded videos\n"
+           "  --analytics-url URL     send the events to this ClickHouse HTTP interface\n"
            "  --window WxH            window size in pixels (default 450x800)\n"
            "  --fullscreen            fill the screen\n"
            "  --screenshot FILE.png   render --frames N frames, save the last one, exit\n"
@@ -234,6 +237,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             if (!OneOf(o.bot, {"clear", "timeout-continue", "hint"})) {
                 r.error = "--bot takes clear, timeout-continue or hint, not '" + o.bot + "'";
+                break;
+            }
+        } else if (a == "--analytics-url") {
+            if (!value(o.analyticsUrl)) {
+                break;
+            }
+            if (!game::AnalyticsSettings::IsAllowedUrl(o.analyticsUrl)) {
+                r.error = "--analytics-url takes an https address (or http to this machine), not '" +
+                          o.analyticsUrl + "'";
                 break;
             }
         } else if (a == "--ads") {

@@ -20,6 +20,7 @@ struct Options {
     int stages = 1;
     std::string bot = "clear"; // clear|timeout-continue|hint
     std::string ads;           // fill|nofill|fail-load|fail-play|close-early
+    std::string analyticsUrl;  // the events' collector (ClickHouse HTTP); empty: the packaged setting
     int windowWidth = 450;
     int windowHeight = 800;
     bool fullscreen = false;

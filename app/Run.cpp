@@ -97,7 +97,9 @@ int RunHeadless(const Options& o) {
     settings.dt = o.dt;
     engine::HeadlessBackend backend(settings);
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
-    game::GameApp::Start(game::GameApp::Config{o.lang, o.ads, o.debug});
+    game::GameApp::Config config{o.lang, o.ads, o.debug};
+    config.analyticsUrl = o.analyticsUrl;
+    game::GameApp::Start(config);
     int rc = 0;
     if (o.autoplay) {
         AutoPlayBot::Settings bot;
@@ -174,7 +176,9 @@ std::optional<int> RunWindow(const Options& o) {
     game::LocalNotification::Instance()->LocalPlatform()->SetPresenter(
         std::make_unique<game::NotifySendPresenter>());
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
-    game::GameApp::Start(game::GameApp::Config{o.lang, o.ads, o.debug});
+    game::GameApp::Config config{o.lang, o.ads, o.debug};
+    config.analyticsUrl = o.analyticsUrl;
+    game::GameApp::Start(config);
     int rc = backend.Run();
     if (rc == 0 && !o.layoutReport.empty() && backend.ui() != nullptr) {
         if (!LayoutReport::Write(o.layoutReport, LayoutReport::Json(*backend.ui(), engine::Screen::width(),

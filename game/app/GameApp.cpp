@@ -53,6 +53,7 @@ void BuildLogoScene(const GameApp::Config& config) {
     master->logo = logo;
     master->audioClipBox = clipBox;
     master->adsOutcome = config.ads;
+    master->analyticsUrl = config.analyticsUrl;
 }
 
 // --lang: the device language of this run, and the interface language as if the player had

@@ -14,6 +14,7 @@ public:
         bool debug = false;   // --debug: development aids on screen (the runtime-hierarchy button)
         // Where the rating prompt sends the player; unset: the store listing; empty: no prompt.
         std::optional<std::string> ratingUrl = std::nullopt;
+        std::string analyticsUrl = {}; // --analytics-url: the events' collector; empty: the settings file's
     };
 
     static void Start(const Config& config);

@@ -27,6 +27,7 @@ engine::Routine LogoSceneMaster::StartUpRoutine() {
     AnalyticsController::Instance()->InitializeProgression();
 
     AnalyticsController::Create();
+    AnalyticsController::Instance()->StartUpload(analyticsUrl);
     LogicDataManager::Create();
     ADManager::Create();
     SoundManager::Create();

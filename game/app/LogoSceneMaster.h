@@ -20,6 +20,7 @@ public:
     float fadeInOutDelay = 0.7f;
     // The command line's --ads outcome for the local ad SDK; empty: the settings file's.
     std::string adsOutcome;
+    std::string analyticsUrl; // overrides the settings' collector; empty: theirs
 
     void Start() override;
 

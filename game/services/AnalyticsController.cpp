@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/TimeSpan.h"
+#include "game/services/CurlHttpPoster.h"
 #include "game/services/JsonLinesSink.h"
 #include "game/services/LocalAnalyticsSdk.h"
 #include "game/services/LocalAttributionSdk.h"
@@ -27,12 +29,57 @@ void ApplyIdentifiers(IAnalyticsSdk& sdk, const std::string& deviceId, const std
 
 } // namespace
 
+AnalyticsController::~AnalyticsController() {
+    if (m_uploader) {
+        m_uploader->Stop(kQuitDrainSeconds);
+    }
+}
+
 void AnalyticsController::Initialize() {
-    auto sink = std::make_shared<JsonLinesSink>(JsonLinesSink::DefaultPath());
+    m_settings = AnalyticsSettings::Load();
+    auto sink = std::make_shared<JsonLinesSink>(JsonLinesSink::DefaultPath(), m_settings.queueLimitBytes);
+    sink->SetEventIdPrefix(JsonLinesSink::RunIdPrefix(engine::Device::UniqueIdentifier()));
+    m_sink = sink;
     m_analytics = std::make_shared<LocalAnalyticsSdk>(sink);
     m_progression = std::make_shared<LocalProgressionSdk>(sink);
     m_attribution = std::make_shared<LocalAttributionSdk>(sink);
     CheckDependencies();
+}
+
+bool AnalyticsController::StartUpload(const std::string& urlOverride) {
+    const std::string url = urlOverride.empty() ? m_settings.url : urlOverride;
+    if (url.empty() || !m_sink) {
+        return false;
+    }
+    if (!AnalyticsSettings::IsAllowedUrl(url)) {
+        engine::Log::Error(
+            "AnalyticsController >>> the analytics url must be https (or http to this machine); "
+            "nothing is sent");
+        return false;
+    }
+    AnalyticsUploader::HttpPoster poster = CurlHttpPoster::Make();
+    if (!poster) {
+        engine::Log::Warning("AnalyticsController >>> this build cannot upload analytics");
+        return false;
+    }
+    AnalyticsUploader::Config config;
+    config.url = url;
+    config.installId = engine::Device::UniqueIdentifier();
+    config.batchEvents = m_settings.batchEvents;
+    config.oldestTimestamp =
+        engine::Device::Now().Add(engine::TimeSpan::FromDays(-m_settings.maxAgeDays)).ToIsoString();
+    m_uploader = std::make_unique<AnalyticsUploader>(m_sink->path(), std::move(config), std::move(poster));
+    m_uploader->Start();
+    return true;
+}
+
+void AnalyticsController::StopUploadAndClear() {
+    if (m_uploader) {
+        m_uploader->Stop();
+        m_uploader->Clear();
+        m_uploader->UploadOnce(); // nothing is sent: the queue is only cleared
+    }
+    m_uploader.reset();
 }
 
 void AnalyticsController::UseSdks(std::shared_ptr<IAnalyticsSdk> analytics,

@@ -9,14 +9,21 @@
 
 #include "game/core/ComponentSingleton.h"
 #include "game/profile/AnalyticsEventSink.h"
+#include "game/services/AnalyticsSettings.h"
+#include "game/services/AnalyticsUploader.h"
 #include "game/services/IAnalyticsSdk.h"
 #include "game/services/IAttributionSdk.h"
 #include "game/services/IProgressionSdk.h"
+#include "game/services/JsonLinesSink.h"
 
 namespace game {
 
 class AnalyticsController : public ComponentSingleton<AnalyticsController>, public AnalyticsEventSink {
 public:
+    // A quit gives the upload this long to send what is queued.
+    static constexpr double kQuitDrainSeconds = 2.0;
+
+    ~AnalyticsController() override;
     void Initialize() override;
 
     // Replaces the SDKs (any may be nullptr to keep the current one) and checks the analytics
@@ -43,12 +50,22 @@ public:
     // Install attribution.
     void SendAttributionEvent(IAttributionSdk::EventType type, const std::string& name);
 
+    // Sends the events file to the collector: urlOverride (--analytics-url) or the settings' url;
+    // with neither, nothing is sent. Returns whether an upload runs.
+    bool StartUpload(const std::string& urlOverride = {});
+    // Stops the upload and forgets the queued events (the player turned analytics off).
+    void StopUploadAndClear();
+    AnalyticsUploader* Uploader() { return m_uploader.get(); }
+
     // Whether the last dependency check said the SDK can be used.
     bool DependenciesAvailable() const { return m_dependenciesAvailable && m_dependenciesAvailable->load(); }
 
 private:
     void CheckDependencies();
 
+    AnalyticsSettings m_settings;
+    std::shared_ptr<JsonLinesSink> m_sink;
+    std::unique_ptr<AnalyticsUploader> m_uploader;
     std::shared_ptr<IAnalyticsSdk> m_analytics;
     std::shared_ptr<IProgressionSdk> m_progression;
     std::shared_ptr<IAttributionSdk> m_attribution;

@@ -1,5 +1,7 @@
 #include "game/services/JsonLinesSink.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -17,10 +19,29 @@ std::string JsonLinesSink::Quote(std::string_view text) {
     return JsonText::Quote(text);
 }
 
+std::string JsonLinesSink::RunIdPrefix(std::string_view installId) {
+    // The wall clock, not the game's (tests pin that): two runs never start in the same microsecond.
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    char run[24];
+    std::snprintf(run, sizeof run, "%llx", static_cast<unsigned long long>(micros));
+    return std::string(installId) + ':' + run;
+}
+
 std::string JsonLinesSink::FormatLine(std::string_view timestamp, std::string_view sdk, std::string_view name,
                                       const std::vector<AnalyticsParameter>& params) {
-    std::string line = "{\"ts\":" + Quote(timestamp) + ",\"sdk\":" + Quote(sdk) + ",\"name\":" + Quote(name) +
-                       ",\"params\":{";
+    return FormatLine({}, timestamp, sdk, name, params);
+}
+
+std::string JsonLinesSink::FormatLine(std::string_view id, std::string_view timestamp, std::string_view sdk,
+                                      std::string_view name, const std::vector<AnalyticsParameter>& params) {
+    std::string line = "{";
+    if (!id.empty()) {
+        line += "\"id\":" + Quote(id) + ',';
+    }
+    line += "\"ts\":" + Quote(timestamp) + ",\"sdk\":" + Quote(sdk) + ",\"name\":" + Quote(name) +
+            ",\"params\":{";
     bool first = true;
     for (const auto& p : params) {
         if (!first) {
@@ -44,7 +65,10 @@ bool JsonLinesSink::CanWrite() {
 
 bool JsonLinesSink::Append(std::string_view sdk, std::string_view name,
                            const std::vector<AnalyticsParameter>& params) {
-    const bool written = m_file->Append(FormatLine(engine::Device::Now().ToIsoString(), sdk, name, params));
+    const std::string id =
+        m_idPrefix.empty() ? std::string() : m_idPrefix + ':' + std::to_string(++m_sequence);
+    const bool written =
+        m_file->Append(FormatLine(id, engine::Device::Now().ToIsoString(), sdk, name, params));
     if (!written) {
         if (m_failedWrites++ == 0) {
             engine::Log::Warning("JsonLinesSink >>> cannot write events to " + m_path + "; they are dropped");

@@ -1,9 +1,11 @@
 #pragma once
 // JsonLinesSink — where the local analytics, progression and attribution SDKs put their events:
-// one JSON object per line, {"ts":"<local ISO time>","sdk":…,"name":…,"params":{…}}, appended and
+// one JSON object per line, {"id":…,"ts":"<local ISO time>","sdk":…,"name":…,"params":{…}}, appended and
 // written per event so a crash loses nothing. Each event starts on its own line; the file is
 // private, close-on-exec and rotated at its size limit (one previous file is kept). A sink that
-// cannot write logs that once and goes on.
+// cannot write logs that once and goes on. The id is "<install id>:<run>:<sequence>", unique per
+// event of an install, so an uploaded copy can be told from a resent one; a sink without an id
+// prefix writes no id.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,18 +33,28 @@ public:
     // Whether the file can be opened for appending now.
     bool CanWrite();
 
+    // Every later event gets the id "<prefix>:<n>", n counting from 1.
+    void SetEventIdPrefix(std::string prefix) { m_idPrefix = std::move(prefix); }
+    // A prefix no other run of this install has: the install id and this run's start.
+    static std::string RunIdPrefix(std::string_view installId);
+
     const std::string& path() const { return m_path; }
     int FailedWrites() const { return m_failedWrites; }
 
     // The line Append writes, without the newline.
     static std::string FormatLine(std::string_view timestamp, std::string_view sdk, std::string_view name,
                                   const std::vector<AnalyticsParameter>& params);
+    // The same with the event id first (none when id is empty).
+    static std::string FormatLine(std::string_view id, std::string_view timestamp, std::string_view sdk,
+                                  std::string_view name, const std::vector<AnalyticsParameter>& params);
     static std::string Quote(std::string_view text);
 
 private:
     std::string m_path;
     std::unique_ptr<engine::AppendFile> m_file;
     int m_failedWrites = 0;
+    std::string m_idPrefix;
+    std::int64_t m_sequence = 0;
 };
 
 } // namespace game

@@ -20,7 +20,7 @@ protected:
             auto object = JsonLine::Parse(line);
             EXPECT_TRUE(object.has_value()) << line;
             if (object) {
-                EXPECT_EQ(object->size(), 4u) << line;
+                EXPECT_EQ(object->size(), 5u) << line; // id, ts, sdk, name, params
                 out.push_back(*object);
             }
         }
