@@ -255,11 +255,13 @@ bool AnalyticsUploader::SaveCursor(const Cursor& cursor) const {
 void AnalyticsUploader::CountGap(const Cursor& cursor, std::string_view firstId) {
     auto last = SplitId(cursor.last);
     auto first = SplitId(firstId);
-    if (last && first && last->first == first->first && first->second > last->second + 1) {
-        const std::int64_t lost = first->second - last->second - 1;
-        m_dropped += lost;
-        engine::Log::Warning("AnalyticsUploader >>> the upload queue was full: " + std::to_string(lost) +
-                             " oldest events were dropped");
+    if (last && first && last->first == first->first) {
+        if (first->second > last->second + 1) {
+            const std::int64_t lost = first->second - last->second - 1;
+            m_dropped += lost;
+            engine::Log::Warning("AnalyticsUploader >>> the upload queue was full: " + std::to_string(lost) +
+                                 " oldest events were dropped");
+        }
     } else if (!cursor.last.empty()) {
         engine::Log::Warning("AnalyticsUploader >>> the upload queue was full: events of an earlier run were "
                              "dropped");
