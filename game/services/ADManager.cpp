@@ -37,9 +37,15 @@ void ADManager::OnDisable() {
 void ADManager::ShowRewardedVideo(const std::string& info, std::function<void(bool)> taskDone,
                                   std::function<void()> closedEvent, float resultDelay) {
     m_feedback->ShowIndicator();
+    // Requests and failures per placement: with the paid-out RV_ events, a video's fill and completion.
+    AnalyticsController::Instance()->LogAnalyticsEvent("ad_request", {{"placement", info}});
     engine::Ref<ADManager> self = this;
     AdMediationController::Instance()->ShowRewardedVideo(
-        [self, info, taskDone = std::move(taskDone)](bool success, const std::string& /*error*/) {
+        [self, info, taskDone = std::move(taskDone)](bool success, const std::string& error) {
+            if (!success) {
+                AnalyticsController::Instance()->LogAnalyticsEvent("ad_failed",
+                                                                   {{"placement", info}, {"reason", error}});
+            }
             if (ADManager* manager = self.Get()) {
                 manager->OnResult(info, taskDone, success);
             }

@@ -141,6 +141,17 @@ void AnalyticsController::LogEvent(const std::string& name, const std::string& i
                                  {IAnalyticsSdk::kParameterLevel, static_cast<std::int64_t>(level)}});
 }
 
+void AnalyticsController::LogAnalyticsEvent(const std::string& name, std::vector<AnalyticsParameter> extra) {
+    if (!m_analytics) {
+        return;
+    }
+    std::vector<AnalyticsParameter> params = {
+        {IAnalyticsSdk::kParameterItemId, engine::Device::UniqueIdentifier()},
+        {IAnalyticsSdk::kParameterLevel, static_cast<std::int64_t>(m_levelSource ? m_levelSource() : 0)}};
+    params.insert(params.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
+    m_analytics->LogEvent(name, params);
+}
+
 void AnalyticsController::LogAnalyticsEvent(const std::string& name) {
     LogAnalyticsEvent(name, m_levelSource ? m_levelSource() : 0);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/ComponentSingleton.h"
 #include "game/profile/AnalyticsEventSink.h"
@@ -38,6 +39,8 @@ public:
     void LogAnalyticsEvent(const std::string& name, int level);
     // The same with the level of the level source (0 while there is none).
     void LogAnalyticsEvent(const std::string& name);
+    // The same with parameters of its own after the two standard ones.
+    void LogAnalyticsEvent(const std::string& name, std::vector<AnalyticsParameter> extra);
     // The profile's events (level, kind and reset events) arrive here.
     void LogEvent(const std::string& name, const std::string& itemId, int level) override;
     // The player's profile tells the current level here.

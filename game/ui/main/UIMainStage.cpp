@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/data/LevelDataObject.h"
 #include "game/services/ADManager.h"
+#include "game/services/AnalyticsController.h"
 #include "game/ui/main/UIFail.h"
 #include "game/ui/main/UIMain.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -129,6 +130,8 @@ void UIMain::UpdateTime() {
     if (CurrentTime == 0.0f) {
         pen->State = STATE::FAIL;
         pen->StopAllAnimal();
+        // With the LEVEL events, the fail rate of each stage.
+        AnalyticsController::Instance()->LogAnalyticsEvent("stage_fail");
         uiFail->SetFailUI(isContinue);
     }
 }

@@ -79,10 +79,10 @@ TEST_F(ADManagerTest, PaidOutVideosOnAFreshInstallAndAfter) {
     // Indicator hidden, then taskDone, before any analytics event.
     ASSERT_GE(journal.size(), 3u);
     EXPECT_EQ(journal[journal.size() - 2], "indicator hidden");
-    EXPECT_EQ(eventsAtTaskDone, 0u);
-    EXPECT_EQ(Events(),
-              (std::vector<std::string>{"analytics ad_custom_reward", "analytics ad_custom_all",
-                                        "attribution RV_continue", "analytics ad_custom_first_reward"}));
+    EXPECT_EQ(eventsAtTaskDone, 1u); // the request
+    EXPECT_EQ(Events(), (std::vector<std::string>{"analytics ad_request", "analytics ad_custom_reward",
+                                                  "analytics ad_custom_all", "attribution RV_continue",
+                                                  "analytics ad_custom_first_reward"}));
     EXPECT_EQ(engine::Prefs::GetInt(ADManager::kFirstRewardedVideoKey), 1);
 
     journal.clear();
@@ -90,10 +90,10 @@ TEST_F(ADManagerTest, PaidOutVideosOnAFreshInstallAndAfter) {
     ASSERT_GE(StepUntil([&] { return !journal.empty() && journal.back() == "taskDone true"; }, 600), 0);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "taskDone true"), 1);
     const auto events = Events();
-    ASSERT_EQ(events.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(events.begin() + 4, events.end()),
-              (std::vector<std::string>{"analytics ad_custom_reward", "analytics ad_custom_all",
-                                        "attribution RV_hint"}));
+    ASSERT_EQ(events.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(events.begin() + 5, events.end()),
+              (std::vector<std::string>{"analytics ad_request", "analytics ad_custom_reward",
+                                        "analytics ad_custom_all", "attribution RV_hint"}));
 }
 
 TEST_F(ADManagerTest, UnpaidVideosNeverCallTaskDone) {
@@ -113,6 +113,7 @@ TEST_F(ADManagerTest, UnpaidVideosNeverCallTaskDone) {
         engine::Prefs::DeleteAll();
         journal.clear();
         Start(c.outcome);
+        const std::size_t eventsBefore = Events().size(); // the file is shared by the cases
         ads->ShowRewardedVideo("upgrade", TaskDone());
         Step(300);
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "toast error.message.adnotready"),
@@ -127,7 +128,14 @@ TEST_F(ADManagerTest, UnpaidVideosNeverCallTaskDone) {
                       std::find(journal.begin(), journal.end(), "toast error.message.adnotready") -
                           journal.begin());
         }
-        EXPECT_TRUE(Events().empty());
+        // Only the request, and the failure where the video could not be had or played.
+        const std::vector<std::string> expected =
+            c.toast ? std::vector<std::string>{"analytics ad_request", "analytics ad_failed"}
+                    : std::vector<std::string>{"analytics ad_request"};
+        const auto events = Events();
+        EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<std::ptrdiff_t>(eventsBefore),
+                                           events.end()),
+                  expected);
         EXPECT_FALSE(engine::Prefs::HasKey(ADManager::kFirstRewardedVideoKey));
     }
 }

@@ -56,6 +56,24 @@ TEST_F(AnalyticsControllerTest, EventsCarryTheDeviceIdAndLevelOnOneLineEach) {
     }
 }
 
+TEST_F(AnalyticsControllerTest, EventsOfEveryKindCarryIdsOfThisRunInOrder) {
+    auto* analytics = AnalyticsController::Instance();
+    analytics->SetLevelSource([] { return 3; });
+    analytics->LogAnalyticsEvent("ad_request", {{"placement", std::string("hint")}});
+    analytics->AddProgressionEvent("Animal3");
+    analytics->SendAttributionEvent(IAttributionSdk::EventType::AdView, "RV_hint");
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(TextOf(Params(lines[0]), "placement"), "hint");
+    EXPECT_EQ(*Params(lines[0]).at("level").Int(), 3);
+    const std::string first = TextOf(lines[0], "id");
+    const std::string run = first.substr(0, first.rfind(':') + 1);
+    EXPECT_EQ(run.rfind(engine::Device::UniqueIdentifier() + ":", 0), 0u) << first;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(TextOf(lines[i], "id"), run + std::to_string(i + 1));
+    }
+}
+
 TEST_F(AnalyticsControllerTest, ProgressionAndAttributionGoToTheSameFile) {
     auto* analytics = AnalyticsController::Instance();
     analytics->InitializeProgression();

@@ -2,11 +2,14 @@
 // fail with their panels, the one continue per stage, and hints.
 #include "UiTestSupport.h"
 
+#include <fstream>
+
 #include "engine/core/Time.h"
 #include "engine/platform/PauseHolds.h"
 #include "engine/prefs/Prefs.h"
 #include "game/services/ADManager.h"
 #include "game/services/AdMediationController.h"
+#include "game/services/JsonLinesSink.h"
 #include "game/services/LocalAdSdk.h"
 #include "game/ui/text/LocalizedText.h"
 #include "game/ui/widgets/UIPopupMotion.h"
@@ -127,6 +130,24 @@ TEST_F(UIMainStageTest, TimeOutShowsZeroAndTheFailPanelInTheSameFrame) {
     EXPECT_TRUE(screen.fail->gameObject().activeSelf());
     Step(10);
     EXPECT_EQ(ui->CurrentTime, 0.0f) << "the countdown stops outside GAME";
+}
+
+TEST_F(UIMainStageTest, ATimeOutIsLoggedOnceAsAFailedStage) {
+    MakeScreen();
+    StartStage();
+    const auto fails = [] {
+        std::ifstream in(JsonLinesSink::DefaultPath());
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            n += line.find("\"name\":\"stage_fail\"") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    Step(5);
+    EXPECT_EQ(fails(), 0);
+    ui->CurrentTime = 0.01f;
+    Step(10);
+    EXPECT_EQ(fails(), 1);
 }
 
 TEST_F(UIMainStageTest, FirstFailOffersTheContinueAndShowsGiveUpAfterThreeSeconds) {
