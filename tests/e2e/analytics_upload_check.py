@@ -6,7 +6,8 @@ usage: analytics_upload_check.py PETPEN WORKDIR
 The game runs with its packaged assets but two events per upload request, so a queue takes many.
 normal:  the bot plays some stages with --analytics-url; every event of the local file is in
          petpen.events exactly once. Then the upload cursor is lost (as if the game died between
-         the server's answer and writing it): the whole file goes again, still once each.
+         the server's answer and writing it): the whole file goes again, still once each; so does
+         loading the folder with analytics/load-jsonl.py.
 outage:  on a fresh folder, stages while the server is down; the server comes back, a run is
          killed while it uploads, a last short run follows: every event of the file is there once.
 Exits 77 (skipped) when the server cannot be started.
@@ -172,6 +173,12 @@ def main():
         os.remove(os.path.join(normal, "analytics.jsonl.upload-cursor"))
         play(game(petpen, normal, ch.url, 1, 5))
         check_once(ch, normal, "cursor lost, everything sent again")
+        # The playtest loader makes the same rows from the same file: nothing new, nothing doubled.
+        load = subprocess.run([sys.executable, os.path.join(ROOT, "analytics", "load-jsonl.py"), normal, "--",
+                               "--host", "127.0.0.1", "--port", str(ch.tcp_port)], capture_output=True, text=True)
+        if load.returncode != 0:
+            fail("load-jsonl.py: " + load.stderr)
+        check_once(ch, normal, "loaded again from the folder")
 
         outage = os.path.join(work, "outage")
         ch.stop()
