@@ -5,7 +5,8 @@
 
 Eight installs play headless over two weeks of device time (--now): different bots, ad outcomes
 and return days, uploading with --analytics-url. The outputs are what the queries in
-dashboards.sql give on that table; the funnel's rows also go to DIR/funnel.tsv with --keep.
+dashboards.sql give on that table; the funnel's rows also go to DIR/funnel.tsv with --keep, which
+funnel-chart.py draws (docs/images/analytics-funnel.png).
 """
 import os
 import subprocess
