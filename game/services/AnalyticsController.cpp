@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/TimeSpan.h"
+#include "engine/prefs/Prefs.h"
 #include "game/services/CurlHttpPoster.h"
 #include "game/services/JsonLinesSink.h"
 #include "game/services/LocalAnalyticsSdk.h"
@@ -46,9 +47,23 @@ void AnalyticsController::Initialize() {
     CheckDependencies();
 }
 
+bool AnalyticsController::AnalyticsEnabled() {
+    return engine::Prefs::GetInt(kEnabledKey, 1) == 1;
+}
+
+void AnalyticsController::SetAnalyticsEnabled(bool on) {
+    engine::Prefs::SetInt(kEnabledKey, on ? 1 : 0);
+    if (!on) {
+        StopUploadAndClear();
+    } else if (!m_uploader) {
+        StartUpload(m_urlOverride);
+    }
+}
+
 bool AnalyticsController::StartUpload(const std::string& urlOverride) {
+    m_urlOverride = urlOverride;
     const std::string url = urlOverride.empty() ? m_settings.url : urlOverride;
-    if (url.empty() || !m_sink) {
+    if (url.empty() || !m_sink || !AnalyticsEnabled()) {
         return false;
     }
     if (!AnalyticsSettings::IsAllowedUrl(url)) {
@@ -78,6 +93,11 @@ void AnalyticsController::StopUploadAndClear() {
         m_uploader->Stop();
         m_uploader->Clear();
         m_uploader->UploadOnce(); // nothing is sent: the queue is only cleared
+    } else if (m_sink) {
+        // Not uploading now (no collector this run): the queue a later run would send goes too.
+        AnalyticsUploader idle(m_sink->path(), {}, {});
+        idle.Clear();
+        idle.UploadOnce();
     }
     m_uploader.reset();
 }

@@ -58,6 +58,11 @@ public:
     bool StartUpload(const std::string& urlOverride = {});
     // Stops the upload and forgets the queued events (the player turned analytics off).
     void StopUploadAndClear();
+    // The player's analytics switch: integer under kEnabledKey, 1 on (or missing), 0 off. Off stops
+    // the upload and clears its queue; on starts it again with the collector of the last StartUpload.
+    static constexpr const char* kEnabledKey = "analytics";
+    static bool AnalyticsEnabled();
+    void SetAnalyticsEnabled(bool on);
     AnalyticsUploader* Uploader() { return m_uploader.get(); }
 
     // Whether the last dependency check said the SDK can be used.
@@ -69,6 +74,7 @@ private:
     AnalyticsSettings m_settings;
     std::shared_ptr<JsonLinesSink> m_sink;
     std::unique_ptr<AnalyticsUploader> m_uploader;
+    std::string m_urlOverride;
     std::shared_ptr<IAnalyticsSdk> m_analytics;
     std::shared_ptr<IProgressionSdk> m_progression;
     std::shared_ptr<IAttributionSdk> m_attribution;

@@ -74,6 +74,31 @@ TEST_F(AnalyticsControllerTest, EventsOfEveryKindCarryIdsOfThisRunInOrder) {
     }
 }
 
+TEST_F(AnalyticsControllerTest, TurningAnalyticsOffStopsTheUploadAndForgetsItsQueue) {
+    auto* analytics = AnalyticsController::Instance();
+    EXPECT_TRUE(AnalyticsController::AnalyticsEnabled()); // a fresh install
+    EXPECT_FALSE(analytics->StartUpload()) << "the packaged settings name no collector";
+    // A collector that never answers: the events stay queued.
+    ASSERT_TRUE(analytics->StartUpload("http://127.0.0.1:9/"));
+    analytics->LogAnalyticsEvent("LEVEL1", 1);
+    analytics->LogAnalyticsEvent("LEVEL2", 2);
+    const std::string cursor = JsonLinesSink::DefaultPath() + std::string(AnalyticsUploader::kCursorSuffix);
+
+    analytics->SetAnalyticsEnabled(false);
+    EXPECT_FALSE(AnalyticsController::AnalyticsEnabled());
+    EXPECT_EQ(analytics->Uploader(), nullptr);
+    const auto lines = ReadLines(cursor);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "offset=" + std::to_string(std::filesystem::file_size(JsonLinesSink::DefaultPath())))
+        << "the queue is cleared to the end of the file";
+    EXPECT_FALSE(analytics->StartUpload("http://127.0.0.1:9/")) << "off stays off at the next start";
+
+    analytics->SetAnalyticsEnabled(true);
+    ASSERT_NE(analytics->Uploader(), nullptr);
+    analytics->Uploader()->Stop(); // from here only this test steps it
+    EXPECT_EQ(analytics->Uploader()->UploadOnce(), AnalyticsUploader::Step::Idle) << "nothing from before";
+}
+
 TEST_F(AnalyticsControllerTest, ProgressionAndAttributionGoToTheSameFile) {
     auto* analytics = AnalyticsController::Instance();
     analytics->InitializeProgression();
