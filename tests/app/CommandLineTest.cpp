@@ -44,6 +44,9 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_EQ(tour.options.tourScreens, (std::vector<std::string>{"menu", "stage", "clear"}));
     EXPECT_TRUE(tour.options.debug);
     EXPECT_EQ(tour.options.layoutReport, "a.json");
+    EXPECT_EQ(ParseCommandLine({"--analytics-url", "https://c.example:8443/"}).options.analyticsUrl,
+              "https://c.example:8443/");
+    EXPECT_EQ(ParseCommandLine({}).options.analyticsUrl, "");
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithTheirReason) {
@@ -67,6 +70,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheirReason) {
         {{"--tour", ""}, "--tour needs a folder"},
         {{"--tour-screens", "menu,lobby"}, "--tour-screens takes"},
         {{"--tour-screens", "menu,,clear"}, "--tour-screens takes"},
+        {{"--analytics-url", "http://collector.example/"}, "--analytics-url takes"},
+        {{"--analytics-url", "file:///tmp/x"}, "--analytics-url takes"},
+        {{"--analytics-url"}, "--analytics-url"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
