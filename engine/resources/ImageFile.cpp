@@ -76,8 +76,9 @@ bool JpegTablesFit(const std::vector<std::uint8_t>& b) {
 }
 
 // The PNG decoder copies an empty IDAT chunk into its data buffer before that buffer exists (a
-// null pointer handed to memcpy). The chunks are walked as the decoder walks them, refusing an
-// empty IDAT that comes before any IDAT with data; one after data is harmless.
+// null pointer handed to memcpy), and grows that buffer to a chunk's declared length before
+// reading it. The chunks are walked as the decoder walks them, refusing an empty IDAT that comes
+// before any IDAT with data (one after data is harmless) and an IDAT longer than the file.
 bool PngChunksFit(const std::vector<std::uint8_t>& b) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) {
@@ -95,6 +96,11 @@ bool PngChunksFit(const std::vector<std::uint8_t>& b) {
         const std::uint32_t type = be32(pos + 4);
         if (type == kIdat) {
             if (length == 0 && !data) {
+                return false;
+            }
+            // The decoder makes room for a chunk's data before it reads any: a few bytes that
+            // claim a gigabyte may not take one. Data that runs past the file is no picture.
+            if (static_cast<std::size_t>(length) > b.size() - pos - 8) {
                 return false;
             }
             data = data || length > 0;

@@ -107,7 +107,7 @@ const std::vector<std::uint8_t> kTwoPixels = {0x78, 0x01, 0x63, 0x60, 0xf8, 0x0f
                                               0x00, 0x01, 0x02, 0x01, 0x00};
 
 // An empty IDAT before any data used to reach the decoder, which copied it to a null pointer.
-TEST(ImageFileTest, RefusesAnEmptyDataChunkBeforeAnyData) {
+TEST(ImageFileTest, RefusesDataChunksTheDecoderMishandles) {
     const std::string fuzz = std::string(PETPEN_ASSETS_DIR) + "/../fuzz/";
     EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/png-empty-idat-first.png")));
     EXPECT_FALSE(ImageFile::Probe(ReadFile(fuzz + "regressions/image/png-empty-idat-first.png")));
@@ -119,6 +119,13 @@ TEST(ImageFileTest, RefusesAnEmptyDataChunkBeforeAnyData) {
 
     EXPECT_FALSE(
         ImageFile::Decode(Png({{"IHDR", Ihdr(2, 1)}, {"IDAT", {}}, {"IDAT", kTwoPixels}, {"IEND", {}}})));
+    // A data chunk claiming more bytes than the file has: the decoder would make room for all of
+    // them first (the fuzzer's file claims 1.4 GB).
+    EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/png-idat-length-past-the-end.png")));
+    std::vector<std::uint8_t> claims = Png({{"IHDR", Ihdr(2, 1)}, {"IDAT", kTwoPixels}, {"IEND", {}}});
+    claims[33] = 0x40; // the IDAT's length: 0x4000000b
+    EXPECT_FALSE(ImageFile::Decode(claims));
+    EXPECT_FALSE(ImageFile::Probe(claims));
     // An empty chunk after data is legal and harmless, as are chunks of other kinds before it.
     EXPECT_TRUE(
         ImageFile::Decode(Png({{"IHDR", Ihdr(2, 1)}, {"IDAT", kTwoPixels}, {"IDAT", {}}, {"IEND", {}}})));
