@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/resources/Resources.h"
+#include "tools/petpen-data/DataTool.h"
 
 namespace datatool {
 namespace {
@@ -247,6 +249,21 @@ TEST_F(DataCheckFolderTest, ConfigurationRecordsMustExistBeCompleteAndPlayable) 
             "Config/LevelDataObject: basicAnimal asks for 3 pet kinds, but the pet list has 2",
             "Config/LevelDataObject: Datas[1] uses 5 pet kinds, but the pet list has 2",
         }));
+}
+
+// A value the game refuses is a problem of the report; the game's own log line used to be printed
+// beside it, so each such problem showed twice.
+TEST_F(DataCheckFolderTest, EachProblemIsPrintedOnce) {
+    Write("Config/ConstValues.xml", Plist("<key>MaximumAnimalCount</key><integer>0</integer>"));
+    std::ostringstream out;
+    std::ostringstream err;
+    ::testing::internal::CaptureStderr();
+    DataTool::Main({"check", root.string()}, out, err);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    const std::string line = "field \"MaximumAnimalCount\" is 0";
+    EXPECT_NE(out.str().find(line), std::string::npos);
+    EXPECT_EQ(out.str().find(line), out.str().rfind(line));
+    EXPECT_EQ(printed.find(line), std::string::npos) << printed;
 }
 
 // An empty or undecodable picture, and a settings file the game cannot read, used to pass.
