@@ -29,6 +29,10 @@ std::string AlreadyRunningScreen::Message(const std::string& dataDir, long holde
     return text + ". Close it first, or start this one with another --data-dir.";
 }
 
+std::string AlreadyRunningScreen::PlayerMessage() {
+    return "PetPen is already open in another window. Close that one first, then start PetPen again.";
+}
+
 void AlreadyRunningScreen::Build(const std::string& message) {
     engine::GameObject* root = engine::GameObject::Create("Already Running Canvas");
     root->AddComponent<engine::RectTransform>();

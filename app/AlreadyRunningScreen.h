@@ -8,8 +8,11 @@ namespace app {
 
 class AlreadyRunningScreen {
 public:
-    // The sentence both the window and the terminal show.
+    // The terminal's and the log's line: the folder, the process holding it, and the flag that
+    // starts a second game on another folder.
     static std::string Message(const std::string& dataDir, long holderPid);
+    // What the window tells a player, in a player's words (no folders, flags or processes).
+    static std::string PlayerMessage();
     // Builds the card in the current world.
     static void Build(const std::string& message);
 };

@@ -299,7 +299,7 @@ int RunAlreadyRunning(const Options& o, const std::string& message) {
         engine::DesktopBackend backend(settings);
         if (backend.Open()) {
             engine::Device::SetHeadless(false);
-            AlreadyRunningScreen::Build(message);
+            AlreadyRunningScreen::Build(AlreadyRunningScreen::PlayerMessage());
             backend.Run();
             engine::World::Reset();
         }

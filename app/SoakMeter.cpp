@@ -44,6 +44,14 @@ std::string SoakMeter::Line() const {
                           static_cast<double>(m_firstStageKiB));
         out << " growth=" << growth;
     }
+    // From stage 100 on, the pen and every cache have reached their size: memory stays flat.
+    if (m_stageKiB.size() >= kSettledStage && m_stageKiB[kSettledStage - 1] > 0) {
+        const long settled = m_stageKiB[kSettledStage - 1];
+        char growth[32];
+        std::snprintf(growth, sizeof growth, "%+.1f%%",
+                      100.0 * static_cast<double>(end - settled) / static_cast<double>(settled));
+        out << " stage_100=" << settled << " growth_after_100=" << growth;
+    }
     out << " stage_ms by tenth:";
     const std::size_t n = m_stageMs.size();
     const std::size_t parts = n < 10 ? n : 10;

@@ -16,11 +16,13 @@ public:
     void Start();
     // A stage was cleared.
     void StageDone();
-    // "soak stages=N rss_kb start=A first_stage=B end=C growth=G% stage_ms by tenth: t1 … t10;
-    // rss_kb by tenth: r1 … r10" (growth from the end of the first stage, when the pen is built).
+    // "soak stages=N rss_kb start=A first_stage=B end=C growth=G% [stage_100=D growth_after_100=H%]
+    // stage_ms by tenth: t1 … t10; rss_kb by tenth: r1 … r10" (growth from the end of the first
+    // stage, when the pen is built; the bracketed part on runs of 100 stages or more).
     std::string Line() const;
 
 private:
+    static constexpr std::size_t kSettledStage = 100;
     using Clock = std::chrono::steady_clock;
     Clock::time_point m_last;
     long m_startKiB = 0;

@@ -150,7 +150,8 @@ void WebProbe::Act(const std::string& what) {
     if (what.rfind("copy:", 0) == 0) {
         m_copied = engine::Clipboard::SetText(what.substr(5));
     } else if (what.rfind("open:", 0) == 0) {
-        m_opened = engine::Device::OpenURL(what.substr(5));
+        // The test's own server is plain http on 127.0.0.1.
+        m_opened = engine::Device::OpenURL(what.substr(5), {"http"});
     } else if (what == "save") {
         // A key the game never reads, so a test can make a save happen at will.
         engine::Prefs::SetString("webprobe.save", std::to_string(++m_saves));

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class LogLevel { Debug, Info, Warning, Error };
+// Off is for SetConsoleLevel only: nothing is printed (a tool that reports every line itself).
+enum class LogLevel { Debug, Info, Warning, Error, Off };
 
 class Log {
 public:

@@ -1,5 +1,7 @@
 #include "engine/platform/Device.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SystemClock.h"
@@ -192,10 +194,22 @@ const std::string& Device::UniqueIdentifier() {
     return s.id;
 }
 
-bool Device::OpenURL(const std::string& url) {
+bool Device::OpenURL(const std::string& url, std::initializer_list<std::string_view> alsoSchemes) {
     DeviceState& s = State();
     if (!IsAcceptableUrl(url)) {
         Log::Warning("Device: refused to open \"" + url + "\" (not a URL with a scheme)");
+        return false;
+    }
+    // Schemes are case-insensitive ("HTTPS:" is https).
+    std::string scheme = url.substr(0, url.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool allowed =
+        scheme == "https" || std::any_of(alsoSchemes.begin(), alsoSchemes.end(),
+                                         [&scheme](std::string_view named) { return named == scheme; });
+    if (!allowed) {
+        Log::Warning("Device: refused to open \"" + url + "\" (the scheme \"" + scheme +
+                     "\" is not allowed here)");
         return false;
     }
     s.openedUrls.push_back(url);

@@ -5,8 +5,10 @@
 #include "engine/platform/SystemLanguage.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -31,10 +33,12 @@ public:
     // lasts for this run only (logged).
     static const std::string& UniqueIdentifier();
 
-    // Opens a URL with the desktop's handler (xdg-open, started without a shell). A URL must
-    // begin with a scheme ("https:", "mailto:"); anything else is refused with a warning and
-    // false. Headless: the URL is only recorded.
-    static bool OpenURL(const std::string& url);
+    // Opens a URL with the desktop's handler (xdg-open, started without a shell). Only https and
+    // the schemes the caller names (`alsoSchemes`, e.g. {"mailto"}) are opened: "javascript:",
+    // "file:", "data:" or "smb:" would run or reach what no page of ours should. Anything else,
+    // and what is no URL with a scheme, is refused with a warning and false. Headless: the URL
+    // is only recorded.
+    static bool OpenURL(const std::string& url, std::initializer_list<std::string_view> alsoSchemes = {});
     // The backend's way to open an accepted URL instead of xdg-open (the browser's window.open);
     // empty: xdg-open. Its result is OpenURL's.
     static void SetUrlOpener(std::function<bool(const std::string& url)> opener);

@@ -75,20 +75,72 @@ bool JpegTablesFit(const std::vector<std::uint8_t>& b) {
     return true;
 }
 
-} // namespace
+// The PNG decoder copies an empty IDAT chunk into its data buffer before that buffer exists (a
+// null pointer handed to memcpy), and grows that buffer to a chunk's declared length before
+// reading it. The chunks are walked as the decoder walks them, refusing an empty IDAT that comes
+// before any IDAT with data (one after data is harmless) and an IDAT longer than the file.
+bool PngChunksFit(const std::vector<std::uint8_t>& b) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) {
+        return true; // not a PNG
+    }
+    const auto be32 = [&b](std::size_t i) {
+        return (static_cast<std::uint32_t>(b[i]) << 24) | (static_cast<std::uint32_t>(b[i + 1]) << 16) |
+               (static_cast<std::uint32_t>(b[i + 2]) << 8) | static_cast<std::uint32_t>(b[i + 3]);
+    };
+    static constexpr std::uint32_t kIdat = 0x49444154; // "IDAT"
+    static constexpr std::uint32_t kIend = 0x49454E44; // "IEND"
+    bool data = false;
+    for (std::size_t pos = 8; pos + 8 <= b.size();) {
+        const std::uint32_t length = be32(pos);
+        const std::uint32_t type = be32(pos + 4);
+        if (type == kIdat) {
+            if (length == 0 && !data) {
+                return false;
+            }
+            // The decoder makes room for a chunk's data before it reads any: a few bytes that
+            // claim a gigabyte may not take one. Data that runs past the file is no picture.
+            if (static_cast<std::size_t>(length) > b.size() - pos - 8) {
+                return false;
+            }
+            data = data || length > 0;
+        } else if (type == kIend) {
+            return true;
+        }
+        pos += 12 + static_cast<std::size_t>(length); // length, type, data, CRC
+    }
+    return true;
+}
 
-std::optional<ImageFile::Pixels> ImageFile::Decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(bytes)) {
+// Width and height from the header, when the bytes are an image the decoder may be given.
+std::optional<ImageFile::Size> ReadHeader(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(bytes) ||
+        !PngChunksFit(bytes)) {
         return std::nullopt;
     }
-    const int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0 || width <= 0 ||
-        height <= 0 || static_cast<long long>(width) * height > kMaxPixels) {
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ==
+            0 ||
+        width <= 0 || height <= 0 || static_cast<long long>(width) * height > ImageFile::kMaxPixels) {
         return std::nullopt;
     }
+    return ImageFile::Size{width, height};
+}
+
+} // namespace
+
+std::optional<ImageFile::Size> ImageFile::Probe(const std::vector<std::uint8_t>& bytes) {
+    return ReadHeader(bytes);
+}
+
+std::optional<ImageFile::Pixels> ImageFile::Decode(const std::vector<std::uint8_t>& bytes) {
+    if (!ReadHeader(bytes)) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int channels = 0;
     Pixels out;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &out.width, &out.height, &channels, 4);
     if (pixels == nullptr) {

@@ -56,6 +56,14 @@ Vector2 Toward(Vector2 p, Vector2 centre, float scale) {
     return centre + (p - centre) * scale;
 }
 
+// Drops the afterimages that are done, whether or not they were ever drawn.
+void DropFinished(std::vector<Afterimage>& showing, double now) {
+    float t = 0.0f;
+    showing.erase(std::remove_if(showing.begin(), showing.end(),
+                                 [&](const Afterimage& a) { return !Progress(a, now, t); }),
+                  showing.end());
+}
+
 auto SortKey(const UIDrawItem& item) {
     return std::make_tuple(item.overlay ? 1 : 0, item.sortingLayer, item.sortingOrder);
 }
@@ -85,6 +93,8 @@ void UIAfterimage::Start(std::vector<UIDrawItem> items, const GameObject* shrink
     a.start = Time::unscaledTime();
     a.seconds = seconds;
     a.endScale = endScale;
+    // Without a window nothing draws them: starting one is also where the old ones end.
+    DropFinished(Showing(), a.start);
     Showing().push_back(std::move(a));
 }
 
@@ -92,9 +102,7 @@ void UIAfterimage::AppendTo(std::vector<UIDrawItem>& items) {
     std::vector<Afterimage>& showing = Showing();
     const double now = Time::unscaledTime();
     float t = 0.0f;
-    showing.erase(std::remove_if(showing.begin(), showing.end(),
-                                 [&](const Afterimage& a) { return !Progress(a, now, t); }),
-                  showing.end());
+    DropFinished(showing, now);
     for (const Afterimage& a : showing) {
         Progress(a, now, t);
         // Shrinks quickly at first and fades evenly.
@@ -149,6 +157,10 @@ std::size_t UIAfterimage::Count() {
     float t = 0.0f;
     return static_cast<std::size_t>(std::count_if(Showing().begin(), Showing().end(),
                                                   [&](const Afterimage& a) { return Progress(a, now, t); }));
+}
+
+std::size_t UIAfterimage::Held() {
+    return Showing().size();
 }
 
 void UIAfterimage::Clear() {

@@ -25,6 +25,9 @@ public:
     static void AppendTo(std::vector<UIDrawItem>& items);
     // Afterimages still showing.
     static std::size_t Count();
+    // Afterimages kept in memory, showing or done but not yet dropped: at most those started
+    // within the last few seconds, drawn or not.
+    static std::size_t Held();
     static void Clear();
 };
 

@@ -15,6 +15,7 @@
 #include "engine/ui/SortingLayer.h"
 #include "game/app/GameScene.h"
 #include "game/app/LogoSceneMaster.h"
+#include "game/app/UnplayableDataScreen.h"
 #include "game/data/StringBagStorage.h"
 #include "game/sound/AudioClipBox.h"
 #include "game/ui/main/UIMain.h"
@@ -85,6 +86,11 @@ void GameApp::Start(const Config& config) {
     engine::SortingLayer::SetLayers({"Default", "Tutorial"});
     engine::SceneManager::Register("Logo", [config] { BuildLogoScene(config); });
     engine::SceneManager::Register("Game", [debug = config.debug, rating = config.ratingUrl] {
+        // Data that even the shipped values cannot make playable gets a card, not a broken pen.
+        if (const std::vector<std::string> problems = UnplayableDataScreen::Problems(); !problems.empty()) {
+            UnplayableDataScreen::Build(problems);
+            return;
+        }
         GameScene::Build(debug);
         if (UIMain* ui = rating ? engine::World::Get().FindObjectOfType<UIMain>() : nullptr) {
             ui->ratingUrl = *rating;

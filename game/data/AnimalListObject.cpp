@@ -29,6 +29,7 @@ const AnimalObject* AnimalListObject::Kind(int kind) const {
 
 void AnimalListObject::ReadFields(const ConfigFieldReader& fields) {
     if (const std::vector<PlistValue>* list = fields.Array("animalObjects")) {
+        const std::vector<AnimalObject> before = std::move(animalObjects);
         animalObjects.clear();
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string where = fields.Source() + " >>> animalObjects[" + std::to_string(i) + "]";
@@ -40,7 +41,11 @@ void AnimalListObject::ReadFields(const ConfigFieldReader& fields) {
                 animalObjects.emplace_back();
             }
         }
-        if (animalObjects.empty()) {
+        if (animalObjects.empty() && !before.empty()) {
+            engine::Log::Error(fields.Source() +
+                               " >>> field \"animalObjects\" has no pet kinds; the shipped pet list is used");
+            animalObjects = before;
+        } else if (animalObjects.empty()) {
             engine::Log::Error(fields.Source() +
                                " >>> field \"animalObjects\" has no pet kinds; the pen stays empty");
         }
@@ -49,6 +54,13 @@ void AnimalListObject::ReadFields(const ConfigFieldReader& fields) {
         goldfish = ReadAnimal(fields, *fish, fields.Source() + " >>> goldfish");
     }
     fields.WarnUnknownKeys({"animalObjects", "goldfish"});
+}
+
+std::vector<std::string> AnimalListObject::Problems() const {
+    if (animalObjects.empty()) {
+        return {"no pet kinds"};
+    }
+    return {};
 }
 
 } // namespace game

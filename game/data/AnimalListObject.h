@@ -4,6 +4,7 @@
 #include "game/data/AnimalObject.h"
 #include "game/data/ConfigAsset.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     const AnimalObject* Kind(int kind) const;
 
     void ReadFields(const ConfigFieldReader& fields);
+    // Why the pen cannot be played ("no pet kinds"); empty when it can.
+    std::vector<std::string> Problems() const;
 };
 
 } // namespace game

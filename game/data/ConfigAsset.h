@@ -1,15 +1,19 @@
 #pragma once
 // ConfigAsset<T> — the shared accessor of the configuration records. `T::Instance()` reads the
 // packaged file "Config/<T::kResourceName>" the first time it is asked for, keeps the record for
-// the whole run and hands out the same one afterwards. A missing or broken file is logged as an
-// error naming the file, and the record keeps its class defaults, so the game starts either way.
+// the whole run and hands out the same one afterwards. The record starts from the values the game
+// ships with (compiled in from the shipped assets, ShippedConfig): a missing or broken file is
+// logged as an error naming the file and the shipped record is used; a field the file lacks, or
+// whose value is refused, keeps its shipped value. Whether the result can be played at all is
+// T::Problems() (the game shows a card instead of the pen when it cannot).
 //
-// T supplies kClassName, kResourceName and ReadFields(const ConfigFieldReader&).
+// T supplies kClassName, kResourceName, ReadFields(const ConfigFieldReader&) and Problems().
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/data/ConfigFieldReader.h"
 #include "game/data/NumberFormat.h"
 #include "game/data/PlistReader.h"
+#include "game/data/ShippedConfig.h"
 
 #include <optional>
 #include <string>
@@ -33,12 +37,12 @@ public:
     // "Config/ConstValues" for ConstValueObject.
     static std::string ResourcePath() { return "Config/" + std::string(T::kResourceName); }
 
-    // A record from property-list text; fields the text lacks keep the class default (and are
-    // listed in `missing`, if given). When the text cannot be read at all, `error` (if given)
-    // gets the reason and the record is all defaults.
+    // A record from property-list text; fields the text lacks keep their value in `base` (the
+    // class defaults when null) and are listed in `missing`, if given. When the text cannot be
+    // read at all, `error` (if given) gets the reason and the record is `base`.
     static T FromText(std::string_view text, const std::string& source, std::string* error = nullptr,
-                      std::vector<std::string>* missing = nullptr) {
-        T record;
+                      std::vector<std::string>* missing = nullptr, const T* base = nullptr) {
+        T record = base != nullptr ? *base : T{};
         const PlistReader::Result parsed = PlistReader::Read(text, NumberFormat::Invariant());
         if (!parsed) {
             if (error != nullptr) {
@@ -46,7 +50,8 @@ public:
             }
             return record;
         }
-        ConfigFieldReader fields(*parsed.dictionary, source);
+        ConfigFieldReader fields(*parsed.dictionary, source,
+                                 base != nullptr ? "the shipped value" : "the class default");
         fields.ReportMissingTo(missing);
         record.ReadFields(fields);
         if (error != nullptr) {
@@ -55,9 +60,25 @@ public:
         return record;
     }
 
+    // The record as the game ships it, from the text compiled in at build time (read once).
+    static const T& Shipped() {
+        static const T shipped = [] {
+            const std::string source = "shipped " + ResourcePath();
+            const std::optional<std::string_view> text = ShippedConfig::Text(T::kResourceName);
+            std::string error = "not compiled in";
+            T record = text ? FromText(*text, source, &error) : T{};
+            if (!error.empty()) {
+                engine::Log::Error(std::string(T::kClassName) + " >>> the " + source + " is broken (" +
+                                   error + "); only the class defaults are left");
+            }
+            return record;
+        }();
+        return shipped;
+    }
+
     // How many times Instance() has read the file (1 once the record is in use).
     static int LoadCount() { return TheCache().loads; }
-    // Why the last read fell back to the class defaults; empty when it succeeded or before any read.
+    // Why the last read fell back to the shipped record; empty when it succeeded or before any read.
     static const std::string& LoadError() { return TheCache().error; }
     // Forgets the record so the next Instance() reads the file again (tests, asset tools).
     static void Unload() { TheCache().record.reset(); }
@@ -80,14 +101,15 @@ private:
         if (!text) {
             error = "missing file \"" + path + "\" under " + engine::Resources::Root();
         } else {
-            T record = FromText(*text, path, &error);
+            T record = FromText(*text, path, &error, nullptr, &Shipped());
             if (error.empty()) {
                 return record;
             }
             error = "broken file \"" + path + "\": " + error;
         }
-        engine::Log::Error(std::string(T::kClassName) + " >>> " + error + "; using the class defaults");
-        return T{};
+        engine::Log::Error(std::string(T::kClassName) + " >>> " + error +
+                           "; using the values the game ships with");
+        return Shipped();
     }
 };
 

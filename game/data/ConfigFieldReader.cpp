@@ -18,8 +18,8 @@ std::string Number(float value) {
 
 } // namespace
 
-ConfigFieldReader::ConfigFieldReader(const PlistDictionary& table, std::string source)
-    : m_table(table), m_source(std::move(source)) {}
+ConfigFieldReader::ConfigFieldReader(const PlistDictionary& table, std::string source, std::string fallback)
+    : m_table(table), m_source(std::move(source)), m_fallback(std::move(fallback)) {}
 
 void ConfigFieldReader::Int(const std::string& key, int& field) const {
     if (const std::optional<int> value = ReadInt(key)) {
@@ -130,8 +130,9 @@ void ConfigFieldReader::Float(const std::string& key, float& field, float min, f
     field = *value;
 }
 
-ConfigFieldReader ConfigFieldReader::Nested(const PlistDictionary& table, std::string source) const {
-    ConfigFieldReader nested(table, std::move(source));
+ConfigFieldReader ConfigFieldReader::Nested(const PlistDictionary& table, std::string source,
+                                            std::optional<std::string> fallback) const {
+    ConfigFieldReader nested(table, std::move(source), fallback ? std::move(*fallback) : m_fallback);
     nested.m_missing = m_missing;
     return nested;
 }
@@ -153,8 +154,8 @@ void ConfigFieldReader::WarnUnknownKeys(std::initializer_list<std::string_view> 
 }
 
 void ConfigFieldReader::WrongType(const std::string& key, std::string_view expected) const {
-    engine::Log::Warning(m_source + " >>> field \"" + key + "\" must be " + std::string(expected) +
-                         "; the default is kept");
+    engine::Log::Warning(m_source + " >>> field \"" + key + "\" must be " + std::string(expected) + "; " +
+                         m_fallback + " is kept");
 }
 
 } // namespace game
@@ -164,8 +165,8 @@ namespace game {
 void ConfigFieldReader::Unplayable(const std::string& key, const std::string& value, const std::string& min,
                                    const std::string& max, const std::string& fallback) const {
     engine::Log::Error(m_source + " >>> field \"" + key + "\" is " + value +
-                       ", which leaves the game unplayable (it must be from " + min + " to " + max +
-                       "); the class default " + fallback + " is used");
+                       ", which leaves the game unplayable (it must be from " + min + " to " + max + "); " +
+                       m_fallback + " " + fallback + " is used");
 }
 
 } // namespace game

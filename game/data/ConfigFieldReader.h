@@ -1,7 +1,8 @@
 #pragma once
 // ConfigFieldReader — reads the typed fields of one configuration record from a parsed table.
-// A field the table lacks keeps the value it had (the class default); a field of the wrong type
-// is logged with the file and key and also keeps its value, so one typo never breaks a record.
+// A field the table lacks keeps the value it had (the class default, or the shipped value); a
+// field of the wrong type is logged with the file and key and also keeps its value, so one typo
+// never breaks a record.
 #include "game/data/PlistDictionary.h"
 
 #include <initializer_list>
@@ -14,15 +15,18 @@ namespace game {
 
 class ConfigFieldReader {
 public:
-    // `source` names the record in log lines, e.g. "Config/ConstValues".
-    ConfigFieldReader(const PlistDictionary& table, std::string source);
+    // `source` names the record in log lines, e.g. "Config/ConstValues". `fallback` names, in
+    // those lines, what a field keeps when its value is refused: "the class default", or "the
+    // shipped value" when the record started from the values the game ships with.
+    ConfigFieldReader(const PlistDictionary& table, std::string source,
+                      std::string fallback = "the class default");
 
     // <integer> only.
     void Int(const std::string& key, int& field) const;
     // <integer>, <real> or <double>; infinities and NaN are refused.
     void Float(const std::string& key, float& field) const;
     // As above, for a field whose values outside [min, max] leave the game unplayable: such a
-    // value is logged as an error naming the file and key, and the field keeps the class default.
+    // value is logged as an error naming the file and key, and the field keeps the value it had.
     void Int(const std::string& key, int& field, int min, int max) const;
     void Float(const std::string& key, float& field, float min, float max) const;
     // <string> only.
@@ -39,7 +43,10 @@ public:
     const std::string& Source() const { return m_source; }
 
     // A reader of a nested table (a list entry) that reports to the same places as this one.
-    ConfigFieldReader Nested(const PlistDictionary& table, std::string source) const;
+    // `fallback`, when given, replaces this reader's in its log lines (an entry with nothing shipped
+    // to fall back to).
+    ConfigFieldReader Nested(const PlistDictionary& table, std::string source,
+                             std::optional<std::string> fallback = std::nullopt) const;
     // Fields the table lacks are appended here ("<source> >>> field "k" is missing"); the game
     // passes nothing, as a missing field simply keeps its class default.
     void ReportMissingTo(std::vector<std::string>* missing) { m_missing = missing; }
@@ -54,6 +61,7 @@ private:
 
     const PlistDictionary& m_table;
     std::string m_source;
+    std::string m_fallback;
     std::vector<std::string>* m_missing = nullptr;
 };
 

@@ -1,9 +1,12 @@
 #pragma once
 // ConstValueObject — the global tuning values, read from "Config/ConstValues". The member
-// initialisers are the class defaults a field keeps when the file does not set it.
+// initialisers are the class defaults; in the game a field the file does not set keeps the value
+// the game ships with (ConfigAsset).
 #include "game/data/ConfigAsset.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -23,7 +26,15 @@ public:
     int ratingPopupEnabledPetID = 2;     // kind whose new-pet popup raises the rating prompt
     int goldfishSummonCooltime = 5;      // seconds between the goldfish's summons
 
+    // The pen camera's base size on the narrowest phone screen (9:21): 20 units of view at the
+    // 750 × 1334 reference, widened for the narrower screen. A widest view below it zooms the
+    // pen in instead of out.
+    static constexpr float kSmallestPenView = 20.0f * (750.0f / 1334.0f) / (9.0f / 21.0f);
+
     void ReadFields(const ConfigFieldReader& fields);
+    // Why these values cannot be played ("field \"MaximumAnimalCount\" is 0, it must be from 2 to
+    // 10000"); empty when they can. The same ranges ReadFields refuses values outside of.
+    std::vector<std::string> Problems() const;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/data/ConfigAsset.h"
 #include "game/data/LevelData.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     LevelData RecordForLevel(int level) const;
 
     void ReadFields(const ConfigFieldReader& fields);
+    // Why no stage can be played ("no stages", "Datas[2]: field \"stagetime\" is 0, …"); empty
+    // when every stage can. The same ranges ReadFields refuses values outside of.
+    std::vector<std::string> Problems() const;
 };
 
 } // namespace game

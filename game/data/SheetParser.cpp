@@ -193,6 +193,11 @@ std::string_view SheetParser::Trim(std::string_view text) {
 }
 
 ParsedSheet SheetParser::Parse(std::string_view sheetName, std::string_view text) {
+    // A byte-order mark that editors put first is no text of the sheet: left there (before a
+    // blank line, say) it made the mark's line the header, and every text was lost.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     ParsedSheet sheet;
     sheet.name = std::string(sheetName);
     std::vector<RawLine> lines = SplitLines(sheetName, text, sheet.problems);

@@ -83,6 +83,16 @@ DataLoadResult StringBagStorage::Load(SupportLanguage language, bool store) {
 std::string StringBagStorage::GetString(std::string_view key) const {
     auto it = m_bag.find(KeyHash::Of(key));
     if (it == m_bag.end() || it->second.key != key) {
+        if (m_bag.empty() && m_fallback) {
+            if (std::optional<std::string> text = m_fallback(key, m_currentLanguage)) {
+                if (!m_toldFallback) {
+                    m_toldFallback = true;
+                    engine::Log::Warning("StringBagStorage >>> no string bag is loaded; texts come from the "
+                                         "localization sheet");
+                }
+                return *text;
+            }
+        }
         engine::Log::Warning("Key : " + std::string(key));
         return std::string(kKeyNotFound);
     }

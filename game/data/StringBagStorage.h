@@ -8,7 +8,9 @@
 #include "game/data/SupportLanguage.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,8 +51,14 @@ public:
     DataLoadResult ChangeLanguage(SupportLanguage language);
 
     // The text of key with its escapes turned into characters, or "String Bag Key Not Found"
-    // (and a log line "Key : <key>").
+    // (and a log line "Key : <key>"). While no bag at all is loaded (not even English's), the
+    // fallback's text of the key comes first.
     std::string GetString(std::string_view key) const;
+
+    // Where texts come from while no bag is loaded: the text of a key in a language, if any.
+    using Fallback =
+        std::function<std::optional<std::string>(std::string_view key, SupportLanguage language)>;
+    void SetFallback(Fallback fallback) { m_fallback = std::move(fallback); }
     // GetString(key) with "{0}" filled by item.
     std::string GetString(std::string_view key, const std::string& item) const;
 
@@ -83,6 +91,8 @@ private:
     std::string m_folderPath;
     SupportLanguage m_currentLanguage = SupportLanguage::kInvalid;
     Bag m_bag;
+    Fallback m_fallback;
+    mutable bool m_toldFallback = false;
 };
 
 } // namespace game

@@ -31,6 +31,7 @@ struct TextKeys {
     static constexpr std::string_view kTutorial2x2 = "message.tutorial.2xbutton2";
     static constexpr std::string_view kTutorialUpgrade1 = "message.tutorial.upgradebutton1";
     static constexpr std::string_view kTutorialUpgrade2 = "message.tutorial.upgradebutton2";
+    static constexpr std::string_view kDataUnplayable = "message.data.unplayable";
 
     // Name of a pet kind: "pet.{0}" with the kind filled in; in both sources. The checker adds
     // one key per pet kind once the pet list is known.
@@ -56,7 +57,8 @@ struct TextKeys {
                                            kTutorial2x1,
                                            kTutorial2x2,
                                            kTutorialUpgrade1,
-                                           kTutorialUpgrade2};
+                                           kTutorialUpgrade2,
+                                           kDataUnplayable};
 };
 
 } // namespace game

@@ -86,7 +86,6 @@ void UserManager::Initialize() {
     // With no pet list loaded every kind number is accepted rather than thrown away.
     const auto isKind = [kinds](int id) { return id >= 1 && (kinds == 0 || id <= kinds); };
 
-    m_lastEnabledPetId = ReadInt(kLastEnabledPetIdKey, 1, isKind);
     m_level = ReadInt(kLevelKey, 1, [](int v) { return v >= 1; });
     m_resetCount = ReadInt(kResetCountKey, 0, [](int v) { return v >= 0; });
     m_currentPetId = ReadInt(kCurrentPetIdKey, 1, isKind);
@@ -94,7 +93,18 @@ void UserManager::Initialize() {
     if (levels.Datas.empty() && m_level > 1) {
         engine::Log::Error("UserManager >>> the stage list is empty; MaxPetID stays at basicAnimal");
     }
-    SetMaxPetID(ComputeMaxPetID(m_level, levels, kinds));
+    const int maxPetId = ComputeMaxPetID(m_level, levels, kinds);
+    SetMaxPetID(maxPetId);
+    // A new player starts at kind 1. A damaged value falls back to the kinds the level has
+    // unlocked (a kind past the list to the last one): falling back to 1 announced every kind the
+    // player had as new again.
+    const int implied = kinds > 0 ? std::clamp(maxPetId, 1, kinds) : std::max(maxPetId, 1);
+    m_lastEnabledPetId =
+        ReadInt(kLastEnabledPetIdKey, engine::Prefs::HasKey(Key(kLastEnabledPetIdKey)) ? implied : 1, isKind);
+    if (const std::optional<std::int32_t> stored = engine::Prefs::Store().GetInt(Key(kLastEnabledPetIdKey));
+        stored && kinds > 0 && *stored > kinds) {
+        m_lastEnabledPetId = kinds;
+    }
 
     m_purchaseAnimalCooltime =
         static_cast<float>(ReadInt(kPurchaseAnimalCooltimeKey, 0, [](int v) { return v >= 0; }));

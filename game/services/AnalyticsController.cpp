@@ -132,8 +132,10 @@ void AnalyticsController::CheckDependencies() {
             ApplyIdentifiers(*sdk, deviceId, language);
             available->store(true);
         } else {
-            engine::Log::Error("AnalyticsController >>> analytics SDK dependencies not available: status " +
-                               std::to_string(status));
+            // Not an error of the game: it plays on, only without analytics.
+            engine::Log::Warning("AnalyticsController >>> analytics is off for this run (dependencies not "
+                                 "available: status " +
+                                 std::to_string(status) + ")");
         }
     });
 }

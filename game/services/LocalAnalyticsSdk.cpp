@@ -1,9 +1,17 @@
 #include "game/services/LocalAnalyticsSdk.h"
 
+#include "engine/core/Log.h"
+
 namespace game {
 
 void LocalAnalyticsSdk::CheckAndFixDependencies(std::function<void(int status)> continuation) {
     const int status = m_sink && m_sink->CanWrite() ? kDependencyAvailable : kDependencyUnavailable;
+    if (status != kDependencyAvailable) {
+        // Say what is wrong; the status number alone sent readers after a missing library.
+        engine::Log::Warning("LocalAnalyticsSdk >>> cannot write " +
+                             (m_sink ? m_sink->path() : std::string("anywhere")) +
+                             " (a read-only or full data folder?); analytics events are not kept this run");
+    }
     if (continuation) {
         continuation(status);
     }

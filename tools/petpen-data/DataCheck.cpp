@@ -4,6 +4,7 @@
 #include "engine/audio/WavReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/ModelDescription.h"
+#include "engine/resources/ImageFile.h"
 #include "engine/resources/Resources.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
@@ -14,7 +15,9 @@
 #include "game/data/StringBagStorage.h"
 #include "game/data/TextFormat.h"
 #include "game/data/TextKeys.h"
+#include "game/services/AdSettings.h"
 #include "game/sound/AudioClipType.h"
+#include "game/ui/options/OptionSettings.h"
 #include "game/ui/text/FontSlots.h"
 #include "game/ui/text/UILanguagePopup.h"
 #include "tools/petpen-data/FontCoverage.h"
@@ -240,7 +243,8 @@ template <typename T> std::optional<T> LoadRecord(DataCheck::Context& context, b
     });
     std::string error;
     std::vector<std::string> missing;
-    T record = T::FromText(*text, path, &error, &missing);
+    // On the shipped values, as the game reads it, so the lines say what the game would do.
+    T record = T::FromText(*text, path, &error, &missing, &T::Shipped());
     engine::Log::RemoveListener(token);
     if (!error.empty()) {
         if (fileProblems) {
@@ -273,6 +277,8 @@ const std::vector<DataCheck::Check>& DataCheck::Checks() {
         {"pets", &DataCheck::CheckPets},
         {"fonts", &DataCheck::CheckFonts},
         {"text style", &DataCheck::CheckTextStyle},
+        {"sprites", &DataCheck::CheckSprites},
+        {"settings files", &DataCheck::CheckSettingsFiles},
     };
     return checks;
 }
@@ -624,6 +630,47 @@ void DataCheck::CheckTextStyle(Context& context) {
             check(std::string(game::LocalizationSheet::kFolder), language, code, key, text);
         }
     }
+}
+
+void DataCheck::CheckSprites(Context& context) {
+    std::set<std::string> seen;
+    for (const engine::ResourceEntry& entry : engine::Resources::LoadAll("Sprites")) {
+        if (!seen.insert(entry.path).second) {
+            continue;
+        }
+        const auto bytes = engine::Resources::LoadBytes(entry.path);
+        if (!bytes) {
+            context.Add(entry.path, "cannot be read");
+        } else if (bytes->empty()) {
+            context.Add(entry.path, "is empty");
+        } else if (!engine::ImageFile::Decode(*bytes)) {
+            context.Add(entry.path, std::filesystem::path(entry.file).filename().string() +
+                                        " is not a PNG or JPEG image the game can decode");
+        }
+    }
+    if (!seen.contains("Sprites/logo")) {
+        context.Add("Sprites/logo", "missing");
+    }
+}
+
+void DataCheck::CheckSettingsFiles(Context& context) {
+    const auto check = [&context](std::string_view path, auto parse) {
+        const auto text = engine::Resources::LoadText(std::string(path));
+        if (!text) {
+            return; // optional: the game runs on its defaults without it
+        }
+        std::vector<std::string> problems;
+        parse(*text, &problems);
+        for (const std::string& problem : problems) {
+            context.Add(path, problem);
+        }
+    };
+    check(game::AdSettings::kResourcePath, [](std::string_view text, std::vector<std::string>* problems) {
+        game::AdSettings::Parse(text, problems);
+    });
+    check(game::OptionSettings::kResourcePath, [](std::string_view text, std::vector<std::string>* problems) {
+        game::OptionSettings::Parse(text, problems);
+    });
 }
 
 } // namespace datatool

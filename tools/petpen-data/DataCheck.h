@@ -65,6 +65,13 @@ public:
     // language, and model templates that exist and parse.
     static void CheckPets(Context& context);
 
+    // Every picture under Sprites/ (the logo among them, which must be there) is a PNG or JPEG
+    // image the game can decode.
+    static void CheckSprites(Context& context);
+    // Each deployment settings file (Config/Ads, Config/Options) that is there reads without a
+    // problem: every line a known key with a value the game takes.
+    static void CheckSettingsFiles(Context& context);
+
     // Every character of every shipped text is in the font its language is drawn with (the
     // packaged subsets under Font/; the languages' own names in the language popup use their own
     // language's font); one line per key, language and missing character.

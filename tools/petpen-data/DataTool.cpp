@@ -23,16 +23,26 @@ constexpr const char* kUsage = "usage: petpen-data plist FILE\n"
                                "       petpen-data sheet DIR\n"
                                "       petpen-data check [ASSETS_DIR]\n";
 
+// Nothing for what is not a readable regular file (a folder opens as a stream on Linux, and
+// reading it throws).
 std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            return std::nullopt;
+        }
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            return std::nullopt;
+        }
+        return bytes;
+    } catch (const std::ios_base::failure&) {
         return std::nullopt;
     }
-    return bytes;
 }
 
 } // namespace
@@ -59,7 +69,7 @@ int DataTool::Main(const std::vector<std::string>& args, std::ostream& out, std:
 
 int DataTool::Plist(const std::string& file, std::ostream& out, std::ostream& err) {
     const std::optional<std::string> bytes = ReadFile(file);
-    if (!bytes || fs::is_directory(file)) {
+    if (!bytes) {
         err << "error: cannot read " << file << "\n";
         return 1;
     }
@@ -106,7 +116,11 @@ int DataTool::Check(const std::string& assetsRoot, std::ostream& out, std::ostre
         err << "error: no assets folder" << (assetsRoot.empty() ? "" : " " + assetsRoot) << "\n";
         return 1;
     }
+    // Every line the game would log while reading the data is a problem of the report: printed
+    // there, once, and not again by the log.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Off);
     const DataCheck::Report report = DataCheck::Run(assetsRoot);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     for (const std::string& note : report.notes) {
         out << note << "\n";
     }

@@ -192,8 +192,8 @@ ImagePick DesktopImageChooser::ReadChosenFile(const std::string& path) {
         pick.detail = "cannot read " + path;
         return pick;
     }
-    if (!ImageFile::Decode(bytes)) {
-        pick.detail = path + " is not a PNG or JPEG image";
+    if (!ImageFile::Probe(bytes)) {
+        pick.detail = path + " is not a PNG or JPEG image of at most 16 megapixels";
         return pick;
     }
     pick.outcome = ImagePick::Outcome::Picked;

@@ -47,6 +47,15 @@ FontFace::Bytes FontLibrary::Bytes(const std::string& path) {
         } else {
             Log::Error("FontLibrary: '" + path + "' is not a font file");
         }
+    } else {
+        // A missing file is an ordinary miss of the stack; one that is there and gives nothing is
+        // a fault worth a line (an empty file used to be skipped in silence).
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error)) {
+            const bool empty = std::filesystem::file_size(path, error) == 0 && !error;
+            Log::Error("FontLibrary: '" + path + "' " + (empty ? "is empty" : "cannot be read") +
+                       "; using the next font");
+        }
     }
     m_bytes[path] = bytes;
     return bytes;

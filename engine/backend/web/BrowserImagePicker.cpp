@@ -110,12 +110,12 @@ std::optional<ImagePick> BrowserImagePicker::Poll() {
         unsigned char* raw = petpen_web_pick_bytes(&size);
         std::vector<std::uint8_t> bytes(raw, raw + size);
         std::free(raw);
-        if (ImageFile::Decode(bytes)) {
+        if (ImageFile::Probe(bytes)) {
             pick.outcome = ImagePick::Outcome::Picked;
             pick.bytes = std::move(bytes);
         } else {
             pick.outcome = ImagePick::Outcome::NotAnImage;
-            pick.detail = pick.name + " is not a PNG or JPEG image";
+            pick.detail = pick.name + " is not a PNG or JPEG image of at most 16 megapixels";
         }
     }
     petpen_web_pick_forget();

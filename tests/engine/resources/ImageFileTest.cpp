@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/resources/Resources.h"
@@ -71,6 +72,92 @@ TEST(ImageFileTest, RefusesJpegHuffmanTablesWithTooManySymbols) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 16);
     EXPECT_EQ(image->height, 12);
+}
+
+// A PNG made of the signature and the given chunks (CRCs are zero: the decoder does not check them).
+std::vector<std::uint8_t> Png(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& chunks) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto be32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    };
+    for (const auto& [type, data] : chunks) {
+        be32(static_cast<std::uint32_t>(data.size()));
+        png.insert(png.end(), type.begin(), type.end());
+        png.insert(png.end(), data.begin(), data.end());
+        be32(0);
+    }
+    return png;
+}
+
+std::vector<std::uint8_t> Ihdr(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> data;
+    for (const std::uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            data.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    }
+    data.insert(data.end(), {8, 0, 0, 0, 0}); // 8-bit grey, deflate, no interlace
+    return data;
+}
+
+// A 2 × 1 grey picture (black, white) compressed with zlib: the row's filter byte and its pixels.
+const std::vector<std::uint8_t> kTwoPixels = {0x78, 0x01, 0x63, 0x60, 0xf8, 0x0f,
+                                              0x00, 0x01, 0x02, 0x01, 0x00};
+
+// An empty IDAT before any data used to reach the decoder, which copied it to a null pointer.
+TEST(ImageFileTest, RefusesDataChunksTheDecoderMishandles) {
+    const std::string fuzz = std::string(PETPEN_ASSETS_DIR) + "/../fuzz/";
+    EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/png-empty-idat-first.png")));
+    EXPECT_FALSE(ImageFile::Probe(ReadFile(fuzz + "regressions/image/png-empty-idat-first.png")));
+
+    const auto sound = Png({{"IHDR", Ihdr(2, 1)}, {"IDAT", kTwoPixels}, {"IEND", {}}});
+    const auto image = ImageFile::Decode(sound);
+    ASSERT_TRUE(image) << "the hand-made picture is a sound PNG";
+    EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{0, 0, 0, 255, 255, 255, 255, 255}));
+
+    EXPECT_FALSE(
+        ImageFile::Decode(Png({{"IHDR", Ihdr(2, 1)}, {"IDAT", {}}, {"IDAT", kTwoPixels}, {"IEND", {}}})));
+    // A data chunk claiming more bytes than the file has: the decoder would make room for all of
+    // them first (the fuzzer's file claims 1.4 GB).
+    EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/png-idat-length-past-the-end.png")));
+    std::vector<std::uint8_t> claims = Png({{"IHDR", Ihdr(2, 1)}, {"IDAT", kTwoPixels}, {"IEND", {}}});
+    claims[33] = 0x40; // the IDAT's length: 0x4000000b
+    EXPECT_FALSE(ImageFile::Decode(claims));
+    EXPECT_FALSE(ImageFile::Probe(claims));
+    // An empty chunk after data is legal and harmless, as are chunks of other kinds before it.
+    EXPECT_TRUE(
+        ImageFile::Decode(Png({{"IHDR", Ihdr(2, 1)}, {"IDAT", kTwoPixels}, {"IDAT", {}}, {"IEND", {}}})));
+    EXPECT_TRUE(ImageFile::Decode(
+        Png({{"IHDR", Ihdr(2, 1)}, {"tEXt", {'a', 0, 'b'}}, {"IDAT", kTwoPixels}, {"IEND", {}}})));
+}
+
+// Big pictures are refused from their header: a small file may not make the decoder take
+// hundreds of megabytes. Probe answers from the header alone.
+TEST(ImageFileTest, ProbeReadsTheSizeAndRefusesPicturesOverTheBudget) {
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+        bool fits;
+    };
+    for (const Case c : {Case{2, 1, true}, Case{4096, 4096, true}, Case{8192, 2048, true},
+                         Case{4097, 4096, false}, Case{8192, 8192, false}, Case{1, 0x7fffffff, false}}) {
+        // The header alone, with no picture data after it.
+        const auto size = ImageFile::Probe(Png({{"IHDR", Ihdr(c.width, c.height)}}));
+        ASSERT_EQ(size.has_value(), c.fits) << c.width << " x " << c.height;
+        if (size) {
+            EXPECT_EQ(size->width, static_cast<int>(c.width));
+            EXPECT_EQ(size->height, static_cast<int>(c.height));
+        }
+    }
+    // The header of an 8192 x 8192 picture with data is refused by Decode before any decoding.
+    EXPECT_FALSE(ImageFile::Decode(Png({{"IHDR", Ihdr(8192, 8192)}, {"IDAT", kTwoPixels}, {"IEND", {}}})));
+    const auto logo = Resources::LoadBytes("Sprites/logo");
+    ASSERT_TRUE(logo);
+    const auto size = ImageFile::Probe(*logo);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 512);
 }
 
 } // namespace

@@ -307,4 +307,24 @@ TEST_F(UIDrawListTest, AClosedWindowLeavesAnAfterimageThatOnlyDraws) {
     EXPECT_EQ(Names(UIDrawList::Collect()), (std::vector<std::string>{"Backdrop"}));
 }
 
+// Without a window nothing draws: afterimages must end all the same, or a long headless run
+// keeps every one it ever started.
+TEST_F(UIDrawListTest, AfterimagesEndWhenNothingDrawsThem) {
+    UIAfterimage::Clear();
+    Canvas* canvas = uitest::MakeCanvas("Canvas");
+    Image* card = uitest::MakeImage("Card", canvas, {}, {400, 300});
+    uitest::Step();
+    for (int i = 0; i < 200; ++i) {
+        UIAfterimage::Start(UIDrawList::CollectAsShown(card->gameObject()), nullptr, {}, 0.2f, 1.0f);
+        uitest::Step(15); // 0.25 s, longer than one lasts
+    }
+    EXPECT_EQ(UIAfterimage::Count(), 0u);
+    EXPECT_LE(UIAfterimage::Held(), 1u);
+    // Two started together both show until they are done.
+    UIAfterimage::Start(UIDrawList::CollectAsShown(card->gameObject()), nullptr, {}, 0.2f, 1.0f);
+    UIAfterimage::Start(UIDrawList::CollectAsShown(card->gameObject()), nullptr, {}, 0.2f, 1.0f);
+    EXPECT_EQ(UIAfterimage::Count(), 2u);
+    UIAfterimage::Clear();
+}
+
 } // namespace

@@ -1,5 +1,5 @@
-// The three configuration records: the shipped files, the load-once accessor, class defaults for
-// missing fields and for missing or broken files.
+// The three configuration records: the shipped files, the load-once accessor, the shipped values
+// (compiled in) for missing fields and for missing or broken files, and what cannot be played.
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/data/AnimalListObject.h"
@@ -65,6 +65,44 @@ void ExpectClassDefaults(const ConstValueObject& c) {
     EXPECT_FLOAT_EQ(c.adButtonCondition, 2.0f);
     EXPECT_EQ(c.ratingPopupEnabledPetID, 2);
     EXPECT_EQ(c.goldfishSummonCooltime, 5);
+}
+
+void ExpectSameValues(const ConstValueObject& a, const ConstValueObject& b) {
+    EXPECT_EQ(a.cameraSizeStart, b.cameraSizeStart);
+    EXPECT_FLOAT_EQ(a.adjustCameraSizeValue, b.adjustCameraSizeValue);
+    EXPECT_FLOAT_EQ(a.maximumCameraSizeValue, b.maximumCameraSizeValue);
+    EXPECT_EQ(a.petUpgradeValue, b.petUpgradeValue);
+    EXPECT_EQ(a.MaximumAnimalCount, b.MaximumAnimalCount);
+    EXPECT_EQ(a.MaximumPurchaseAnimalCount, b.MaximumPurchaseAnimalCount);
+    EXPECT_FLOAT_EQ(a.AnimalCooltime, b.AnimalCooltime);
+    EXPECT_FLOAT_EQ(a.adButtonCondition, b.adButtonCondition);
+    EXPECT_EQ(a.ratingPopupEnabledPetID, b.ratingPopupEnabledPetID);
+    EXPECT_EQ(a.goldfishSummonCooltime, b.goldfishSummonCooltime);
+}
+
+// The values compiled in are the shipped files', and they can be played.
+TEST_F(ConfigRecordsTest, CompiledInValuesAreTheShippedFiles) {
+    UseShippedAssets();
+    engine::LogCapture log;
+    ExpectSameValues(ConstValueObject::Shipped(), ConstValueObject::Instance());
+    const LevelDataObject& levels = LevelDataObject::Instance();
+    const LevelDataObject& shippedLevels = LevelDataObject::Shipped();
+    EXPECT_EQ(shippedLevels.basicAnimal, levels.basicAnimal);
+    EXPECT_EQ(shippedLevels.baseHint, levels.baseHint);
+    EXPECT_EQ(shippedLevels.ADHint, levels.ADHint);
+    EXPECT_FLOAT_EQ(shippedLevels.continueTime, levels.continueTime);
+    EXPECT_EQ(shippedLevels.Datas, levels.Datas);
+    EXPECT_EQ(AnimalListObject::Shipped().animalObjects, AnimalListObject::Instance().animalObjects);
+    EXPECT_EQ(AnimalListObject::Shipped().goldfish, AnimalListObject::Instance().goldfish);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_EQ(ConstValueObject::Shipped().Problems(), std::vector<std::string>{});
+    EXPECT_EQ(shippedLevels.Problems(), std::vector<std::string>{});
+    EXPECT_EQ(AnimalListObject::Shipped().Problems(), std::vector<std::string>{});
+    // The class defaults themselves cannot be played: that is why the shipped values are kept.
+    EXPECT_FALSE(ConstValueObject().Problems().empty());
+    ExpectClassDefaults(ConstValueObject::FromText("<plist>", "x")); // without a base: the class's
+    EXPECT_EQ(LevelDataObject().Problems().back(), "no stages");
+    EXPECT_EQ(AnimalListObject().Problems(), std::vector<std::string>{"no pet kinds"});
 }
 
 TEST_F(ConfigRecordsTest, ShippedTuningValues) {
@@ -167,7 +205,7 @@ TEST_F(ConfigRecordsTest, InstanceReadsTheFileOnceAndKeepsTheRecord) {
     EXPECT_EQ(ConstValueObject::LoadCount(), loadsBefore + 2);
 }
 
-TEST_F(ConfigRecordsTest, MissingOrBrokenFileIsAnErrorNamingItAndGivesTheClassDefaults) {
+TEST_F(ConfigRecordsTest, MissingOrBrokenFileIsAnErrorNamingItAndGivesTheShippedValues) {
     const struct {
         const char* what;
         const char* text; // nullptr: no file at all
@@ -189,13 +227,19 @@ TEST_F(ConfigRecordsTest, MissingOrBrokenFileIsAnErrorNamingItAndGivesTheClassDe
         }
         UnloadAll();
         engine::LogCapture log;
-        ExpectClassDefaults(ConstValueObject::Instance());
+        const ConstValueObject& values = ConstValueObject::Instance();
+        ExpectSameValues(values, ConstValueObject::Shipped());
+        EXPECT_EQ(values.MaximumAnimalCount, 60);
         const LevelDataObject& levels = LevelDataObject::Instance();
-        EXPECT_EQ(levels.basicAnimal, 0);
-        EXPECT_TRUE(levels.Datas.empty());
+        EXPECT_EQ(levels.basicAnimal, 3);
+        EXPECT_EQ(levels.Datas, LevelDataObject::Shipped().Datas);
+        EXPECT_EQ(levels.Datas.size(), 10u);
         const AnimalListObject& animals = AnimalListObject::Instance();
-        EXPECT_EQ(animals.KindCount(), 0);
-        EXPECT_EQ(animals.goldfish, AnimalObject{});
+        EXPECT_EQ(animals.KindCount(), 30);
+        EXPECT_EQ(animals.goldfish.model, "Models/Goldfish");
+        // Said as it is: the shipped values, not the class defaults, are what the game plays with.
+        EXPECT_EQ(log.Count("using the values the game ships with"), 3);
+        EXPECT_FALSE(log.Contains("class default"));
 
         for (const char* name : {"ConstValues", "LevelDataObject", "AnimalListObject"}) {
             EXPECT_TRUE(log.Contains(std::string("\"Config/") + name + "\"")) << name;
@@ -212,7 +256,7 @@ TEST_F(ConfigRecordsTest, MissingOrBrokenFileIsAnErrorNamingItAndGivesTheClassDe
     EXPECT_NE(ConstValueObject::LoadError().find("Unsupported"), std::string::npos);
 }
 
-TEST_F(ConfigRecordsTest, FieldsTheFileLacksOrMistypesKeepTheClassDefault) {
+TEST_F(ConfigRecordsTest, FieldsTheFileLacksOrMistypesKeepTheShippedValue) {
     WriteRecord("ConstValues", Plist("<key>MaximumAnimalCount</key><integer>60</integer>\n"
                                      "<key>AnimalCooltime</key><integer>12</integer>\n"
                                      "<key>adjustCameraSizeValue</key><double>0.25</double>\n"
@@ -226,12 +270,13 @@ TEST_F(ConfigRecordsTest, FieldsTheFileLacksOrMistypesKeepTheClassDefault) {
     EXPECT_EQ(c.MaximumAnimalCount, 60);
     EXPECT_FLOAT_EQ(c.AnimalCooltime, 12.0f); // an integer is fine for a float field
     EXPECT_FLOAT_EQ(c.adjustCameraSizeValue, 0.25f);
-    EXPECT_EQ(c.cameraSizeStart, 10);
-    EXPECT_EQ(c.petUpgradeValue, 10);
-    EXPECT_FLOAT_EQ(c.maximumCameraSizeValue, 0.1f);
-    EXPECT_EQ(c.goldfishSummonCooltime, 5);
-    EXPECT_EQ(c.MaximumPurchaseAnimalCount, 0);
-    EXPECT_TRUE(log.Contains("\"cameraSizeStart\""));
+    const ConstValueObject& shipped = ConstValueObject::Shipped();
+    EXPECT_EQ(c.cameraSizeStart, shipped.cameraSizeStart);
+    EXPECT_EQ(c.petUpgradeValue, shipped.petUpgradeValue);
+    EXPECT_FLOAT_EQ(c.maximumCameraSizeValue, 40.0f);
+    EXPECT_EQ(c.goldfishSummonCooltime, 20);
+    EXPECT_EQ(c.MaximumPurchaseAnimalCount, 10);
+    EXPECT_TRUE(log.Contains("\"cameraSizeStart\" must be an <integer>; the shipped value is kept"));
     EXPECT_TRUE(log.Contains("\"petUpgradeValue\""));
     EXPECT_TRUE(log.Contains("\"maximumCameraSizeValue\""));
     EXPECT_TRUE(log.Contains("unknown field \"goldfishSummoncooltime\""));
@@ -239,8 +284,8 @@ TEST_F(ConfigRecordsTest, FieldsTheFileLacksOrMistypesKeepTheClassDefault) {
 }
 
 // A value the game cannot be played with is logged with the file and the key, and the field keeps
-// its class default; the values next to it are still read.
-TEST_F(ConfigRecordsTest, UnplayableValuesAreLoggedAndGetTheClassDefault) {
+// its shipped value; the values next to it are still read.
+TEST_F(ConfigRecordsTest, UnplayableValuesAreLoggedAndGetTheShippedValue) {
     struct Case {
         const char* field;
         const char* element;
@@ -252,6 +297,9 @@ TEST_F(ConfigRecordsTest, UnplayableValuesAreLoggedAndGetTheClassDefault) {
         {"AnimalCooltime", "<real>0</real>", "0"},
         {"goldfishSummonCooltime", "<integer>0</integer>", "0"},
         {"maximumCameraSizeValue", "<real>-1</real>", "-1"},
+        // Below the pen camera's own size on a tall phone the pen would zoom in as it fills.
+        {"maximumCameraSizeValue", "<real>20</real>", "20"},
+        {"MaximumAnimalCount", "<integer>1</integer>", "1"},
         {"adjustCameraSizeValue", "<real>1e6</real>", "1e+06"},
         {"cameraSizeStart", "<integer>-1</integer>", "-1"},
         {"ratingPopupEnabledPetID", "<integer>0</integer>", "0"},
@@ -264,7 +312,7 @@ TEST_F(ConfigRecordsTest, UnplayableValuesAreLoggedAndGetTheClassDefault) {
         engine::LogCapture log;
         const ConstValueObject& values = ConstValueObject::Instance();
         EXPECT_EQ(values.petUpgradeValue, 7);
-        ConstValueObject defaults;
+        ConstValueObject defaults = ConstValueObject::Shipped();
         defaults.petUpgradeValue = 7;
         EXPECT_EQ(values.MaximumAnimalCount, defaults.MaximumAnimalCount);
         EXPECT_EQ(values.MaximumPurchaseAnimalCount, defaults.MaximumPurchaseAnimalCount);
@@ -277,7 +325,8 @@ TEST_F(ConfigRecordsTest, UnplayableValuesAreLoggedAndGetTheClassDefault) {
         EXPECT_TRUE(log.Contains(std::string("Config/ConstValues >>> field \"") + c.field + "\" is " +
                                  c.shown + ", which leaves the game unplayable"))
             << (log.Lines().empty() ? "" : log.Lines().back());
-        EXPECT_TRUE(log.Contains("the class default"));
+        EXPECT_TRUE(log.Contains("the shipped value"));
+        EXPECT_FALSE(log.Contains("the class default"));
     }
 
     UnloadAll();
@@ -291,12 +340,14 @@ TEST_F(ConfigRecordsTest, UnplayableValuesAreLoggedAndGetTheClassDefault) {
               "<key>addanimal</key><integer>1</integer></dict></array>"));
     engine::LogCapture log;
     const LevelDataObject& levels = LevelDataObject::Instance();
-    EXPECT_EQ(levels.basicAnimal, 0);
-    EXPECT_FLOAT_EQ(levels.continueTime, 0.0f);
+    EXPECT_EQ(levels.basicAnimal, 3);
+    EXPECT_FLOAT_EQ(levels.continueTime, 30.0f);
     EXPECT_EQ(levels.baseHint, 3);
+    // A refused field of a stage keeps the same stage's shipped value.
     ASSERT_EQ(levels.Datas.size(), 2u);
-    EXPECT_EQ(levels.Datas[0], (LevelData{0, 3, 1}));
-    EXPECT_EQ(levels.Datas[1], (LevelData{60, 0, 1}));
+    EXPECT_EQ(levels.Datas[0], (LevelData{LevelDataObject::Shipped().Datas[0].stagetime, 3, 1}));
+    EXPECT_EQ(levels.Datas[1], (LevelData{60, LevelDataObject::Shipped().Datas[1].animalcount, 1}));
+    EXPECT_EQ(levels.Problems(), std::vector<std::string>{});
     for (const char* line : {"Config/LevelDataObject >>> field \"basicAnimal\" is 0",
                              "Config/LevelDataObject >>> field \"continueTime\" is 0",
                              "Config/LevelDataObject >>> Datas[0] >>> field \"stagetime\" is 0",
@@ -309,10 +360,16 @@ TEST_F(ConfigRecordsTest, EmptyListsAreErrorsAndMissingFieldsCanBeListed) {
     WriteRecord("LevelDataObject", Plist("<key>Datas</key><array/>"));
     WriteRecord("AnimalListObject", Plist("<key>animalObjects</key><array/>"));
     engine::LogCapture log;
-    EXPECT_TRUE(LevelDataObject::Instance().Datas.empty());
-    EXPECT_EQ(AnimalListObject::Instance().KindCount(), 0);
-    EXPECT_TRUE(log.Contains("Config/LevelDataObject >>> field \"Datas\" has no stages"));
-    EXPECT_TRUE(log.Contains("Config/AnimalListObject >>> field \"animalObjects\" has no pet kinds"));
+    EXPECT_EQ(LevelDataObject::Instance().Datas, LevelDataObject::Shipped().Datas);
+    EXPECT_EQ(AnimalListObject::Instance().KindCount(), 30);
+    EXPECT_TRUE(log.Contains(
+        "Config/LevelDataObject >>> field \"Datas\" has no stages; the shipped stage list is used"));
+    EXPECT_TRUE(log.Contains("Config/AnimalListObject >>> field \"animalObjects\" has no pet kinds; the "
+                             "shipped pet list is used"));
+    // Read without the shipped values (as from another tool), an empty list is what is left.
+    EXPECT_TRUE(LevelDataObject::FromText(Plist("<key>Datas</key><array/>"), "x").Datas.empty());
+    EXPECT_EQ(LevelDataObject::FromText(Plist("<key>Datas</key><array/>"), "x").Problems().back(),
+              "no stages");
 
     // The data check asks which fields a file lacks; the game does not.
     std::vector<std::string> missing;
@@ -344,7 +401,7 @@ TEST_F(ConfigRecordsTest, StageRecordsFollowTheLevelRule) {
     const LevelDataObject& levels = LevelDataObject::Instance();
     EXPECT_EQ(levels.basicAnimal, 4);
     EXPECT_FLOAT_EQ(levels.continueTime, 7.5f);
-    EXPECT_EQ(levels.baseHint, 0);
+    EXPECT_EQ(levels.baseHint, LevelDataObject::Shipped().baseHint);
     ASSERT_EQ(levels.Datas.size(), 5u);
     EXPECT_EQ(levels.Datas[2], (LevelData{63, 3, 1}));
     const struct {
@@ -378,10 +435,12 @@ TEST_F(ConfigRecordsTest, BrokenListEntriesKeepTheirPlace) {
                                           "<string>Models/Goldfish</string></dict>"));
     engine::LogCapture log;
     const LevelDataObject& levels = LevelDataObject::Instance();
+    // What an entry lacks or gets wrong comes from the same shipped entry.
+    const std::vector<LevelData>& shipped = LevelDataObject::Shipped().Datas;
     ASSERT_EQ(levels.Datas.size(), 3u);
-    EXPECT_EQ(levels.Datas[0], (LevelData{60, 0, 0})); // a negative addition is refused
-    EXPECT_EQ(levels.Datas[1], LevelData{});
-    EXPECT_EQ(levels.Datas[2], (LevelData{90, 4, 0}));
+    EXPECT_EQ(levels.Datas[0], (LevelData{60, shipped[0].animalcount, shipped[0].addanimal}));
+    EXPECT_EQ(levels.Datas[1], shipped[1]);
+    EXPECT_EQ(levels.Datas[2], (LevelData{90, 4, shipped[2].addanimal}));
     EXPECT_TRUE(log.Contains("Datas[0] >>> field \"addanimal\" is -2"));
     EXPECT_TRUE(log.Contains("Datas[1] is not a <dict>"));
 
@@ -392,6 +451,22 @@ TEST_F(ConfigRecordsTest, BrokenListEntriesKeepTheirPlace) {
     EXPECT_EQ(animals.Kind(3)->model, "Models/Cat");
     EXPECT_EQ(animals.goldfish.model, "Models/Goldfish");
     EXPECT_TRUE(log.Contains("animalObjects[1] is not a <dict>"));
+}
+
+// Past the end of the shipped list an entry has no shipped values to fall back to: a stage that
+// cannot start there makes the whole shipped list be used, so no level stops the game.
+TEST_F(ConfigRecordsTest, AStageThatCannotStartPastTheShippedListBringsBackTheShippedList) {
+    std::string records;
+    for (int i = 0; i < 12; ++i) {
+        records += i == 11 ? "<dict><key>stagetime</key><integer>0</integer></dict>"
+                           : "<dict><key>stagetime</key><integer>70</integer><key>animalcount</key>"
+                             "<integer>3</integer><key>addanimal</key><integer>1</integer></dict>";
+    }
+    WriteRecord("LevelDataObject", Plist("<key>Datas</key><array>" + records + "</array>"));
+    engine::LogCapture log;
+    EXPECT_EQ(LevelDataObject::Instance().Datas, LevelDataObject::Shipped().Datas);
+    EXPECT_TRUE(log.Contains("Datas[11] >>> field \"stagetime\" is 0"));
+    EXPECT_TRUE(log.Contains("has a stage that cannot be played; the shipped stage list is used"));
 }
 
 } // namespace

@@ -90,6 +90,27 @@ TEST(SheetParserTest, SkipsEmptyLinesAndEmptyKeysAndCountsFileLines) {
     EXPECT_EQ(sheet.rows[2].texts, (Texts{"4", "5"}));
 }
 
+// Editors may start a file with a byte-order mark; it is not part of the first line. Before a
+// blank line it used to become the header, and every text was lost.
+TEST(SheetParserTest, AByteOrderMarkAtTheStartIsNoText) {
+    for (const char* text :
+         {"\xEF\xBB\xBF\nkey,en\na,A\n", "\xEF\xBB\xBFkey,en\na,A\n", "\xEF\xBB\xBF \r\n\nkey,en\na,A"}) {
+        SCOPED_TRACE(text);
+        const ParsedSheet sheet = SheetParser::Parse("Test", text);
+        EXPECT_EQ(sheet.languages, std::vector<std::string>{"en"});
+        ASSERT_EQ(sheet.rows.size(), 1u);
+        EXPECT_EQ(sheet.rows[0].key, "a");
+        EXPECT_EQ(sheet.rows[0].texts, Texts{"A"});
+        EXPECT_TRUE(sheet.problems.empty());
+    }
+    // Only at the very start: further on, U+FEFF is a character of the text it stands in.
+    const ParsedSheet later = SheetParser::Parse("Test", "key,en\na,\xEF\xBB\xBF"
+                                                         "A\n");
+    ASSERT_EQ(later.rows.size(), 1u);
+    EXPECT_EQ(later.rows[0].texts, Texts{"\xEF\xBB\xBF"
+                                         "A"});
+}
+
 TEST(SheetParserTest, ReportsLinesOfTheWrongLengthAndKeepsTheirCells) {
     const ParsedSheet sheet = SheetParser::Parse("Short", "key,en,ko,ja\n"
                                                           "a,1,2,3\n"

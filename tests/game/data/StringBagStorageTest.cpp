@@ -115,6 +115,50 @@ TEST_F(StringBagStorageTest, AChosenLanguageWhoseBagDoesNotLoadFallsBackToEnglis
     EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), static_cast<int>(SupportLanguage::kJapanese));
 }
 
+// With not even the English bag loading, labels used to read "String Bag Key Not Found" all over;
+// the sheet has the same keys, in the bag's language or in English.
+TEST_F(StringBagStorageTest, WithNoBagAtAllTheSheetsTextsAreUsed) {
+    WriteAsset("Localization/Main.csv", "key,ko,en,ja\nname,시트,Sheet,\nui.level,레벨 {0},Level {0},\n");
+    struct Case {
+        engine::SystemLanguage device;
+        const char* name; // the text of "name"
+    };
+    // The device's bag failing, the English one is tried (and fails too): English texts, as the
+    // English font is what the labels get then.
+    for (const Case& c :
+         {Case{engine::SystemLanguage::English, "Sheet"}, Case{engine::SystemLanguage::Korean, "Sheet"}}) {
+        SCOPED_TRACE(c.name);
+        engine::World::Reset();
+        engine::Prefs::SetStore(nullptr);
+        for (const char* suffix : {"kr", "en", "jp", "cn", "tw"}) {
+            WriteAsset(std::string("LogicData/StringBag_") + suffix + ".xml", "<plist><dict>");
+        }
+        engine::Device::SetLanguage(c.device);
+        engine::LogCapture log;
+        StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
+        EXPECT_TRUE(bag.Entries().empty());
+        EXPECT_EQ(bag.GetString("name"), c.name);
+        EXPECT_NE(bag.GetString("ui.level", "3").find('3'), std::string::npos);
+        // A key neither has is still said to be missing.
+        EXPECT_EQ(bag.GetString("nowhere"), "String Bag Key Not Found");
+        EXPECT_EQ(log.Count("texts come from the localization sheet"), 1);
+    }
+}
+
+TEST_F(StringBagStorageTest, WithNoBagAtAllTheSheetFollowsTheChosenLanguage) {
+    WriteAsset("Localization/Main.csv", "key,ko,en,ja\nname,시트,Sheet,\n");
+    for (const char* suffix : {"kr", "en", "jp", "cn", "tw"}) {
+        WriteAsset(std::string("LogicData/StringBag_") + suffix + ".xml", "<plist><dict>");
+    }
+    StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
+    // A choice whose bag does not load still sets the language (the labels' font follows it).
+    EXPECT_FALSE(bag.ChangeLanguage(SupportLanguage::kKorean));
+    EXPECT_EQ(bag.GetString("name"), "시트");
+    // No Japanese text: the English one.
+    EXPECT_FALSE(bag.ChangeLanguage(SupportLanguage::kJapanese));
+    EXPECT_EQ(bag.GetString("name"), "Sheet");
+}
+
 TEST_F(StringBagStorageTest, ChangeLanguageReplacesTheBagStoresAndRaisesAfterwards) {
     engine::Device::SetLanguage(engine::SystemLanguage::English);
     StringBagStorage bag("LogicData/");

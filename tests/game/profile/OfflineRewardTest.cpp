@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "game/data/ConstValueObject.h"
 #include "game/profile/TickText.h"
 #include "tests/game/profile/ProfileTestSupport.h"
 
@@ -104,15 +105,18 @@ TEST_F(OfflineRewardTest, FullStockOrUnreadableLastPlayTimeOnlyStartsTheAutoSave
     }
 }
 
-TEST_F(OfflineRewardTest, ZeroCooltimeFillsTheStockInsteadOfDividingByZero) {
+// A zero cooltime in the file would divide by zero; it is refused, and the shipped cooltime counts.
+TEST_F(OfflineRewardTest, ZeroCooltimeInTheFileCountsAsTheShippedOne) {
     TestConfig config;
     config.animalCooltime = 0.0f;
     WriteConfig(config);
+    const float shipped = ConstValueObject::Shipped().AnimalCooltime;
+    ASSERT_GT(shipped, 1.0f);
     Prefs::SetString("lastplaytime", TickText::Format(Noon().AddSeconds(-1)));
     UserManager* user = UserManager::Create();
     user->CheckOfflineReward(false);
-    EXPECT_EQ(user->PurchaseAnimalCount(), config.maximumPurchaseAnimalCount);
-    EXPECT_EQ(user->PurchaseAnimalCooltime(), 0.0f);
+    EXPECT_EQ(user->PurchaseAnimalCount(), 0);
+    EXPECT_EQ(user->PurchaseAnimalCooltime(), 1.0f);
 }
 
 TEST_F(OfflineRewardTest, LastPlayTimeIsSavedEveryTenSecondsOnceTheOfflineStepRan) {

@@ -153,8 +153,11 @@ TEST_F(UserManagerTest, CorruptStoredValueFallsBackAndNothingElseIsLost) {
         {"resetcount", std::string("7"), resets, 0},
         {"currentpetid", 0, current, 1},
         {"currentpetid", 31, current, 1},
-        {"lastenabledpetid", 99, lastEnabled, 1},
-        {"lastenabledpetid", -2, lastEnabled, 1},
+        // Not back to 1, which announced every kind the player had as new again: what level 2
+        // has unlocked, or the last kind for one past the list.
+        {"lastenabledpetid", 99, lastEnabled, Config().kinds},
+        {"lastenabledpetid", -2, lastEnabled, Config().basicAnimal + 2},
+        {"lastenabledpetid", std::string("6"), lastEnabled, Config().basicAnimal + 2},
         {"purchaseanimalcooltime", -3, cooltime, 0},
         {"purchaseanimalcooltime", 4.5f, cooltime, 0},
         {"purchaseanimalcount", -2, count, 0},

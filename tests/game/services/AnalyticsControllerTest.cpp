@@ -134,10 +134,19 @@ TEST_F(AnalyticsControllerTest, UnavailableDependenciesSetNoIdsAndEventsStillRea
     auto sink = std::make_shared<JsonLinesSink>(badPath);
     auto sdk = std::make_shared<LocalAnalyticsSdk>(sink);
     engine::LogCapture log;
+    int errors = 0;
+    const int token = engine::Log::AddListener([&errors](engine::LogLevel level, const std::string&) {
+        errors += level == engine::LogLevel::Error;
+    });
     auto* analytics = AnalyticsController::Instance();
     analytics->UseSdks(sdk, nullptr, nullptr);
+    engine::Log::RemoveListener(token);
     EXPECT_FALSE(analytics->DependenciesAvailable());
     EXPECT_TRUE(log.Contains("dependencies not available: status 3"));
+    // Said as what it is, with the file, and not as an error of the game.
+    EXPECT_TRUE(log.Contains("cannot write " + badPath));
+    EXPECT_TRUE(log.Contains("analytics is off for this run"));
+    EXPECT_EQ(errors, 0);
     EXPECT_EQ(sdk->UserId(), "");
     EXPECT_FALSE(sdk->HasDefaultApp());
     analytics->LogAnalyticsEvent("a", 1);

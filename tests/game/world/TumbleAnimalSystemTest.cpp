@@ -382,14 +382,14 @@ TEST_F(RegistryTest, ZoomFactorGrowsWithTheCountUpToTheMaximum) {
     PenConfig config;
     config.cameraSizeStart = 10;
     config.adjustCameraSizeValue = 0.5f;
-    config.maximumCameraSizeValue = 25.0f;
+    config.maximumCameraSizeValue = 28.0f;
     WriteConfig(config);
     MakePen();
     EXPECT_FLOAT_EQ(pen->ZoomFactor(5), 1.0f);
     EXPECT_FLOAT_EQ(pen->ZoomFactor(9), 1.0f);
     EXPECT_FLOAT_EQ(pen->ZoomFactor(10), 20.5f / 20.0f);
     EXPECT_FLOAT_EQ(pen->ZoomFactor(14), 22.5f / 20.0f);
-    EXPECT_FLOAT_EQ(pen->ZoomFactor(30), 25.0f / 20.0f);
+    EXPECT_FLOAT_EQ(pen->ZoomFactor(30), 28.0f / 20.0f);
 
     // Every random spot lies in the rectangle scaled by the factor.
     const float f = pen->ZoomFactor(14);

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/resources/Resources.h"
+#include "tools/petpen-data/DataTool.h"
 
 namespace datatool {
 namespace {
@@ -210,7 +212,7 @@ TEST_F(DataCheckFolderTest, ConfigurationRecordsMustExistBeCompleteAndPlayable) 
         "Config/ConstValues.xml",
         Plist(
             "<key>cameraSizeStart</key><integer>10</integer><key>adjustCameraSizeValue</key><real>0.5</real>"
-            "<key>maximumCameraSizeValue</key><real>40</real><key>petUpgradeValue</key><integer>10</integer>"
+            "<key>maximumCameraSizeValue</key><real>20</real><key>petUpgradeValue</key><integer>10</integer>"
             "<key>MaximumAnimalCount</key><integer>0</integer>"
             "<key>MaximumPurchaseAnimalCount</key><string>ten</string>"
             "<key>AnimalCooltime</key><real>10</real><key>adButtonCondition</key><real>2</real>"
@@ -234,14 +236,66 @@ TEST_F(DataCheckFolderTest, ConfigurationRecordsMustExistBeCompleteAndPlayable) 
         (std::vector<std::string>{
             "Config/ConstValues: field \"goldfishSummonCooltime\" is missing",
             "Config/ConstValues: field \"MaximumAnimalCount\" is 0, which leaves the game unplayable (it "
-            "must be from 1 to 10000); the class default 0 is used",
-            "Config/ConstValues: field \"MaximumPurchaseAnimalCount\" must be an <integer>; the default is "
-            "kept",
+            "must be from 2 to 10000); the shipped value 60 is used",
+            "Config/ConstValues: field \"MaximumPurchaseAnimalCount\" must be an <integer>; the shipped "
+            "value "
+            "is kept",
+            // A widest view below the pen camera's base size on a tall phone zooms the pen in.
+            "Config/ConstValues: field \"maximumCameraSizeValue\" is 20, which leaves the game unplayable "
+            "(it "
+            "must be from 26.2369 to 10000); the shipped value 40 is used",
             "Config/LevelDataObject: Datas[0] >>> field \"stagetime\" is 0, which leaves the game unplayable "
-            "(it must be from 1 to 86400); the class default 0 is used",
+            "(it must be from 1 to 86400); the shipped value 60 is used",
             "Config/LevelDataObject: basicAnimal asks for 3 pet kinds, but the pet list has 2",
             "Config/LevelDataObject: Datas[1] uses 5 pet kinds, but the pet list has 2",
         }));
+}
+
+// A value the game refuses is a problem of the report; the game's own log line used to be printed
+// beside it, so each such problem showed twice.
+TEST_F(DataCheckFolderTest, EachProblemIsPrintedOnce) {
+    Write("Config/ConstValues.xml", Plist("<key>MaximumAnimalCount</key><integer>0</integer>"));
+    std::ostringstream out;
+    std::ostringstream err;
+    ::testing::internal::CaptureStderr();
+    DataTool::Main({"check", root.string()}, out, err);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    const std::string line = "field \"MaximumAnimalCount\" is 0";
+    EXPECT_NE(out.str().find(line), std::string::npos);
+    EXPECT_EQ(out.str().find(line), out.str().rfind(line));
+    EXPECT_EQ(printed.find(line), std::string::npos) << printed;
+}
+
+// An empty or undecodable picture, and a settings file the game cannot read, used to pass.
+TEST_F(DataCheckFolderTest, SpritesDecodeAndSettingsFilesRead) {
+    DataCheck::Context none;
+    DataCheck::CheckSprites(none);
+    DataCheck::CheckSettingsFiles(none);
+    EXPECT_EQ(none.problems, std::vector<std::string>{"Sprites/logo: missing"})
+        << "settings files are optional";
+
+    Write("Sprites/logo.png", "");
+    Write("Sprites/badge.png", "not a picture");
+    Write("Config/Ads.settings", "garbage\noutcome = fill\nload_seconds = soon\n");
+    Write("Config/Options.settings", "# nothing set\n");
+    DataCheck::Context context;
+    DataCheck::CheckSprites(context);
+    DataCheck::CheckSettingsFiles(context);
+    EXPECT_EQ(context.problems,
+              (std::vector<std::string>{
+                  "Sprites/badge: badge.png is not a PNG or JPEG image the game can decode",
+                  "Sprites/logo: is empty",
+                  "Config/Ads: AdSettings line 1 >>> no '=' in \"garbage\"",
+                  "Config/Ads: AdSettings line 3 >>> load_seconds is not a number: \"soon\"",
+              }));
+
+    std::ifstream in(std::string(PETPEN_ASSETS_DIR) + "/Sprites/logo.png", std::ios::binary);
+    Write("Sprites/logo.png",
+          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    fs::remove(root / "Sprites/badge.png");
+    DataCheck::Context sound;
+    DataCheck::CheckSprites(sound);
+    EXPECT_EQ(sound.problems, std::vector<std::string>{});
 }
 
 // Cut fonts used to crash the checker; now they are reported like any other broken font.

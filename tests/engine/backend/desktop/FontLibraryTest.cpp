@@ -150,6 +150,21 @@ TEST_F(FontLibraryTest, AFileThatIsNoFontIsRefused) {
     EXPECT_NE(stack.faces().front()->label().rfind(path, 0), 0u); // the broken file is not in the stack
 }
 
+// A zero-byte font file used to be skipped with no log line at all.
+TEST_F(FontLibraryTest, AnEmptyFontFileIsLoggedAndSkipped) {
+    const std::string path = ::testing::TempDir() + "/empty-font.ttf";
+    std::ofstream(path, std::ios::binary).close();
+    LogCapture log;
+    FontConfig config;
+    config.latinRegular = {path};
+    FontLibrary fonts(config);
+    const FontStack& stack = fonts.Stack("Font/BALOO-REGULAR");
+    fonts.Stack("Font/BALOO-REGULAR-Other");
+    EXPECT_EQ(log.Count("'" + path + "' is empty; using the next font"), 1);
+    ASSERT_FALSE(stack.empty());
+    EXPECT_NE(stack.faces().front()->label().rfind(path, 0), 0u);
+}
+
 // A font cut short used to be read past its end; now it is skipped like a missing one, with one
 // error line that says why.
 TEST_F(FontLibraryTest, ADamagedFontIsSkippedWithOneError) {

@@ -1,0 +1,126 @@
+#include "game/app/UnplayableDataScreen.h"
+
+#include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/AnimalListObject.h"
+#include "game/data/ConstValueObject.h"
+#include "game/data/LevelDataObject.h"
+#include "game/data/LogicDataManager.h"
+#include "game/ui/text/FontSlots.h"
+
+namespace game {
+namespace {
+
+template <typename T> void Collect(std::vector<std::string>& out) {
+    for (const std::string& problem : T::Instance().Problems()) {
+        out.push_back(T::ResourcePath() + ": " + problem);
+    }
+}
+
+engine::RectTransform* Rect(const char* name, engine::Component& parent, engine::Vector2 size) {
+    engine::GameObject* o = engine::GameObject::Create(name, &parent.transform());
+    o->SetLayer(5);
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+SupportLanguage SheetLanguage(const std::string& code) {
+    if (code == "ko") {
+        return SupportLanguage::kKorean;
+    }
+    if (code == "ja") {
+        return SupportLanguage::kJapanese;
+    }
+    if (code == "sc") {
+        return SupportLanguage::kChineseCn;
+    }
+    if (code == "tc") {
+        return SupportLanguage::kChineseTw;
+    }
+    return SupportLanguage::kEnglish;
+}
+
+} // namespace
+
+std::vector<std::string> UnplayableDataScreen::Problems() {
+    std::vector<std::string> problems;
+    Collect<ConstValueObject>(problems);
+    Collect<LevelDataObject>(problems);
+    Collect<AnimalListObject>(problems);
+    // Each record may be sound alone and still not fit the other: stages that ask for more pet
+    // kinds than the pet list has never fill their pen.
+    const int kinds = AnimalListObject::Instance().KindCount();
+    const LevelDataObject& levels = LevelDataObject::Instance();
+    if (kinds > 0) {
+        const std::string have = ", but the pet list has " + std::to_string(kinds);
+        if (levels.basicAnimal > kinds) {
+            problems.push_back(LevelDataObject::ResourcePath() + ": basicAnimal asks for " +
+                               std::to_string(levels.basicAnimal) + " pet kinds" + have);
+        }
+        for (std::size_t i = 0; i < levels.Datas.size(); ++i) {
+            if (levels.Datas[i].animalcount > kinds) {
+                problems.push_back(LevelDataObject::ResourcePath() + ": Datas[" + std::to_string(i) +
+                                   "] uses " + std::to_string(levels.Datas[i].animalcount) + " pet kinds" +
+                                   have);
+            }
+        }
+    }
+    return problems;
+}
+
+std::string UnplayableDataScreen::Message() {
+    const std::string text = LogicDataManager::Instance()->Sheet().Localize(std::string(kMessageKey));
+    return text.empty() ? kFallbackMessage : text;
+}
+
+void UnplayableDataScreen::Build(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+        engine::Log::Error("UnplayableDataScreen >>> " + problem);
+    }
+    engine::Log::Error("UnplayableDataScreen >>> the game data cannot be played, even with the values the "
+                       "game ships with; showing the reinstall card instead of the pen");
+    const std::string message = Message();
+    const bool fallback = message == kFallbackMessage;
+    const SupportLanguage language =
+        fallback ? SupportLanguage::kEnglish
+                 : SheetLanguage(LogicDataManager::Instance()->Sheet().CurrentLanguage());
+
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->backgroundColor = engine::Color::Hex(0xfff4e0);
+    cam->cullingMask = 0;
+
+    engine::GameObject* root = engine::GameObject::Create("Unplayable Data Canvas");
+    root->SetLayer(5);
+    root->AddComponent<engine::RectTransform>();
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    root->AddComponent<engine::CanvasScaler>();
+
+    auto* backdrop = Rect("Backdrop", *canvas, {})->gameObject().AddComponent<engine::Image>();
+    backdrop->rectTransform()->StretchToParent();
+    backdrop->SetColor(engine::Color::Hex(0xfff4e0));
+
+    auto* card = Rect("Card", *canvas, {660, 520})->gameObject().AddComponent<engine::Image>();
+    card->SetColor(engine::Color::Hex(0xffffff));
+    card->SetSprite("round:40");
+
+    auto* text = Rect("Message", *card, {600, 460})->gameObject().AddComponent<engine::Text>();
+    text->SetText(message);
+    text->SetFontSize(40);
+    text->SetColor(engine::Color::Hex(0x3d3553));
+    text->SetFont(FontSlots::DefaultFontName(language));
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+}
+
+} // namespace game
