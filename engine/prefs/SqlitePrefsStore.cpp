@@ -179,6 +179,9 @@ void SqlitePrefsStore::Open() {
             return;
         }
         Load(m_db);
+        // The database takes its pages now, and a WAL a killed run left goes: once the disk is
+        // full, a checkpoint that has to grow the database could not make room any more.
+        CheckpointHere(SQLITE_CHECKPOINT_TRUNCATE);
         return;
     }
 }
@@ -575,7 +578,7 @@ bool SqlitePrefsStore::MakeRoom() {
         return true;
     }
     m_lastRc = rc;
-    m_lastError = std::string("no room even after checkpointing: ") + sqlite3_errmsg(m_db);
+    m_lastError = std::string("the disk is full and the journal cannot be cut back: ") + sqlite3_errstr(rc);
     return false;
 }
 

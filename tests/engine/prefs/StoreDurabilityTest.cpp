@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/TempDir.h"
@@ -113,6 +115,35 @@ TEST_F(StoreDurabilityTest, AMegabyteFreeTakesEverySaveOfThreeSessions) {
     }
     SqlitePrefsStore last(file);
     EXPECT_EQ(last.GetInt("Level"), level);
+    EXPECT_EQ(Integrity(file), "ok");
+}
+
+// Other files (the log, analytics) took the disk but a few pages: the store's own values, whose
+// pages it already has, still go out, as the WAL is cut back whenever it runs into the end.
+TEST_F(StoreDurabilityTest, AFullDiskWithAFewPagesLeftTakesEveryWriteOfTheValuesItHas) {
+    testutil::FaultVfs vfs;
+    // A run that was killed: its values are in the WAL only, the database has no pages for them.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SqlitePrefsStore first(file);
+        first.SetInt("Level", 1);
+        first.SetString("LastPlayTime", "0");
+        for (int i = 0; i < 20; ++i) {
+            first.SetInt("Kind" + std::to_string(i), i);
+        }
+        ::_exit(0); // before the store is closed
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+    SqlitePrefsStore store(file);
+    ASSERT_EQ(store.GetInt("Kind19"), 19);
+    vfs.SetQuota(vfs.Used() + 40 * 1024);
+    for (int i = 0; i < 2000; ++i) {
+        store.SetInt("Level", i + 2);
+        store.SetString("LastPlayTime", std::to_string(i));
+        ASSERT_FALSE(store.HasUnsavedChanges()) << "write " << i << ", " << vfs.Used() << " bytes used";
+    }
     EXPECT_EQ(Integrity(file), "ok");
 }
 
