@@ -5,9 +5,9 @@
 // store passes integrity_check, no file is torn, and the stored level is the one the bot printed
 // last plus one: a failure that passes is retried, so nothing is lost.
 //
-// By default a spread of calls is failed (the store's evenly, each other file's first, middle
-// and last call: start, stages, quitting). PETPEN_FAULTS=all fails every call (scripts/test
-// faults, and CI).
+// By default a spread of calls is failed, evenly over the session (start, stages, quitting) for
+// the store and for the other files. PETPEN_FAULTS=all fails every call (scripts/test faults,
+// and CI).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -196,8 +196,8 @@ TEST(FaultInjectionTest, EveryWriteFailureOfASessionIsSurvived) {
             filePoints.push_back(n);
         }
     } else {
-        storePoints = Spread(storeCalls, 16);
-        filePoints = Spread(clean.fileCalls, 12);
+        storePoints = Spread(storeCalls, 8);
+        filePoints = Spread(clean.fileCalls, 6);
     }
 
     struct Figures {
