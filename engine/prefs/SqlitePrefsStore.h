@@ -14,14 +14,15 @@
 // another connection's lock, and while writes fail a Set does not wait at all, so a held lock
 // never stalls a frame; closing the store waits longer for a last attempt.
 //
-// Commits use synchronous=NORMAL: a killed process loses nothing, a power cut what was not
-// synced since. Sync makes everything written so far durable through a WalCheckpointer, off the
-// main thread; the game asks for it at the moments a player would miss (a stage cleared, a
-// reset, pausing, quitting). The same checkpoints keep the WAL short (it is checkpointed
-// whenever it passes checkpointFrames and truncated to journalSizeLimitBytes), and a write that
-// fails for want of space checkpoints and truncates the WAL and is tried once more, so a disk
-// with a megabyte free still takes every save. The file is never followed through a symbolic
-// link (no other file of the data folder is either).
+// Commits are not synced on the main thread: a killed process loses nothing, a power cut what
+// was not synced since. Sync makes everything written so far durable through a WalCheckpointer,
+// off the main thread; the game asks for it at the moments a player would miss (a stage cleared,
+// a purchase, a reset, pausing, quitting). The same checkpoints keep the WAL short (it is
+// checkpointed whenever it passes checkpointFrames and cut back to journalSizeLimitBytes), the
+// store checkpoints once at open (the database takes its pages), and a write that fails for want
+// of space checkpoints and truncates the WAL and is tried once more, so a disk with a megabyte
+// free still takes every save. The file is never followed through a symbolic link (no other file
+// of the data folder is either).
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/WalCheckpointer.h"
