@@ -617,8 +617,9 @@ bool SqlitePrefsStore::Sync(SyncMode mode) {
     if (m_db == nullptr) {
         return false;
     }
-    if (mode == SyncMode::Later && !m_unsynced) {
-        return true; // nothing committed since the last request
+    const bool behind = m_checkpointer && m_checkpointer->LastFailed();
+    if (mode == SyncMode::Later && !m_unsynced && !behind) {
+        return true; // nothing committed since the last sync
     }
     m_unsynced = false;
     const std::uint64_t ticket = Checkpointer().Request(m_walFrames);

@@ -40,6 +40,8 @@ public:
     std::uint64_t Synced() const { return m_synced.load(); }
     // Checkpoints that failed (disk error, or the database busy for too long).
     int Failures() const { return m_failures.load(); }
+    // Whether the last checkpoint it served failed (what it was asked for is not on disk yet).
+    bool LastFailed() const { return m_synced.load() < m_attempted.load(); }
 
 private:
     void Loop();

@@ -92,6 +92,21 @@ TEST_F(StoreDurabilityTest, ALaterSyncWithNothingNewAsksForNothingAndAWaitedOneI
     EXPECT_GE(vfs.Of("prefs.sqlite3").syncs, 1);
 }
 
+TEST_F(StoreDurabilityTest, ASyncThatFailedIsAskedForAgainWithNothingNewWritten) {
+    testutil::FaultVfs vfs;
+    SqlitePrefsStore store(file);
+    store.SetInt("Level", 4);
+    vfs.FailCall(vfs.Total().Calls() + 1, SQLITE_IOERR_WRITE); // the checkpoint's sync of the WAL
+    EXPECT_FALSE(store.Sync(PrefsStore::SyncMode::Wait));
+    EXPECT_EQ(vfs.Failed().second, "prefs.sqlite3-wal");
+    ASSERT_TRUE(store.Sync(PrefsStore::SyncMode::Later));
+    EXPECT_EQ(store.SyncsRequested(), 2u);
+    EXPECT_TRUE(store.Sync(PrefsStore::SyncMode::Wait));
+    vfs.Cut(dir.File("cut"));
+    SqlitePrefsStore after(dir.File(std::string("cut/") + SqlitePrefsStore::kFileName));
+    EXPECT_EQ(after.GetInt("Level"), 4);
+}
+
 // A disk with a megabyte free: the game writes a level and a time string thousands of times a
 // session. Three sessions in a row must each store everything they wrote.
 TEST_F(StoreDurabilityTest, AMegabyteFreeTakesEverySaveOfThreeSessions) {
