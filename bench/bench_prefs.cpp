@@ -1,8 +1,10 @@
 // Cost of one durable preference write (one SQLite transaction in WAL mode).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -50,5 +52,42 @@ void BM_PrefsSetIntWhileLocked(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_PrefsSetIntWhileLocked)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+namespace {
+
+// What a stage clear costs the main thread: the level's write and the request for its sync, and
+// the first write after that sync (where synchronous=NORMAL would fsync the WAL's new header).
+// The sync itself runs on the checkpointer's thread; the loop waits for it untimed, as the next
+// stage clear comes seconds later. Arg 1: the same sync waited for on the main thread instead.
+void BM_PrefsStageClearSync(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const bool waitHere = state.range(0) != 0;
+    fs::path dir = fs::temp_directory_path() / ("petpen-bench-prefs-sync-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        engine::SqlitePrefsStore store((dir / engine::SqlitePrefsStore::kFileName).string());
+        store.SetString("LastPlayTime", "0");
+        std::int32_t level = 0;
+        for (auto _ : state) {
+            store.SetInt("level", ++level);
+            if (waitHere) {
+                store.Sync(engine::PrefsStore::SyncMode::Wait);
+            } else {
+                store.Sync(engine::PrefsStore::SyncMode::Later);
+                state.PauseTiming();
+                while (store.SyncsDone() < store.SyncsRequested()) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+                state.ResumeTiming();
+            }
+            store.SetString("LastPlayTime", std::to_string(level));
+        }
+        state.counters["syncs"] = static_cast<double>(store.SyncsDone());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefsStageClearSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/core/AppendFile.h"
 
+#include "engine/core/FileCalls.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -11,7 +13,7 @@ namespace {
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = FileCalls::Current().write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -35,7 +37,8 @@ AppendFile::~AppendFile() {
 
 bool AppendFile::Open() {
     if (m_fd < 0) {
-        m_fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        m_fd = FileCalls::Current().open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                                         0600);
     }
     return m_fd >= 0;
 }

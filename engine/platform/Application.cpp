@@ -133,7 +133,9 @@ void Application::Quit() {
     s.quitting = true;
     onQuitting.Raise();
     s.quitting = false;
-    Prefs::Save(); // what the game stored on its way out, and anything a failed write left
+    // What the game stored on its way out, and anything a failed write left, synced: the
+    // machine may be switched off next.
+    Prefs::SyncNow();
     s.quitRequested = true;
 }
 
@@ -153,7 +155,8 @@ void Application::Pause(bool paused) {
     s.paused = paused;
     Paused.Raise(paused);
     if (paused) {
-        Prefs::Save(); // a paused app may be killed without another frame
+        // A paused app may be killed without another frame, or its battery run out.
+        Prefs::SyncNow();
     }
 }
 

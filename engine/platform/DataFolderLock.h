@@ -1,8 +1,9 @@
 #pragma once
-// DataFolderLock — one process per data folder. Holds an exclusive flock on <dir>/petpen.lock
-// for as long as it lives; the kernel drops it when the process ends, however it ends, so a
-// crash never leaves a stale lock. The descriptor is close-on-exec: a child process (xdg-open,
-// notify-send) never inherits the lock.
+// DataFolderLock — one process per data folder. Holds an exclusive flock on the folder itself
+// (and on <dir>/petpen.lock, which names the holder, when that is a plain file) for as long as it
+// lives; the kernel drops it when the process ends, however it ends, so a crash never leaves a
+// stale lock, and nothing put at petpen.lock (a link, a folder) lets a second game in. The
+// descriptors are close-on-exec: a child process (xdg-open, notify-send) never inherits the lock.
 #include <string>
 
 namespace engine {
@@ -12,7 +13,7 @@ public:
     enum class Status {
         Held,      // this process has the folder to itself
         Busy,      // another process holds it
-        Unlockable // no lock file can be made (read-only folder): nothing can be written there anyway
+        Unlockable // the folder cannot be opened (not a folder, no access) or locked (no flock there)
     };
 
     static constexpr const char* kFileName = "petpen.lock";
@@ -31,7 +32,10 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
+    void Release();
+
     std::string m_path;
+    int m_folderFd = -1;
     int m_fd = -1;
     Status m_status = Status::Unlockable;
     long m_holder = 0;

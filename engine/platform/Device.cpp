@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SystemClock.h"
@@ -81,39 +82,21 @@ std::optional<std::string> ReadInstallId(const std::string& file, bool& exists) 
     return IsInstallId(text) ? std::optional(text) : std::nullopt;
 }
 
-// Writes the id to a temporary file, then links it into place, so a reader never sees half an
-// id and two processes racing on a first start agree on one id. Returns the id now stored.
+// Written whole and synced (AtomicFile): a reader never sees half an id, two processes racing on
+// a first start agree on one id, and a power cut keeps it. Returns the id now stored.
 std::optional<std::string> StoreInstallId(const std::string& file, const std::string& id, bool replace) {
-    const std::string temp = file + ".tmp-" + std::to_string(getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return std::nullopt;
+    std::string error;
+    bool existed = false;
+    if (AtomicFile::Write(file, id + "\n",
+                          replace ? AtomicFile::Mode::Replace : AtomicFile::Mode::CreateIfNone, error,
+                          &existed)) {
+        return id;
     }
-    const std::string line = id + "\n";
-    const bool written =
-        ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    std::optional<std::string> stored;
-    if (written) {
-        if (replace) {
-            if (::rename(temp.c_str(), file.c_str()) == 0) {
-                return id;
-            }
-        } else if (::link(temp.c_str(), file.c_str()) == 0) {
-            stored = id;
-        } else if (errno == EEXIST) {
-            bool exists = false;
-            stored = ReadInstallId(file, exists); // another process was first
-        } else if (errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
-            // No hard links on this file system (FAT, the browser's): a rename is still atomic,
-            // only the race with another process making its own id at this moment is lost.
-            if (::rename(temp.c_str(), file.c_str()) == 0) {
-                return id;
-            }
-        }
+    if (existed) {
+        bool exists = false;
+        return ReadInstallId(file, exists); // another process was first
     }
-    ::unlink(temp.c_str());
-    return stored;
+    return std::nullopt;
 }
 
 bool IsAcceptableUrl(const std::string& url) {

@@ -18,6 +18,12 @@ bool& Unsaved() {
     return unsaved;
 }
 
+// A Sync asked for in this frame, started by Tick.
+bool& SyncWanted() {
+    static bool wanted = false;
+    return wanted;
+}
+
 void Noted() {
     const bool unsaved = Prefs::Store().HasUnsavedChanges();
     const bool was = std::exchange(Unsaved(), unsaved);
@@ -40,6 +46,7 @@ void Prefs::SetStore(std::unique_ptr<PrefsStore> store) {
     Current().reset(); // close the old database before a new one may open the same file
     Current() = std::move(store);
     Unsaved() = false;
+    SyncWanted() = false;
 }
 
 std::int32_t Prefs::GetInt(const std::string& key, std::int32_t def) {
@@ -75,9 +82,24 @@ bool Prefs::Save() {
     return saved;
 }
 
+void Prefs::Sync() {
+    SyncWanted() = true;
+}
+
+bool Prefs::SyncNow() {
+    SyncWanted() = false;
+    const bool synced = Store().Sync(PrefsStore::SyncMode::Wait);
+    Noted();
+    return synced;
+}
+
 void Prefs::Tick(double nowSeconds) {
     constexpr double kRetrySeconds = 1.0;
     static double nextTry = 0.0;
+    if (std::exchange(SyncWanted(), false)) {
+        Store().Sync(PrefsStore::SyncMode::Later);
+        Noted();
+    }
     if (!HasUnsavedChanges()) {
         nextTry = nowSeconds + kRetrySeconds; // a fresh failure waits a second before its retry
         return;

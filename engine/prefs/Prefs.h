@@ -27,8 +27,16 @@ public:
     static bool Save();
     // True while a value set in this run is not on disk.
     static bool HasUnsavedChanges();
+    // Asks for everything written so far to survive a power cut (a stage cleared, a purchase):
+    // at the end of this frame (Tick), so the frame's other writes go with it, and off the main
+    // thread. Writes made between such moments may be lost to a power cut, never to a crash.
+    static void Sync();
+    // The same at once, waiting until it is done (pausing, quitting, the end of an import); true
+    // when everything is on disk.
+    static bool SyncNow();
     // Once per frame, with the unscaled game time: while anything is unsaved, Save is tried about
-    // once a second, so values reach the disk soon after it has room again.
+    // once a second, so values reach the disk soon after it has room again; a Sync asked for
+    // during the frame is started.
     static void Tick(double nowSeconds);
     // Raised when values start to go unsaved (after a run of good writes, or the first set of a
     // store that could not be opened for writing); raised again only after saving worked again.

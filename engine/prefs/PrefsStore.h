@@ -10,6 +10,11 @@ namespace engine {
 
 class PrefsStore {
 public:
+    enum class SyncMode {
+        Later, // returns at once; the sync runs off the calling thread
+        Wait   // returns once it is done
+    };
+
     virtual ~PrefsStore() = default;
 
     // The value under key when it exists and has this kind, else nothing.
@@ -35,6 +40,10 @@ public:
     // True while some value set in this run is not on disk: a write failed, or the store could
     // only be kept in memory. Reads see those values all the same.
     virtual bool HasUnsavedChanges() const { return false; }
+    // Makes every value written so far survive a power cut, not only a killed process. True when
+    // that is done (Wait) or under way (Later). Here: what Save does (a store that commits each
+    // write durably, or keeps none, has nothing more to do).
+    virtual bool Sync(SyncMode /*mode*/) { return Save(); }
 };
 
 } // namespace engine

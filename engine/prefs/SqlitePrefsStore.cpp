@@ -34,6 +34,11 @@ std::string Timestamp() {
     return text;
 }
 
+bool IsSymlink(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+}
+
 bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -98,6 +103,9 @@ SqlitePrefsStore::~SqlitePrefsStore() {
         // The last chance: wait a little longer for a lock another process holds.
         Flush(m_settings.closingBusyTimeoutMs);
     }
+    // The checkpointer goes first, so the main connection closes last and checkpoints (synced)
+    // what is left of the WAL.
+    m_checkpointer.reset();
     if (HasUnsavedChanges()) {
         Log::Error("Prefs: " + std::to_string(m_pending.size() + (m_pendingAll ? 1 : 0)) +
                    " changes of this run could not be saved to " + m_path +
@@ -107,6 +115,13 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 }
 
 void SqlitePrefsStore::CloseDb() {
+    m_checkpointer.reset();
+    m_walFrames = 0;
+    m_unsynced = false;
+    if (m_db != nullptr && !m_settings.syncEachWrite) {
+        // Closing checkpoints what is left of the WAL; it must sync as it goes (see Configure).
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     for (sqlite3_stmt** stmt : {&m_begin, &m_commit, &m_rollback, &m_upsert, &m_delete, &m_deleteAll}) {
         Finalize(*stmt);
     }
@@ -123,9 +138,14 @@ void SqlitePrefsStore::Open() {
         if (fd >= 0) {
             ::close(fd);
         }
-        int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(m_path.c_str(), &m_db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc != SQLITE_OK) {
             std::string reason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+            if (IsSymlink(m_path)) {
+                // Like every file of the data folder: a link planted there must not redirect saves.
+                reason = "it is a symbolic link, which is not followed";
+            }
             CloseDb();
             FallBackToMemory(reason);
             return;
@@ -159,6 +179,9 @@ void SqlitePrefsStore::Open() {
             return;
         }
         Load(m_db);
+        // The database takes its pages now, and a WAL a killed run left goes: once the disk is
+        // full, a checkpoint that has to grow the database could not make room any more.
+        CheckpointHere(SQLITE_CHECKPOINT_TRUNCATE);
         return;
     }
 }
@@ -246,15 +269,30 @@ SqlitePrefsStore::Check SqlitePrefsStore::Inspect(std::string& reason) const {
 bool SqlitePrefsStore::Configure() {
     // WAL: a commit appends its pages to prefs.sqlite3-wal with write() before sqlite3_step
     // returns. Those bytes are in the kernel's page cache, which outlives a killed process, so
-    // synchronous=NORMAL already loses nothing on SIGKILL or a crash of the game; only a power
-    // cut or kernel crash can drop the last commits (never corrupting the file). FULL adds an
-    // fsync per Set (milliseconds on the main thread) to cover that case too.
+    // a commit loses nothing on SIGKILL or a crash of the game; only a power cut or a kernel
+    // crash can drop the commits since the last sync. FULL adds an fsync per Set (milliseconds
+    // on the main thread) to cover that case too.
+    //
+    // Otherwise this connection never syncs (synchronous=OFF): its commits only append to the
+    // WAL, and even NORMAL would fsync the WAL's header on the main thread each time the WAL
+    // starts over. Every checkpoint, which is where skipping a sync could damage the file, runs
+    // with syncs: the checkpointer's connection has its own setting, and the checkpoints this
+    // one runs (for room, and at closing) switch to NORMAL first. A WAL header or frames lost
+    // to a power cut only shorten the WAL back to the last sync; its salts and checksums make
+    // SQLite stop reading there.
     std::optional<std::string> mode = QueryText(m_db, "PRAGMA journal_mode=WAL");
     if (!mode || *mode != "wal") {
         return false;
     }
-    const char* sync = m_settings.syncEachWrite ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    return sqlite3_exec(m_db, sync, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const char* sync = m_settings.syncEachWrite ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(m_settings.journalSizeLimitBytes);
+    if (sqlite3_exec(m_db, sync, nullptr, nullptr, nullptr) != SQLITE_OK || !QueryText(m_db, limit.c_str())) {
+        return false;
+    }
+    // Replaces SQLite's own auto-checkpoint, which would run on the main thread at every
+    // thousandth page with two fsyncs; ours runs on the checkpointer's thread.
+    sqlite3_wal_hook(m_db, &SqlitePrefsStore::OnCommit, this);
+    return true;
 }
 
 bool SqlitePrefsStore::CreateSchema() {
@@ -324,9 +362,11 @@ void SqlitePrefsStore::LoadReadOnly() {
     // Still show the saved values when the file cannot be written.
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
-        const int rc = attempt == 0 ? sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
-                                    : sqlite3_open_v2(FileUri(m_path).c_str(), &db,
-                                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const int rc =
+            attempt == 0
+                ? sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
+                : sqlite3_open_v2(FileUri(m_path).c_str(), &db,
+                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         bool loaded = false;
         if (rc == SQLITE_OK) {
             std::optional<std::string> count = QueryText(db, "SELECT count(*) FROM prefs");
@@ -451,7 +491,12 @@ bool SqlitePrefsStore::Save() {
 
 void SqlitePrefsStore::Flush(int waitMs) {
     sqlite3_busy_timeout(m_db, waitMs);
-    if (FlushOnce()) {
+    bool written = FlushOnce();
+    if (!written && (m_lastRc & 0xff) == SQLITE_FULL && MakeRoom()) {
+        sqlite3_busy_timeout(m_db, waitMs);
+        written = FlushOnce();
+    }
+    if (written) {
         if (m_failing) {
             m_failing = false;
             Log::Info("Prefs: writing " + m_path + " works again; changes made meanwhile are saved");
@@ -472,6 +517,7 @@ bool SqlitePrefsStore::FlushOnce() {
         return rc == SQLITE_DONE;
     };
     if (!run(m_begin)) {
+        m_lastRc = sqlite3_extended_errcode(m_db);
         m_lastError = sqlite3_errmsg(m_db);
         return false;
     }
@@ -507,11 +553,80 @@ bool SqlitePrefsStore::FlushOnce() {
         return true;
     }
     // Keep the message of the failure for the log, not that of the rollback.
+    m_lastRc = sqlite3_extended_errcode(m_db);
     m_lastError = sqlite3_errmsg(m_db);
     if (sqlite3_get_autocommit(m_db) == 0) {
         run(m_rollback);
     }
     return false;
+}
+
+bool SqlitePrefsStore::MakeRoom() {
+    // The game's values take a few pages; what fills a nearly full disk is the WAL. Copied into
+    // the database and cut to nothing, it gives back all but what the database itself needs.
+    // Truncating needs every other connection out of the WAL: the checkpointer's waits.
+    if (m_checkpointer) {
+        m_checkpointer->Hold();
+    }
+    sqlite3_busy_timeout(m_db, m_settings.closingBusyTimeoutMs);
+    const int rc = CheckpointHere(SQLITE_CHECKPOINT_TRUNCATE);
+    if (m_checkpointer) {
+        m_checkpointer->Resume();
+    }
+    if (rc == SQLITE_OK) {
+        m_walFrames = 0;
+        return true;
+    }
+    m_lastRc = rc;
+    m_lastError = std::string("the disk is full and the journal cannot be cut back: ") + sqlite3_errstr(rc);
+    return false;
+}
+
+int SqlitePrefsStore::CheckpointHere(int mode) {
+    if (!m_settings.syncEachWrite) {
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", mode, nullptr, nullptr);
+    if (!m_settings.syncEachWrite) {
+        sqlite3_exec(m_db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
+WalCheckpointer& SqlitePrefsStore::Checkpointer() {
+    if (!m_checkpointer) {
+        m_checkpointer = std::make_unique<WalCheckpointer>(m_path);
+    }
+    return *m_checkpointer;
+}
+
+int SqlitePrefsStore::OnCommit(void* self, sqlite3* /*db*/, const char* /*name*/, int walFrames) {
+    auto* store = static_cast<SqlitePrefsStore*>(self);
+    store->m_walFrames = walFrames;
+    store->m_unsynced = true;
+    if (walFrames >= store->m_settings.checkpointFrames) {
+        store->Checkpointer().Request(walFrames); // for the WAL's size: nobody waits for it
+    }
+    return SQLITE_OK;
+}
+
+bool SqlitePrefsStore::Sync(SyncMode mode) {
+    if (HasUnsavedChanges()) {
+        Save();
+    }
+    if (m_db == nullptr) {
+        return false;
+    }
+    const bool behind = m_checkpointer && m_checkpointer->LastFailed();
+    if (mode == SyncMode::Later && !m_unsynced && !behind) {
+        return true; // nothing committed since the last sync
+    }
+    m_unsynced = false;
+    const std::uint64_t ticket = Checkpointer().Request(m_walFrames);
+    if (mode == SyncMode::Wait) {
+        return m_checkpointer->Wait(ticket, m_settings.closingBusyTimeoutMs + 1000) && !HasUnsavedChanges();
+    }
+    return !HasUnsavedChanges();
 }
 
 } // namespace engine

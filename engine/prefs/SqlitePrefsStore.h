@@ -13,9 +13,22 @@
 // everything changed meanwhile in one transaction. A write waits only a few milliseconds for
 // another connection's lock, and while writes fail a Set does not wait at all, so a held lock
 // never stalls a frame; closing the store waits longer for a last attempt.
+//
+// Commits are not synced on the main thread: a killed process loses nothing, a power cut what
+// was not synced since. Sync makes everything written so far durable through a WalCheckpointer,
+// off the main thread; the game asks for it at the moments a player would miss (a stage cleared,
+// a purchase, a reset, pausing, quitting). The same checkpoints keep the WAL short (it is
+// checkpointed whenever it passes checkpointFrames and cut back to journalSizeLimitBytes), the
+// store checkpoints once at open (the database takes its pages), and a write that fails for want
+// of space checkpoints and truncates the WAL and is tried once more, so a disk with a megabyte
+// free still takes every save. The file is never followed through a symbolic link (no other file
+// of the data folder is either).
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/WalCheckpointer.h"
 
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -27,13 +40,17 @@ namespace engine {
 class SqlitePrefsStore : public PrefsStore {
 public:
     struct Settings {
-        // false: WAL with synchronous=NORMAL — safe against a killed process (the default).
-        // true: synchronous=FULL — also safe against power loss, at one fsync per Set.
+        // false: commits are synced by Sync and the checkpoints, off the main thread (the default).
+        // true: synchronous=FULL — every Set safe against power loss, at one fsync per Set.
         bool syncEachWrite = false;
         // How long a write waits for another connection's lock before it counts as failed, in ms.
         int busyTimeoutMs = 4;
         // How long the last attempt at closing waits, in ms.
         int closingBusyTimeoutMs = 1000;
+        // The WAL is checkpointed (off the main thread) once it holds this many pages...
+        int checkpointFrames = 64;
+        // ...and cut back to this size when it starts over.
+        std::int64_t journalSizeLimitBytes = 256 * 1024;
     };
 
     // The file name of the store inside the data folder.
@@ -58,12 +75,16 @@ public:
     void DeleteAll() override;
     bool Save() override;
     bool HasUnsavedChanges() const override { return m_pendingAll || !m_pending.empty(); }
+    bool Sync(SyncMode mode) override;
 
     const std::string& Path() const { return m_path; }
     // True while the database is open for writing (false: values are kept in memory only).
     bool IsPersistent() const { return m_db != nullptr; }
     // Where a damaged file was moved at open, or empty.
     const std::string& MovedAsideTo() const { return m_movedAsideTo; }
+    // Syncs asked for and syncs done so far (tickets of the WalCheckpointer; 0 before the first).
+    std::uint64_t SyncsRequested() const { return m_checkpointer ? m_checkpointer->Requested() : 0; }
+    std::uint64_t SyncsDone() const { return m_checkpointer ? m_checkpointer->Synced() : 0; }
 
 private:
     enum class Check { Good, Blank, Foreign, Unusable, ReadOnly };
@@ -84,6 +105,12 @@ private:
     // Writes what is pending, waiting up to waitMs for another connection's lock.
     void Flush(int waitMs);
     bool FlushOnce();
+    // After a write failed for space: checkpoints and truncates the WAL. True when that worked.
+    bool MakeRoom();
+    // A checkpoint on this connection, with syncs.
+    int CheckpointHere(int mode);
+    WalCheckpointer& Checkpointer();
+    static int OnCommit(void* self, sqlite3* db, const char* name, int walFrames);
 
     std::string m_path;
     Settings m_settings;
@@ -100,8 +127,12 @@ private:
     bool m_pendingAll = false;       // every row on disk must go before m_pending is written
     bool m_failing = false;          // the last write failed (logged once per failure streak)
     bool m_reopening = false;        // a retry of Open: its failure is not logged again
+    int m_lastRc = 0;
     std::string m_lastError;
     std::string m_movedAsideTo;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
+    int m_walFrames = 0;     // the WAL's length after the last commit
+    bool m_unsynced = false; // a commit since the last sync was asked for
 };
 
 } // namespace engine

@@ -162,6 +162,7 @@ void UserManager::OnApplicationPause(bool paused) {
 void UserManager::SetLevel(int level) {
     m_level = level;
     engine::Prefs::SetInt(Key(kLevelKey), m_level);
+    engine::Prefs::Sync(); // a cleared stage must outlive a power cut
     LevelChanged.Raise(m_level);
 }
 
@@ -176,11 +177,13 @@ void UserManager::AdvanceLevel() {
 void UserManager::SetResetCount(int count) {
     m_resetCount = count;
     engine::Prefs::SetInt(Key(kResetCountKey), m_resetCount);
+    engine::Prefs::Sync();
 }
 
 void UserManager::SetCurrentPetId(int id) {
     m_currentPetId = id;
     engine::Prefs::SetInt(Key(kCurrentPetIdKey), id);
+    engine::Prefs::Sync(); // an upgrade, paid for with a video
 }
 
 void UserManager::SetMaxPetID(int id) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
@@ -147,28 +148,11 @@ bool LocalNotificationPlatform::Save() const {
             << Escape(n.text) << '\n';
     }
     const std::string text = out.str();
-    // Written next to the file and renamed over it, so a crash never leaves half a schedule.
-    const std::string temp = m_path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    bool written = fd >= 0;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        written = n > 0 || (n < 0 && errno == EINTR);
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-    if (fd >= 0) {
-        written = ::close(fd) == 0 && written;
-    }
-    if (!written) {
-        ::unlink(temp.c_str());
-        engine::Log::Warning("LocalNotification >>> cannot write " + temp +
-                             "; the schedule lasts this run only");
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, m_path, error);
-    if (error) {
-        engine::Log::Warning("LocalNotification >>> cannot replace " + m_path + ": " + error.message());
+    // Replaced whole and synced: neither a crash nor a power cut leaves half a schedule.
+    std::string error;
+    if (!engine::AtomicFile::Write(m_path, text, engine::AtomicFile::Mode::Replace, error)) {
+        engine::Log::Warning("LocalNotification >>> cannot write " + m_path + " (" + error +
+                             "); the schedule lasts this run only");
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Progress under hostile conditions: the bot plays the real game while its data folder is abused.
 
-usage: saves_check.py PETPEN WORKDIR sigkill|two-instances|read-only|full-disk|lock-held|extra-column
+usage: saves_check.py PETPEN WORKDIR sigkill|two-instances|read-only|full-disk|megabyte-free|lock-held|
+                     lock-file-taken|extra-column
 
 sigkill:       a handful of bot runs killed at random moments lose no cleared stage, and the store
                passes PRAGMA integrity_check.
@@ -11,11 +12,15 @@ read-only:     on a read-only folder the game plays on, tells the player once, a
                left exactly as it was.
 full-disk:     on a full disk the game plays on and tells the player once; once there is room,
                everything is written.
+megabyte-free: on a disk of a megabyte, three runs of 200 stages each store every level.
+lock-file-taken: with a link or a folder at petpen.lock, a second petpen still exits 4 and the
+               link's file is left alone.
 lock-held:     while another process holds the database's write lock, writes wait in memory; once
                it lets go, everything is written.
 extra-column:  a store whose prefs table has a column of a later version keeps the progress.
 
-Scenarios that need a mount namespace (read-only, full-disk) exit 77 where none can be made.
+Scenarios that need a mount namespace (read-only, full-disk, megabyte-free) exit 77 where none can
+be made.
 """
 import hashlib
 import json
@@ -262,6 +267,45 @@ def full_disk(petpen, work, argv):
                 fail(f"analytics line {number} holds two records: {line!r}")
 
 
+def megabyte_free(petpen, work, argv):
+    in_mount_namespace(argv)
+    data = fresh(os.path.join(work, "megabyte"))
+    mount("-t", "tmpfs", "-o", "size=1m", "tmpfs", data)
+    for run_number in range(1, 4):
+        run = play(petpen, data, "--stages", "200", "--seed", str(run_number))
+        final = summary(run.stdout)
+        expect(f"run {run_number}'s level", final["level"], 200 * run_number + 1)
+        expect(f"stored level after run {run_number}", stored(data), final["level"])
+        if "[error] Prefs" in run.stderr:
+            fail(f"run {run_number} could not save: {run.stderr[-2000:]}")
+    expect("integrity", integrity(data), "ok")
+
+
+def lock_file_taken(petpen, work):
+    for what in ("link", "folder"):
+        data = fresh(os.path.join(work, "lockfile-" + what))
+        elsewhere = os.path.join(work, "lockfile-" + what + "-target")
+        with open(elsewhere, "w") as f:
+            f.write("keep")
+        lock = os.path.join(data, "petpen.lock")
+        if what == "link":
+            os.symlink(elsewhere, lock)
+        else:
+            os.mkdir(lock)
+        first = Reader(command(petpen, data, "--stages", "30", "--seed", "1"))
+        if not first.wait_for(lambda: len(first.stages()) >= 1):
+            fail(f"the first instance cleared no stage with a {what} at petpen.lock")
+        second = subprocess.run(command(petpen, data, "--stages", "30", "--seed", "2"), capture_output=True,
+                                text=True, timeout=120)
+        expect(f"exit status of the second instance ({what} at petpen.lock)", second.returncode, 4)
+        if second.stdout.strip():
+            fail(f"the second instance played: {second.stdout!r}")
+        expect("exit status of the first instance", first.finish(), 0)
+        expect("stored level", stored(data), summary("\n".join(first.lines))["level"])
+        with open(elsewhere) as f:
+            expect("the file the link points at", f.read(), "keep")
+
+
 def lock_held(petpen, work):
     data = fresh(os.path.join(work, "locked"))
     play(petpen, data, "--stages", "1", "--seed", "1")
@@ -308,6 +352,8 @@ def main(argv):
         "read-only": lambda: read_only(petpen, work, argv),
         "full-disk": lambda: full_disk(petpen, work, argv),
         "lock-held": lambda: lock_held(petpen, work),
+        "megabyte-free": lambda: megabyte_free(petpen, work, argv),
+        "lock-file-taken": lambda: lock_file_taken(petpen, work),
         "extra-column": lambda: extra_column(petpen, work),
     }
     if scenario not in scenarios:

@@ -534,3 +534,65 @@ test('a save the browser refused is written again once it can be', async () => {
     await browser.close();
   }
 });
+
+test('every other save of a stage refused by the browser is written again', async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    const menu = await openGame(page);
+    // From here every other write's transaction is refused, half of them at once (as a full
+    // disk's QuotaExceededError), half aborted after the change was made; the rewrite that
+    // follows a failure goes through.
+    await page.evaluate(() => {
+      const saves = Module.webSaves;
+      const db = saves.db;
+      const real = db.transaction.bind(db);
+      const commit = saves.commitRewrite;
+      let rewriting = false;
+      let writes = 0;
+      window.refusals = { thrown: 0, aborted: 0 };
+      window.stopRefusing = () => {
+        db.transaction = real;
+      };
+      saves.commitRewrite = () => {
+        rewriting = true;
+        try {
+          commit();
+        } finally {
+          rewriting = false;
+        }
+      };
+      db.transaction = (names, mode, options) => {
+        const tx = real(names, mode, options);
+        if (mode !== 'readwrite' || rewriting) return tx;
+        writes++;
+        if (writes % 4 === 1) {
+          tx.abort();
+          window.refusals.thrown++;
+          throw new DOMException('refused by the test', 'QuotaExceededError');
+        }
+        if (writes % 4 === 3) {
+          Promise.resolve().then(() => {
+            tx.abort();
+            window.refusals.aborted++;
+          });
+        }
+        return tx;
+      };
+    });
+    await tap(page, button(menu, 'PlayButton').at);
+    await clearStage(page, menu.level);
+    const refusals = await page.evaluate(() => {
+      window.stopRefusing();
+      return window.refusals;
+    });
+    assert.ok(refusals.thrown > 0 && refusals.aborted > 0, JSON.stringify(refusals));
+    await waitFor(page, 'the retries', (p) => p.unsaved === false, 30);
+    await page.waitForFunction(() => Module.webSaves.pending === 0, null, { timeout: 30000 });
+    await assertSavesDurable(page);
+    const stored = await storedSaves(page);
+    assert.deepEqual(stored.level, ['int', menu.level + 1]);
+  } finally {
+    await browser.close();
+  }
+});

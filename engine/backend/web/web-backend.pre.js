@@ -47,14 +47,22 @@
         return;
       }
       saves.pending++;
-      tx.oncomplete = () => {
+      // An aborted transaction fires error (from each request) and then abort: it ends once.
+      let ended = false;
+      const end = () => {
+        if (ended) return false;
+        ended = true;
         saves.pending--;
+        return true;
+      };
+      tx.oncomplete = () => {
+        end();
         saves.committed++;
         saves.lastCommitMs = performance.now() - started;
         saves.maxCommitMs = Math.max(saves.maxCommitMs, saves.lastCommitMs);
       };
       tx.onabort = tx.onerror = () => {
-        saves.pending--;
+        if (!end()) return;
         saves.failures++;
         saves.failed = true;
         console.error('Prefs >>> an IndexedDB write failed: ' + tx.error);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LogicDataManager.h"
@@ -97,6 +98,7 @@ void UIMain::TryPurchaseAnimal() {
     }
     profile->SetPurchaseAnimalCount(profile->PurchaseAnimalCount() - 1);
     AddCurrentPet();
+    engine::Prefs::Sync();
     if (is2XModeEnabled) {
         StartRoutine(kAddCurrentPetRoutine, AddCurrentPetRoutine());
     }

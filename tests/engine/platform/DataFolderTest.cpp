@@ -35,6 +35,51 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndTheLockGoesWithIt) {
     EXPECT_EQ(Mode(third.path()), 0600u);
 }
 
+// Whatever sits at petpen.lock, the folder still belongs to one game; a link is never written through.
+TEST(DataFolderLockTest, NothingPutAtTheLockFilesNameLetsASecondGameIn) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& lock, const std::string& elsewhere);
+    };
+    const Case cases[] = {
+        {"link to a file",
+         [](const std::string& lock, const std::string& elsewhere) {
+             std::filesystem::create_symlink(elsewhere, lock);
+         }},
+        {"dangling link",
+         [](const std::string& lock, const std::string& elsewhere) {
+             std::filesystem::create_symlink(elsewhere + ".missing", lock);
+         }},
+        {"folder",
+         [](const std::string& lock, const std::string&) { std::filesystem::create_directory(lock); }},
+        {"fifo", [](const std::string& lock, const std::string&) { ::mkfifo(lock.c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir dir;
+        const std::string elsewhere = dir.File("elsewhere");
+        testutil::WriteAll(elsewhere, "keep");
+        std::filesystem::create_directory(dir.File("data"));
+        c.make(dir.File("data/" + std::string(DataFolderLock::kFileName)), elsewhere);
+        DataFolderLock first(dir.File("data"));
+        ASSERT_EQ(first.status(), DataFolderLock::Status::Held);
+        DataFolderLock second(dir.File("data"));
+        EXPECT_EQ(second.status(), DataFolderLock::Status::Busy);
+        EXPECT_EQ(testutil::ReadAll(elsewhere), "keep");
+    }
+}
+
+TEST(DataFolderLockTest, AReadOnlyFolderIsLockedAllTheSame) {
+    testutil::TempDir dir;
+    std::filesystem::create_directory(dir.File("data"));
+    ::chmod(dir.File("data").c_str(), 0500);
+    DataFolderLock first(dir.File("data"));
+    EXPECT_EQ(first.status(), DataFolderLock::Status::Held);
+    DataFolderLock second(dir.File("data"));
+    EXPECT_EQ(second.status(), DataFolderLock::Status::Busy);
+    ::chmod(dir.File("data").c_str(), 0700);
+}
+
 TEST(DataFolderLockTest, AFolderWhereNoLockFileCanBeMadeIsReportedNotFatal) {
     testutil::TempDir dir;
     testutil::WriteAll(dir.File("file"), "x");
