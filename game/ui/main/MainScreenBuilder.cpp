@@ -32,6 +32,7 @@
 #include "game/ui/widgets/UIGlowPulse.h"
 #include "game/ui/widgets/UIIndicator.h"
 #include "game/ui/widgets/UILayout.h"
+#include "game/ui/widgets/UIProgressFill.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
 #include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/PetTemplates.h"
@@ -125,7 +126,18 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                28, Color::White());
     ui.textProgress->SetText("0%");
     // The caption belongs to the bar: it hides with it once every kind is found.
-    L::KeyLabel("ui.progress.nextpet", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
+    engine::Text* nextCaption =
+        L::KeyLabel("ui.progress.nextpet", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
+    // A full bar says what brings the next kind.
+    engine::Text* readyCaption =
+        L::KeyLabel("ui.progress.ready", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
+    readyCaption->gameObject().SetActive(false);
+    auto* progressFill = bar->gameObject().AddComponent<UIProgressFill>();
+    progressFill->slider = slider;
+    progressFill->percent = ui.textProgress;
+    progressFill->caption = &nextCaption->gameObject();
+    progressFill->fullCaption = &readyCaption->gameObject();
+    ui.progressFill = progressFill;
     ui.parentCurrentPet = PetAnchor("Current Pet", bar->gameObject(), {-250.0f, 0.0f}, 80.0f);
     ui.parentNextPet = PetAnchor("Next Pet", bar->gameObject(), {250.0f, 0.0f}, 80.0f);
     ui.MainUI.push_back(top);
@@ -196,8 +208,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                        {96.0f, 30.0f}, 28, Color::White());
     ui.textSpeedDuration = L::Label("Text Duration", L::Face(speed), L::kBottom, {0.0f, 40.0f},
                                     {96.0f, 30.0f}, 28, Color::White());
-    ui.imageSpeedADIcon = L::Box("Image AD Icon", L::Face(speed), L::kTopRight, {-10.0f, -10.0f},
-                                 {44.0f, 44.0f}, kVideo, false, "circle");
+    ui.imageSpeedADIcon = L::VideoMark(L::Face(speed), L::kTopRight, {-10.0f, -10.0f}, 44.0f);
 
     engine::Button* autoButton =
         L::MakeButton("Button Auto", *bottom, L::kCenter, {245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
@@ -205,6 +216,16 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     L::KeyLabel("ui.auto", L::Face(autoButton), L::kCenter, {0.0f, 0.0f}, {130.0f, 70.0f}, 40,
                 Color::White());
 
+    // With the bar full, upgrading is what brings the next kind: a halo breathes behind the button.
+    auto* upgradeHalo = L::Box("Image Upgrade Glow", *bottom, L::kCenter, {270.0f, 56.0f}, {168.0f, 168.0f},
+                               kGaugeFill.WithAlpha(0.0f), false, "circle");
+    auto* upgradePulse = upgradeHalo->gameObject().AddComponent<UIGlowPulse>();
+    engine::Ref<UIProgressFill> fillRef(progressFill);
+    upgradePulse->litWhen = [fillRef] {
+        const UIProgressFill* fill = fillRef.Get();
+        return fill != nullptr && fill->gameObject().activeInHierarchy() && fill->full();
+    };
+    upgradePulse->peakAlpha = 0.85f;
     engine::Button* upgrade =
         L::MakeButton("Button Upgrade", *bottom, L::kCenter, {270.0f, 60.0f}, {120.0f, 120.0f}, kRound,
                       Call(main, &UIMain::OnClickUpgradeButton));
@@ -220,6 +241,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ui.parentADAnimalButton = PetAnchor("Pet", adAnimal->gameObject(), {0.0f, 10.0f}, 80.0f);
     L::KeyLabel("ui.adpets", L::Face(adAnimal), L::kBottom, {0.0f, 20.0f}, {116.0f, 30.0f}, 22,
                 Color::White());
+    L::VideoMark(L::Face(adAnimal), L::kTopRight, {-4.0f, -4.0f}, 38.0f);
     ui.MainUI.push_back(bottom);
 }
 
@@ -261,9 +283,7 @@ void BuildStage(UIMain& ui, GameObject& safe) {
                                            {160.0f, 160.0f}, kVideo, Call(main, &UIMain::OnClickHintBtAD));
     L::KeyLabel("ui.hint", L::Face(hintAD), L::kCenter, {0.0f, 14.0f}, {140.0f, 56.0f}, 40, Color::White());
     // A video pays for the hints: the video mark, as on every other video button.
-    L::Box("Video Icon", L::Face(hintAD), L::kBottom, {0.0f, 36.0f}, {44.0f, 44.0f}, Color::White(), false,
-           "circle");
-    L::Box("Play", L::Face(hintAD), L::kBottom, {2.0f, 36.0f}, {20.0f, 20.0f}, kVideo, false, "arrow");
+    L::VideoMark(L::Face(hintAD), L::kBottom, {0.0f, 36.0f}, 44.0f);
     ui.HintBtAD = &hintAD->gameObject();
     ui.GameUI.push_back(hints);
 }
@@ -318,8 +338,11 @@ UIFail* BuildFail(UIMain& ui, GameObject& safe) {
         &L::KeyLabel("ui.fail.nomore", *card, L::kCenter, {0.0f, 0.0f}, {540.0f, 140.0f}, 40)->gameObject();
     engine::Button* cont = L::MakeButton("Button Continue", *card, L::kCenter, {0.0f, -40.0f},
                                          {440.0f, 140.0f}, kVideo, Call(panel, &UIFail::OnClickContinueBt));
-    L::KeyLabel("ui.continue", L::Face(cont), L::kCenter, {0.0f, 18.0f}, {400.0f, 70.0f}, 52, Color::White());
-    fail->ContinueTimeText = L::Label("ContinueTimeText", L::Face(cont), L::kBottom, {0.0f, 30.0f},
+    // The video mark at the left, the label and its time beside it.
+    L::VideoMark(L::Face(cont), L::kCenter, {-160.0f, 0.0f}, 64.0f);
+    L::KeyLabel("ui.continue", L::Face(cont), L::kCenter, {45.0f, 18.0f}, {310.0f, 70.0f}, 52,
+                Color::White());
+    fail->ContinueTimeText = L::Label("ContinueTimeText", L::Face(cont), L::kBottom, {45.0f, 30.0f},
                                       {200.0f, 40.0f}, 32, Color::White());
     fail->ContinueADBt = &cont->gameObject();
     engine::Button* no = L::MakeButton("Button GiveUp", *card, L::kBottom, {0.0f, 80.0f}, {300.0f, 90.0f},

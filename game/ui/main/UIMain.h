@@ -38,6 +38,7 @@
 #include "game/ui/main/PlugRef.h"
 #include "game/ui/main/UIMainPenScreen.h"
 #include "game/ui/main/UIMainTutorial.h"
+#include "game/ui/widgets/UIProgressFill.h"
 
 namespace game {
 
@@ -125,6 +126,8 @@ public:
     // ---- layout references: progress bar toward the next kind ----
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Text> textProgress;
+    // Fills the bar over a moment (and the text with it); without it the bar jumps.
+    engine::Ref<UIProgressFill> progressFill;
     engine::Ref<engine::GameObject> parentCurrentPet;
     engine::Ref<engine::GameObject> parentNextPet;
     std::shared_ptr<engine::Material> materialGrayscale;

@@ -10,6 +10,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/widgets/UIAlertPopup.h"
+#include "game/ui/widgets/UIProgressFill.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/InstantiationHelper.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -106,8 +107,12 @@ void UIMain::UpdateProgressPets() {
 
 void UIMain::UpdateProgressSlider() {
     const float p = std::clamp(TumbleAnimalSystem::Instance()->GetProgressForNextPet(), 0.0f, 1.0f);
+    if (progressFill) {
+        progressFill->SetTarget(p); // fills over a moment; the text counts up with it
+        return;
+    }
     slider->SetValue(p);
-    textProgress->SetText(std::to_string(static_cast<int>(p * 100.0f)) + "%");
+    textProgress->SetText(UIProgressFill::PercentText(p));
 }
 
 void UIMain::RefreshProgress() {

@@ -160,9 +160,7 @@ UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiM
     GameObject& videoFace =
         MakeButton("Button Upgrade Video", *card, L::kBottom, {0.0f, 110.0f}, {400.0f, 120.0f}, kVideo,
                    Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &video);
-    L::Box("Video Icon", videoFace, L::kCenter, {-140.0f, 0.0f}, {56.0f, 56.0f}, Color::White(), false,
-           "circle");
-    L::Box("Play", videoFace, L::kCenter, {-137.0f, 0.0f}, {26.0f, 26.0f}, kVideo, false, "arrow");
+    L::VideoMark(videoFace, L::kCenter, {-140.0f, 0.0f}, 56.0f);
     L::KeyLabel("ui.upgrade.button", videoFace, L::kCenter, {30.0f, 0.0f}, {280.0f, 90.0f}, 50,
                 Color::White());
     popup->objectDefaultButton = &video->gameObject();
