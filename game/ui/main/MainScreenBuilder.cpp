@@ -27,6 +27,7 @@
 #include "game/ui/widgets/SaveFailureNotice.h"
 #include "game/ui/widgets/UIAdFeedback.h"
 #include "game/ui/widgets/UIAlertPopup.h"
+#include "game/ui/widgets/UIBurst.h"
 #include "game/ui/widgets/UICanvasScaler.h"
 #include "game/ui/widgets/UIConfetti.h"
 #include "game/ui/widgets/UIGlowPulse.h"
@@ -194,6 +195,10 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                           {180.0f, 48.0f}, 40, Color::White());
     ui.textPurchaseAnimalFever = L::Label("Text Fever", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
                                           {180.0f, 48.0f}, 40, Color::White());
+    // An upgrade's burst, over the button and under nothing that takes a tap.
+    auto* burst = L::Node("Upgrade Burst", *bottom, L::kCenter, {0.0f, -110.0f}, {230.0f, 230.0f})
+                      ->AddComponent<UIBurst>();
+    ui.upgradeBurst = burst;
     // Under the button, on the pen's ground: ink, as the other captions (white is lost on light grass).
     L::KeyLabel("ui.purchase", L::Face(purchase), L::kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, 30);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Prefab.h"
+#include "engine/tween/Tweens.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
@@ -124,6 +125,26 @@ void UIMain::CurrentPetChanged(int /*number*/) {
     SetPurchaseButton();
     SetADAnimalButton();
     SetBeforePet();
+    CelebrateNewPurchaseKind();
+}
+
+void UIMain::CelebrateNewPurchaseKind() {
+    // The new kind pops onto the button out of a burst: what the upgrade bought is seen at once.
+    if (upgradeBurst) {
+        upgradeBurst->Play();
+    }
+    engine::Transform& anchor = parentPurchaseAnimalButton->transform();
+    for (engine::Transform* model : anchor.children()) {
+        if (model->gameObject().IsDestroying()) {
+            continue;
+        }
+        const engine::Vector3 size = model->localScale();
+        model->SetLocalScale(size * 0.05f);
+        engine::Tweens::DoScale(*model, size, kNewKindPopSeconds)
+            .SetDelay(0.08f)
+            .SetEase(engine::Ease::OutBack, 2.2f)
+            .SetUpdate(true);
+    }
 }
 
 void UIMain::SetBeforePet() {

@@ -236,5 +236,27 @@ TEST_F(UIMainPurchaseTest, UpgradedKindRebuildsTheButtonAndTopsUpTheLowerKinds) 
     EXPECT_EQ(pen->GetPets(2)->size(), 1u);
 }
 
+TEST_F(UIMainPurchaseTest, AnUpgradeBurstsOverTheButtonAndPopsTheNewKindIn) {
+    MakeScreen();
+    ui->SetMenu();
+    Step(20);
+    engine::Transform& anchor = ui->parentPurchaseAnimalButton->transform();
+    ASSERT_GE(anchor.childCount(), 1);
+    const engine::Vector3 rest = anchor.GetChild(anchor.childCount() - 1)->localScale();
+    EXPECT_EQ(ui->upgradeBurst->pieceCount(), 0);
+    profile->SetCurrentPetId(2);
+    ui->CurrentPetChanged(2);
+    Step();
+    engine::Transform* model = anchor.GetChild(anchor.childCount() - 1);
+    EXPECT_EQ(model->gameObject().name(), "Kind2");
+    EXPECT_GT(ui->upgradeBurst->pieceCount(), UIBurst::kPieces / 2) << "the burst is flying";
+    EXPECT_LT(model->localScale().x, rest.x * 0.5f) << "the new kind starts small";
+    StepSeconds(UIMain::kNewKindPopSeconds * 0.6f);
+    EXPECT_GT(model->localScale().x, rest.x * 0.7f) << "and grows";
+    StepSeconds(UIBurst::kSeconds + 0.2f);
+    EXPECT_NEAR(model->localScale().x, rest.x, rest.x * 1e-3f) << "ending at its size";
+    EXPECT_EQ(ui->upgradeBurst->pieceCount(), 0) << "every piece gone once it faded";
+}
+
 } // namespace
 } // namespace game::testing
