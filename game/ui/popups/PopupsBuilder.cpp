@@ -122,7 +122,13 @@ UINewPetPopup* PopupsBuilder::BuildNewPetPopup(GameObject& parent, UIMain& uiMai
     // Tall ears stay under the ribbon.
     popup->parent = ModelAnchor("Pet", *card, {0.0f, 78.0f}, 236.0f);
     popup->textName = L::Label("Text Name", *card, L::kCenter, {0.0f, -120.0f}, {520.0f, 80.0f}, 60);
-    L::KeyLabel("ui.newpet.message", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32);
+    popup->messageNewFriend =
+        &L::KeyLabel("ui.newpet.message", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32)
+             ->gameObject();
+    popup->messageNewPurchase =
+        &L::KeyLabel("ui.newpet.purchase", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32)
+             ->gameObject();
+    popup->messageNewPurchase->SetActive(false);
     GameObject& ok = MakeButton("Button NewPet Close", *card, L::kBottom, {0.0f, 90.0f}, {340.0f, 110.0f},
                                 kPlay, Call(popup, &UINewPetPopup::OnClickCloseButton));
     L::KeyLabel("ui.newpet.button", ok, L::kCenter, {0.0f, 0.0f}, {300.0f, 90.0f}, 52, Color::White());
