@@ -297,6 +297,9 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
     GameObject* root = nullptr;
     GameObject* card = L::Modal("UIClear", safe, {640.0f, 780.0f}, root);
     auto* clear = root->AddComponent<UIClear>();
+    clear->card = card->GetComponent<engine::RectTransform>();
+    clear->cardHeight = 780.0f;
+    clear->compactCardHeight = 580.0f;
     clear->uiMain = &ui;
     engine::Ref<UIClear> panel(clear);
     L::KeyLabel("ui.clear.title", *card, L::kTop, {0.0f, -80.0f}, {560.0f, 100.0f}, 72);
@@ -314,6 +317,15 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
         clear->NextAnimalList.push_back(PetAnchor("Pet", *slot, {0.0f, 25.0f}, 130.0f));
         clear->NameList.push_back(L::Label("Name", *slot, L::kBottom, {0.0f, 30.0f}, {160.0f, 44.0f}, 30));
     }
+    // Nothing unlocked: three stars between the title and the buttons of the shorter card.
+    GameObject* stars = L::Node("No New Kinds", *card, L::kBottom, {0.0f, 345.0f}, {420.0f, 110.0f});
+    for (int j = 0; j < 3; ++j) {
+        const float size = j == 1 ? 100.0f : 76.0f;
+        L::Box("Star", *stars, L::kCenter, {(static_cast<float>(j) - 1.0f) * 120.0f, j == 1 ? 8.0f : -6.0f},
+               {size, size}, kGaugeFill, false, "star");
+    }
+    stars->SetActive(false);
+    clear->NoNewBand = stars;
     engine::Button* next = L::MakeButton("Button Next", *card, L::kBottom, {0.0f, 200.0f}, {420.0f, 120.0f},
                                          kPlay, Call(panel, &UIClear::OnClickNextBt));
     L::KeyLabel("ui.next", L::Face(next), L::kCenter, {0.0f, 0.0f}, {380.0f, 100.0f}, 56, Color::White());
