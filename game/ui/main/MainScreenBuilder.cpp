@@ -155,6 +155,12 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                           kRound, Call(main, &UIMain::OnClickResetButton));
     L::Box("Icon", L::Face(reset), L::kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kGaugeFill, false, "star");
     L::KeyLabel("ui.reset", *side, L::kTop, {0.0f, -268.0f}, {150.0f, 30.0f}, 22);
+    // The rebirth trophies stand on the ground under this case, where pets do not walk (a graphic
+    // the pen area leaves free, in the menu and in stages); the reset row finds it by name and
+    // lights it once a trophy is earned.
+    auto* shelf = L::Box("Reward Shelf", safe, kTopLeft, {70.0f, -675.0f}, {124.0f, 270.0f},
+                         Color::White().WithAlpha(0.0f), false, "round:20");
+    ui.SharedUI.push_back(&shelf->gameObject());
     ui.MainUI.push_back(side);
 
     // The play button and the purchase row at the bottom.

@@ -51,6 +51,7 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     pen->SummonAnimal(5, false);
     pen->SummonAnimal(5, false);
     ui->RefreshProgress();
+    StepSeconds(UIProgressFill::kFullSeconds + 0.1f); // the bar fills over a moment
     ASSERT_EQ(ui->textProgress->text(), "100%");
 
     Tap("Button Reset");
@@ -142,6 +143,54 @@ TEST_F(ResetTest, OnlyNewlyEarnedModelsGetTheEffect) {
         effects += o->name() == "ResetRewardEffect" && !o->IsDestroying() ? 1 : 0;
     }
     EXPECT_EQ(effects, 1);
+}
+
+// Earned trophies stand in their cells of the shelf on screen; a new one is first shown large in
+// the middle of the screen, then takes its place.
+TEST_F(ResetTest, ANewTrophyIsRevealedLargeThenStandsInItsShelfCell) {
+    ASSERT_TRUE(worldRow->shelf);
+    // The pen camera looks down on the ground, as in the game.
+    camera->transform().SetEulerAngles({50.0f, 0.0f, 0.0f});
+    camera->transform().SetPosition(-camera->transform().forward() * 60.0f);
+    camera->orthographicSize = 22.0f;
+    const auto screenBox = [&](const engine::GameObject& model) {
+        const engine::Vector3 feet = model.transform().position();
+        const float height = ResetRewardModels::kModelHeight * model.transform().lossyScale().y;
+        const engine::Vector3 a = camera->WorldToScreenPoint(feet);
+        const engine::Vector3 b = camera->WorldToScreenPoint(feet + engine::Vector3{0.0f, height, 0.0f});
+        return std::pair<engine::Vector2, float>{{a.x, a.y}, b.y - a.y};
+    };
+    const auto* plate = worldRow->shelf->gameObject().GetComponent<engine::Image>();
+    EXPECT_LT(plate->color().a, 0.05f) << "no case drawn without a trophy";
+    profile->SetResetCount(2);
+    ui->EnableResetRewardObjects(false);
+    EXPECT_EQ(worldRow->revealing(), nullptr) << "trophies already earned just stand";
+    EXPECT_GT(plate->color().a, 0.05f);
+    profile->SetResetCount(3);
+    ui->EnableResetRewardObjects(true);
+    engine::GameObject* fresh = worldRow->resetRewardModels[2].Get();
+    ASSERT_EQ(worldRow->revealing(), fresh);
+    StepSeconds(0.5f);
+    const auto [largeFeet, largeHeight] = screenBox(*fresh);
+    EXPECT_GT(largeHeight, static_cast<float>(engine::Screen::height()) * 0.2f) << "shown large";
+    StepSeconds(ResetRewardModels::kRevealHoldSeconds + ResetRewardModels::kRevealFlySeconds);
+    EXPECT_EQ(worldRow->revealing(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const auto [feet, height] = screenBox(*worldRow->resetRewardModels[static_cast<std::size_t>(i)]);
+        engine::Rect cell;
+        ASSERT_TRUE(worldRow->ShelfCell(i, cell));
+        EXPECT_TRUE(feet.x > cell.x && feet.x < cell.x + cell.width && feet.y >= cell.y &&
+                    feet.y + height <= cell.y + cell.height + 1.0f)
+            << "trophy " << i << " stands in its cell";
+        EXPECT_GT(height, cell.height * 0.5f) << "and fills it";
+    }
+    // The shelf is ground the pets leave free.
+    engine::Rect free;
+    ASSERT_TRUE(ui->GetPenFreeArea(free));
+    const engine::Rect shelf = worldRow->shelf->ScreenRect();
+    const bool overlaps = shelf.x < free.x + free.width && free.x < shelf.x + shelf.width &&
+                          shelf.y < free.y + free.height && free.y < shelf.y + shelf.height;
+    EXPECT_FALSE(overlaps);
 }
 
 TEST_F(ResetTest, TheResetButtonIsIgnoredDuringA3DTutorialStep) {
