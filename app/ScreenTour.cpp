@@ -34,8 +34,10 @@ constexpr int kStepBudget = 60 * 30;
 constexpr int kSettlePopup = 50;
 constexpr int kSettlePen = 150;
 constexpr int kSettleToast = 20; // popped in, not yet fading
-// The profile the tour starts from: a returning player a few stages in.
+// The profile the tour starts from: a returning player a few stages in, with rebirths behind them
+// (so the trophies stand in the pen).
 constexpr int kTourLevel = 6;
+constexpr int kTourResets = 4;
 
 bool IsShown(const engine::GameObject* go) {
     return go != nullptr && !go->IsDestroying() && go->activeInHierarchy();
@@ -144,6 +146,9 @@ void ScreenTour::Prepare() {
     if (engine::Prefs::GetInt(std::string(game::UserManager::kLevelKey), 0) < kTourLevel) {
         engine::Prefs::SetInt(std::string(game::UserManager::kLevelKey), kTourLevel);
         engine::Prefs::SetInt(std::string(game::UserManager::kMaxPetIdKey), kTourLevel);
+    }
+    if (engine::Prefs::GetInt(std::string(game::UserManager::kResetCountKey), 0) < kTourResets) {
+        engine::Prefs::SetInt(std::string(game::UserManager::kResetCountKey), kTourResets);
     }
 }
 

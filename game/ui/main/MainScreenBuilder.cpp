@@ -417,17 +417,20 @@ UIQuitGamePopup* BuildQuit(UIMain& ui, GameObject& safe) {
     return quit;
 }
 
+// The logo scene's picture on its white ground, at the same size and spot, so the start reads as
+// one logo that lets the finished menu through (the overlay fades the picture in white, that is in
+// its own colours).
 void BuildLogo(UIMain& ui, GameObject& canvas) {
     GameObject* logo = L::Stretch("Logo", canvas);
     auto* background = logo->AddComponent<engine::Image>();
-    background->SetColor(L::kCard);
+    background->SetColor(Color::White());
     background->SetRaycastTarget(true);
     ui.imageLogoBackground = background;
     auto* mark =
-        L::Box("Image Logo", *logo, L::kCenter, {0.0f, 0.0f}, {360.0f, 360.0f}, kPurchase, false, "round:64");
+        L::Box("Image Logo", *logo, L::kCenter, {0.0f, 0.0f},
+               {MainScreenBuilder::kLogoSize, MainScreenBuilder::kLogoSize}, Color::White(), false, "logo");
+    mark->SetPreserveAspect(true);
     ui.imageLogo = mark;
-    L::Label("Text Logo", mark->gameObject(), L::kCenter, {0.0f, 0.0f}, {340.0f, 140.0f}, 96, Color::White())
-        ->SetText("PetPen");
     ui.objectLogo = logo;
     logo->SetActive(false);
 }
