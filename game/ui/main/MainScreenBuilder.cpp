@@ -525,11 +525,19 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera, 
                                 Color::Hex(0xfff1c9), Color::Hex(0xe6dcff)};
         ui->materialGrayscale = std::make_shared<engine::Material>(engine::ShaderKind::Grey);
 
-        BuildMenu(*ui, *host);
-        BuildStage(*ui, *host);
+        // The controls stand in a column of the reference width over the pen, full height: on a
+        // screen wider than the reference they stay beside the pen instead of at the far edges.
+        GameObject* column = GameObject::Create("Pen Column", &host->transform());
+        column->SetLayer(engine::Layers::UI);
+        auto* columnRect = column->AddComponent<engine::RectTransform>();
+        columnRect->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+        columnRect->SetSizeDelta({kReferenceSize.x, 0.0f});
+        ui->penColumn = columnRect;
+        BuildMenu(*ui, *column);
+        BuildStage(*ui, *column);
         // Options sit in the corner in both layouts.
         engine::Button* options =
-            L::MakeButton("Button Options", *host, L::kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
+            L::MakeButton("Button Options", *column, L::kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
                           Call(engine::Ref<UIMain>(ui), &UIMain::OnClickOptionButton));
         ui->SharedUI.push_back(&options->gameObject());
         for (int i = -1; i <= 1; ++i) {

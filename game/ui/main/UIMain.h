@@ -28,6 +28,7 @@
 #include "engine/render/Material.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/LevelData.h"
@@ -124,6 +125,9 @@ public:
     engine::Ref<engine::GameObject> HintBt;
     engine::Ref<engine::GameObject> HintBtAD;
     engine::Ref<engine::Text> HintCountText;
+
+    // The column of the reference width the controls stand in; where the pen may be free. Optional.
+    engine::Ref<engine::RectTransform> penColumn;
 
     // ---- layout references: progress bar toward the next kind ----
     engine::Ref<engine::Slider> slider;
