@@ -382,6 +382,10 @@ UIAlertPopup* BuildAlert(GameObject& safe) {
     auto* alert = root->AddComponent<UIAlertPopup>();
     engine::Ref<UIAlertPopup> popup(alert);
     alert->textMessage = L::Label("Text Message", *card, L::kTop, {0.0f, -150.0f}, {560.0f, 240.0f}, 38);
+    alert->textTitle = L::Label("Text Title", *card, L::kTop, {0.0f, -62.0f}, {560.0f, 76.0f}, 52);
+    alert->textTitle->gameObject().SetActive(false);
+    alert->messageTitledPosition = {0.0f, -185.0f};
+    alert->messageTitledHeight = 170.0f;
     engine::Button* ok = L::MakeButton("Button Okay", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f},
                                        kPlay, Call(popup, &UIAlertPopup::OnClickOkayButton));
     alert->textOkayButton =

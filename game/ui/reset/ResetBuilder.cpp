@@ -127,13 +127,14 @@ UIResetPopup* BuildPopup(UIMain& ui, GameObject& parent) {
         model->SetActive(false);
         preview->resetRewardModels.emplace_back(model);
     }
+    // The action on the left and the way out on the right, as in the alert that confirms it.
     engine::Button* rebirth =
-        L::MakeButton("Button Rebirth", *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f}, L::kWarm,
+        L::MakeButton("Button Rebirth", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f}, L::kWarm,
                       Call(ref, &UIResetPopup::OnClickResetButton));
     L::KeyLabel("ui.reset.confirm", L::Face(rebirth), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38,
                 Color::White());
     engine::Button* close =
-        L::MakeButton("Button Reset Close", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f}, L::kOff,
+        L::MakeButton("Button Reset Close", *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f}, L::kOff,
                       Call(ref, &UIResetPopup::OnClickCloseButton));
     L::KeyLabel("ui.close", L::Face(close), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
     popup->uiMain = &ui;

@@ -107,7 +107,7 @@ void ResetRewardModels::LateUpdate() {
         m_revealTime += engine::Time::unscaledDeltaTime();
         const float screenHeight = static_cast<float>(engine::Screen::height());
         const engine::Vector2 centre{static_cast<float>(engine::Screen::width()) * 0.5f,
-                                     screenHeight * 0.36f};
+                                     screenHeight * kRevealFeetHeight};
         const float large = screenHeight * kRevealScreenShare;
         const float fly = std::clamp((m_revealTime - kRevealHoldSeconds) / kRevealFlySeconds, 0.0f, 1.0f);
         const float e = engine::EaseValue(engine::Ease::InOutCubic, fly);

@@ -26,7 +26,10 @@ public:
     // screen's height the trophy stands at while shown.
     static constexpr float kRevealHoldSeconds = 1.1f;
     static constexpr float kRevealFlySeconds = 0.55f;
-    static constexpr float kRevealScreenShare = 0.3f;
+    static constexpr float kRevealScreenShare = 0.28f;
+    // Where its feet stand while shown, as a share of the screen height from the bottom: the pen's
+    // middle, above the play button.
+    static constexpr float kRevealFeetHeight = 0.48f;
     // The shelf's case once a trophy stands in it (empty, it is not drawn).
     static constexpr float kShelfAlpha = 0.1f;
 

@@ -41,6 +41,8 @@ void UIResetPopup::OnClickResetButton() {
     // A reset cannot be undone: the player confirms it once more.
     StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
     engine::Ref<UIResetPopup> self(this);
+    // Titled as the popup it comes from, so it reads as the rebirth's own question.
+    main->alertPopup->SetNextTitle(bag.GetString("ui.reset.title"));
     main->alertPopup->DrawPopup(
         bag.GetString("ui.reset.message"), true,
         [self] {

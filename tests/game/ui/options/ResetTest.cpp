@@ -2,6 +2,7 @@
 // profile is reset behind the full-screen transition before the new reward model shows up.
 #include "OptionsTestSupport.h"
 
+#include "game/data/LogicDataManager.h"
 #include "game/world/EffectComponent.h"
 
 namespace game::testing {
@@ -57,10 +58,25 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     Tap("Button Reset");
     ASSERT_TRUE(resetPopup->IsOpen());
     EXPECT_EQ(Shown(Preview()), Only(0));
+    // The action on the left, the way out on the right: the order of the alert that confirms it.
+    const auto centreX = [](const std::string& name) {
+        const engine::Rect r = Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+        return r.x + r.width * 0.5f;
+    };
+    EXPECT_LT(centreX("Button Rebirth"), centreX("Button Reset Close"));
     Tap("Button Rebirth");
     EXPECT_FALSE(resetPopup->IsOpen());
     ASSERT_TRUE(screen.alert->gameObject().activeSelf());
     EXPECT_EQ(profile->ResetCount(), 0) << "nothing happens before the player confirms";
+    EXPECT_LT(centreX("Button Okay"), centreX("Button Cancel"));
+    // Titled as the rebirth's question, the message under the title.
+    ASSERT_TRUE(screen.alert->textTitle->gameObject().activeSelf());
+    EXPECT_EQ(screen.alert->textTitle->text(),
+              LogicDataManager::Instance()->StringBag().GetString("ui.reset.title"));
+    const engine::Rect title = screen.alert->textTitle->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect message =
+        screen.alert->textMessage->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(message.y + message.height, title.y + 0.5f);
 
     Tap("Button Okay");
     UIResetEffect& effect = *parts.reset.effect;
@@ -95,6 +111,20 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     // The next offer previews the second model.
     Tap("Button Reset");
     EXPECT_EQ(Shown(Preview()), Only(1));
+}
+
+TEST_F(ResetTest, ATitleIsForOneAlertOnly) {
+    screen.alert->SetNextTitle("Title");
+    screen.alert->DrawPopup("first", true, nullptr, nullptr, "", "");
+    EXPECT_TRUE(screen.alert->textTitle->gameObject().activeSelf());
+    const float titledTop =
+        screen.alert->textMessage->GetComponent<engine::RectTransform>()->anchoredPosition().y;
+    screen.alert->OnClickCancelButton();
+    screen.alert->DrawPopup("second", false, nullptr, nullptr, "", "");
+    EXPECT_FALSE(screen.alert->textTitle->gameObject().activeSelf());
+    EXPECT_GT(screen.alert->textMessage->GetComponent<engine::RectTransform>()->anchoredPosition().y,
+              titledTop)
+        << "the message has the card to itself again";
 }
 
 TEST_F(ResetTest, CancellingChangesNothing) {
