@@ -505,7 +505,15 @@ UIIndicator* BuildIndicator() {
     auto* dim = background->AddComponent<engine::Image>();
     dim->SetColor(Color::Black().WithAlpha(UIIndicator::kBackgroundAlpha));
     dim->SetRaycastTarget(true);
-    L::Box("Image", *background, L::kCenter, {0.0f, 0.0f}, {120.0f, 120.0f}, Color::White(), false, "circle");
+    // The spinner: a ring of dots fading round, which the indicator turns while it shows.
+    GameObject* spinner = L::Node("Image", *background, L::kCenter, {0.0f, 0.0f}, {120.0f, 120.0f});
+    constexpr int kDots = 8;
+    for (int i = 0; i < kDots; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kDots;
+        const float size = 14.0f + 10.0f * static_cast<float>(i) / kDots;
+        L::Box("Dot", *spinner, L::kCenter, {std::cos(a) * 46.0f, std::sin(a) * 46.0f}, {size, size},
+               Color::White().WithAlpha(0.25f + 0.75f * static_cast<float>(i) / kDots), false, "circle");
+    }
     return indicator;
 }
 

@@ -190,6 +190,20 @@ TEST_F(WidgetsTest, TheToastPillHugsItsTextWithinItsRoom) {
     EXPECT_LE(back.width, static_cast<float>(engine::Screen::width()));
 }
 
+TEST_F(WidgetsTest, TheBusySpinnerTurnsEvenWhileTheGameIsPaused) {
+    MakeScreen();
+    UIIndicator::Display(true);
+    engine::Time::SetTimeScale(0.0f); // a rewarded video pauses the game
+    const float before = UIIndicator::Instance()->spin();
+    Step(6);
+    const float after = UIIndicator::Instance()->spin();
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(before - after, UIIndicator::kTurnDegreesPerSecond * 6.0f * kFrame, 1.0f);
+    EXPECT_NEAR(UIIndicator::Instance()->kIndicatorImageObject->transform().localEulerAngles().z,
+                std::fmod(after + 360.0f, 360.0f), 0.5f);
+    UIIndicator::CloseIndicator();
+}
+
 TEST_F(WidgetsTest, IndicatorStaysUntilEveryShowIsMatched) {
     MakeScreen();
     EXPECT_FALSE(UIIndicator::IsShown());
