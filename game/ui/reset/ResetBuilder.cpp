@@ -118,7 +118,18 @@ UIResetPopup* BuildPopup(UIMain& ui, GameObject& parent) {
            false, "circle");
     GameObject* anchor = L::ModelAnchor("Reward Preview", *card, {0.0f, 0.0f}, 190.0f);
     // What the model is: the trophy that joins the pen after the rebirth.
-    L::KeyLabel("ui.reset.reward.caption", *card, L::kCenter, {0.0f, -140.0f}, {520.0f, 40.0f}, 30);
+    popup->nextRewardCaption =
+        &L::KeyLabel("ui.reset.reward.caption", *card, L::kCenter, {0.0f, -140.0f}, {520.0f, 40.0f}, 30)
+             ->gameObject();
+    // Every trophy earned: no model to preview, so the plate holds a star and says so.
+    popup->allRewardsCaption =
+        &L::KeyLabel("ui.reset.reward.all", *card, L::kCenter, {0.0f, -140.0f}, {520.0f, 40.0f}, 30)
+             ->gameObject();
+    popup->allRewardsCaption->SetActive(false);
+    popup->allRewardsMark = &L::Box("All Rewards Star", *card, L::kCenter, {0.0f, 10.0f}, {150.0f, 150.0f},
+                                    L::kGold, false, "star")
+                                 ->gameObject();
+    popup->allRewardsMark->SetActive(false);
     auto* preview = anchor->AddComponent<ResetRewardModels>();
     for (int i = 0; i < ResetBuilder::kRewardModelCount; ++i) {
         GameObject* model = ResetBuilder::MakeRewardModel(i, *anchor, anchor->layer());

@@ -1,5 +1,7 @@
 #include "game/ui/reset/UIResetPopup.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
@@ -24,8 +26,18 @@ bool UIResetPopup::IsOpen() const {
 }
 
 void UIResetPopup::Show() {
+    const int resets = UserManager::Instance()->ResetCount();
+    bool allEarned = false;
     if (ResetRewardModels* preview = resetRewardModels.Get()) {
-        preview->ShowModel(UserManager::Instance()->ResetCount());
+        preview->ShowModel(resets);
+        allEarned = resets >= static_cast<int>(preview->resetRewardModels.size());
+    }
+    for (const auto& [part, shown] :
+         {std::pair{nextRewardCaption.Get(), !allEarned}, std::pair{allRewardsCaption.Get(), allEarned},
+          std::pair{allRewardsMark.Get(), allEarned}}) {
+        if (part != nullptr) {
+            part->SetActive(shown);
+        }
     }
     gameObject().SetActive(true);
 }

@@ -162,6 +162,22 @@ TEST_F(ResetTest, RowsFollowTheResetCount) {
     EXPECT_EQ(Find("ResetRewardEffect"), nullptr) << "without the effect flag no effect plays";
 }
 
+// With every trophy earned there is none to preview: the plate holds a star and says so.
+TEST_F(ResetTest, ThePopupSaysSoOnceEveryTrophyIsEarned) {
+    const int n = ResetBuilder::kRewardModelCount;
+    for (const auto& [resets, all] :
+         {std::pair{n - 1, false}, std::pair{n, true}, std::pair{n + 3, true}, std::pair{0, false}}) {
+        profile->SetResetCount(resets);
+        resetPopup->Show();
+        EXPECT_EQ(Active("Text ui.reset.reward.all"), all) << resets;
+        EXPECT_EQ(Active("All Rewards Star"), all) << resets;
+        EXPECT_EQ(Active("Text ui.reset.reward.caption"), !all) << resets;
+        EXPECT_EQ(Shown(Preview()) == Only(-1), all)
+            << resets << ": a model previewed exactly when one is left";
+        resetPopup->OnClickCloseButton();
+    }
+}
+
 TEST_F(ResetTest, OnlyNewlyEarnedModelsGetTheEffect) {
     profile->SetResetCount(2);
     ui->EnableResetRewardObjects(false);
