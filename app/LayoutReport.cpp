@@ -21,11 +21,16 @@
 #include "engine/ui/UIDrawList.h"
 #include "game/data/JsonText.h"
 #include "game/ui/main/UIMain.h"
+#include "game/ui/reset/ResetRewardModels.h"
+#include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace app {
 namespace {
+
+// A pet model's height in its own units (before the template's scale).
+constexpr float kPetHeight = 1.35f;
 
 std::string Quoted(const std::string& text) {
     return game::JsonText::Quote(text);
@@ -233,10 +238,54 @@ std::string LayoutReport::Json(engine::UiRenderer& ui, int width, int height, co
                 continue;
             }
             const engine::Vector3 p = camera->WorldToScreenPoint(go.transform().position());
+            // The body on screen, roughly: as wide as tall, from the feet to the head.
+            const engine::Vector3 head = camera->WorldToScreenPoint(
+                go.transform().position() +
+                engine::Vector3{0.0f, kPetHeight * go.transform().lossyScale().y, 0.0f});
+            const float tall = std::max(head.y - p.y, 0.0f);
             out << (first ? "" : ",") << "{\"id\":" << pet->ID << ",\"at\":[" << Number(p.x) << ","
-                << Number(p.y) << "],\"controllable\":" << (pet->isControllable ? "true" : "false") << "}";
+                << Number(p.y) << "],\"box\":" << Box({p.x - tall * 0.45f, p.y, tall * 0.9f, tall})
+                << ",\"controllable\":" << (pet->isControllable ? "true" : "false") << "}";
             first = false;
         }
+    }
+    out << "]";
+
+    // Rebirth trophies standing in the world (not the popup's preview), where the camera shows them.
+    out << ",\"trophies\":[";
+    first = true;
+    if (camera != nullptr) {
+        for (const game::ResetRewardModels* row :
+             engine::World::Get().FindObjectsOfType<game::ResetRewardModels>()) {
+            if (!IsShown(row->gameObject()) || !row->camera) {
+                continue;
+            }
+            for (const auto& ref : row->resetRewardModels) {
+                const engine::GameObject* model = ref.Get();
+                if (model == nullptr || !IsShown(*model) || model == row->revealing()) {
+                    continue;
+                }
+                const engine::Vector3 feet = model->transform().position();
+                const float s = model->transform().lossyScale().y;
+                const engine::Vector3 a = camera->WorldToScreenPoint(feet);
+                const engine::Vector3 b = camera->WorldToScreenPoint(
+                    feet + engine::Vector3{0.0f, game::ResetRewardModels::kModelHeight * s, 0.0f});
+                const float tall = std::max(b.y - a.y, 0.0f);
+                out << (first ? "" : ",") << "{\"name\":" << Quoted(model->name())
+                    << ",\"box\":" << Box({a.x - tall * 0.35f, a.y, tall * 0.7f, tall}) << "}";
+                first = false;
+            }
+        }
+    }
+    out << "]";
+
+    // A toast on screen: the pill it is drawn in.
+    out << ",\"toasts\":[";
+    if (const game::UIToastMessage* toast =
+            game::UIToastMessage::HasInstance() ? game::UIToastMessage::Instance() : nullptr;
+        toast != nullptr && toast->textParent && IsShown(*toast->textParent) && toast->background) {
+        out << "{\"text\":" << Quoted(toast->textMessage ? toast->textMessage->text() : std::string())
+            << ",\"box\":" << Box(toast->background->ScreenRect()) << "}";
     }
     out << "]";
     if (engine::Rect free; main != nullptr && main->GetPenFreeArea(free)) {

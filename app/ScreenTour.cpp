@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/profile/UserManager.h"
+#include "game/services/LocalAdSdk.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/main/UIClear.h"
 #include "game/ui/main/UIFail.h"
@@ -33,8 +34,10 @@ constexpr int kStepBudget = 60 * 30;
 constexpr int kSettlePopup = 50;
 constexpr int kSettlePen = 150;
 constexpr int kSettleToast = 20; // popped in, not yet fading
-// The profile the tour starts from: a returning player a few stages in.
+// The profile the tour starts from: a returning player a few stages in, with rebirths behind them
+// (so the trophies stand in the pen).
 constexpr int kTourLevel = 6;
+constexpr int kTourResets = 4;
 
 bool IsShown(const engine::GameObject* go) {
     return go != nullptr && !go->IsDestroying() && go->activeInHierarchy();
@@ -118,6 +121,12 @@ game::UIMain* Main() {
     return engine::World::Get().FindObjectOfType<game::UIMain>();
 }
 
+// The local ads' rewarded video on screen.
+bool VideoShowing() {
+    const auto* ads = engine::World::Get().FindObjectOfType<game::LocalAdSdk>();
+    return ads != nullptr && ads->Overlay() != nullptr;
+}
+
 game::TumbleAnimalSystem* Pen() {
     return game::TumbleAnimalSystem::HasInstance() ? game::TumbleAnimalSystem::Instance() : nullptr;
 }
@@ -137,6 +146,9 @@ void ScreenTour::Prepare() {
     if (engine::Prefs::GetInt(std::string(game::UserManager::kLevelKey), 0) < kTourLevel) {
         engine::Prefs::SetInt(std::string(game::UserManager::kLevelKey), kTourLevel);
         engine::Prefs::SetInt(std::string(game::UserManager::kMaxPetIdKey), kTourLevel);
+    }
+    if (engine::Prefs::GetInt(std::string(game::UserManager::kResetCountKey), 0) < kTourResets) {
+        engine::Prefs::SetInt(std::string(game::UserManager::kResetCountKey), kTourResets);
     }
 }
 
@@ -257,6 +269,9 @@ bool ScreenTour::IsOpen(const std::string& screen) const {
             game::UIToastMessage::HasInstance() ? game::UIToastMessage::Instance() : nullptr;
         return IsOpen("fail") && toast != nullptr && toast->textParent && IsShown(toast->textParent.Get());
     }
+    if (screen == "failvideo") {
+        return VideoShowing();
+    }
     if (screen == "clear") {
         return main->uiClear && IsShown(&main->uiClear->gameObject());
     }
@@ -269,6 +284,11 @@ bool ScreenTour::CloseScreen(const std::string& screen) {
     }
     if (screen == "clear" || screen == "fail" || screen == "tutorial") {
         return true; // the tour ends on the clear; the toast follows the fail
+    }
+    if (screen == "failvideo") {
+        // The video pays and closes itself; the stage goes on.
+        game::UIMain* main = Main();
+        return !VideoShowing() && main != nullptr && main->uiFail && !IsShown(&main->uiFail->gameObject());
     }
     if (screen == "failtoast") {
         // As if the video had paid: the stage goes on.
@@ -312,6 +332,12 @@ bool ScreenTour::Advance() {
         }
         return false;
     case Phase::Settle: {
+        if (screen == "failtoast" && VideoShowing()) {
+            // The ads had a video: Continue plays it, and the tour shows that instead of the toast.
+            m_screens[m_index] = "failvideo";
+            m_settled = 0;
+            return false;
+        }
         if (!IsOpen(screen)) {
             m_settled = 0;
             return false;

@@ -18,6 +18,7 @@
 #include "game/app/UnplayableDataScreen.h"
 #include "game/data/StringBagStorage.h"
 #include "game/sound/AudioClipBox.h"
+#include "game/ui/main/MainScreenBuilder.h"
 #include "game/ui/main/UIMain.h"
 
 namespace game {
@@ -35,13 +36,17 @@ void BuildLogoScene(const GameApp::Config& config) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->SetLayer(5);
     canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<CanvasScaler>();
+    // Scaled as the game's interface is, so the main screen's logo overlay takes the picture over
+    // at the same size on every screen shape.
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution(game::MainScreenBuilder::kReferenceSize);
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     canvasObject->AddComponent<GraphicRaycaster>();
 
     GameObject* logoObject = GameObject::Create("Logo", &canvasObject->transform());
     logoObject->SetLayer(5);
     auto* rect = logoObject->AddComponent<RectTransform>();
-    rect->SetSizeDelta({520.0f, 520.0f});
+    rect->SetSizeDelta({game::MainScreenBuilder::kLogoSize, game::MainScreenBuilder::kLogoSize});
     auto* logo = logoObject->AddComponent<Image>();
     logo->SetSprite("logo");
     logo->SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));

@@ -81,12 +81,16 @@ void RewardedVideoOverlayView::Build() {
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SetSortingOrder(kSortingOrder);
     m_canvas = canvas;
-    root->AddComponent<engine::CanvasScaler>();
+    // Fitted to the smaller screen ratio, as the game's interface: on a wide screen the card keeps
+    // to the screen's height instead of growing with its width.
+    root->AddComponent<engine::CanvasScaler>()->SetScreenMatchMode(
+        engine::CanvasScaler::ScreenMatchMode::Expand);
     root->AddComponent<engine::GraphicRaycaster>();
 
     engine::GameObject* backdrop = Element("Backdrop", root, {0.5f, 0.5f}, {}, {});
     backdrop->GetComponent<engine::RectTransform>()->StretchToParent();
-    AddImage(backdrop, "rect", Color::Hex(0x1d1a33, 0.72f), true);
+    // Dark enough that the dimmed popup under it does not show as a second frame round the card.
+    AddImage(backdrop, "rect", Color::Hex(0x1d1a33, 0.9f), true);
 
     engine::GameObject* card = Element("Card", root, {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 760.f});
     AddImage(card, "round:40", Color::Hex(0xfff4e8), true);

@@ -193,8 +193,28 @@ engine::Prefab PenSceneBuilder::MergeEffect() {
 }
 
 engine::Prefab PenSceneBuilder::SummonEffect() {
-    return BurstEffect("SummonEffect", {18, 2.5f, 0.7f, Color::Hex(0xa0e7ff), Color::Hex(0xffffff, 0.0f),
-                                        0.3f, engine::ParticleShape::Cone, 1.2f});
+    return engine::Prefab("SummonEffect", [](GameObject& root) {
+        AddBurst(root, {18, 2.5f, 0.7f, Color::Hex(0xa0e7ff), Color::Hex(0xffffff, 0.0f), 0.3f,
+                        engine::ParticleShape::Cone, 1.2f});
+        // The landing's dust: soft white puffs thrown out low along the ground, slowing as they grow thin.
+        GameObject* puff = GameObject::Create("Puff", &root.transform());
+        puff->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+        engine::ParticleSettings& p = puff->AddComponent<engine::ParticleEffect>()->settings;
+        p.burstCount = 20;
+        p.duration = 0.55f;
+        p.lifetime = 0.55f;
+        p.lifetimeJitter = 0.1f;
+        p.speed = 6.0f;
+        p.speedJitter = 1.5f;
+        p.gravity = {0.0f, 1.5f, 0.0f};
+        p.shape = engine::ParticleShape::Cone;
+        p.coneAngle = 82.0f;
+        p.startColor = Color::Hex(0xffffff, 0.95f);
+        p.endColor = Color::Hex(0xfff6e0, 0.0f);
+        p.startSize = 3.0f;
+        p.endSize = 1.2f;
+        p.radius = 1.0f;
+    });
 }
 
 engine::Prefab PenSceneBuilder::SpecialSummonEffect() {

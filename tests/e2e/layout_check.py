@@ -4,10 +4,13 @@
 usage: layout_check.py PETPEN WORKDIR [--sheets DIR] [--lang L ...] [--shape WxH ...]
 
 For each language and shape, `petpen --tour` shows the menu, the new-pet, upgrade, reset and options
-popups, a stage and its clear panel, and writes a shot and a JSON report of each. The run fails
-when a text does not fit its box (or, on a control, runs outside the control), when two controls
-a tap can reach overlap, when a scroll view at rest shows an item cut by its edge, or when a pet's
-centre stands under a control or outside the pen area the interface leaves free. With --sheets, one contact sheet per language is written there.
+popups, a stage and its clear panel, and writes a shot and a JSON report of each. It runs both ways:
+with the default ads (Continue plays a video) and with no video to show (Continue's toast). The run
+fails when a text does not fit its box (or, on a control, runs outside the control), when two
+controls a tap can reach overlap, when a scroll view at rest shows an item cut by its edge, when a
+pet's centre stands under a control or outside the pen area the interface leaves free, when a toast
+covers a control a tap can reach, or when a rebirth trophy is hidden (off screen, under a control
+or behind a pet). With --sheets, one contact sheet per language is written there.
 Exit 77 (skipped) when no window can be had.
 """
 import argparse
@@ -24,8 +27,12 @@ SKIP = 77
 LANGS = ["ko", "en", "ja", "sc", "tc"]
 # Phone portrait, a tall phone at full resolution, a landscape desktop window.
 SHAPES = ["450x800", "1080x1920", "1280x720"]
-SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "collection", "stage", "fail", "failtoast", "clear"]
+# The default ads: Continue plays a video. Without a video, a toast says so (a shorter tour).
+SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "collection", "stage", "fail", "failvideo", "clear"]
+NOFILL = ["stage", "fail", "failtoast"]
 TUTORIAL = ["tutorial"]
+SHEET_COLUMNS = SCREENS[:9] + ["failtoast", "clear", "tutorial"]
+
 # Pixels of slack: anti-aliased edges and rounding of the layout.
 SLACK = 2.0
 THUMB = 320
@@ -115,6 +122,25 @@ def check_report(report, where):
         for item in view["items"]:
             if overlap(item["box"], port) and not inside(item["box"], port, SLACK):
                 faults.append(f'{where}: {item["name"]} {item["box"]} is cut by the edge of {view["name"]} {port}')
+    # A toast never covers what a tap reaches.
+    for toast in report.get("toasts", []):
+        for c in controls:
+            if overlap(toast["box"], c["box"]):
+                faults.append(f'{where}: toast "{toast["text"]}" {toast["box"]} covers {c["name"]} {c["box"]}')
+    # Trophies stand whole on screen, clear of the controls and of every pet's body (in the pen's
+    # own screens: behind a popup's dim they are out of play, like every other thing there).
+    width, height = report.get("width", 0), report.get("height", 0)
+    for trophy in report.get("trophies", []) if report["screen"] in ("menu", "stage", "tutorial") else []:
+        box = trophy["box"]
+        label = f'{where}: trophy {trophy["name"]} {box}'
+        if width and height and not inside(box, [0, 0, width, height], SLACK):
+            faults.append(f"{label} is off screen")
+        for c in controls:
+            if overlap(box, c["box"]):
+                faults.append(f"{label} is under {c['name']} {c['box']}")
+        for pet in report["pets"]:
+            if "box" in pet and overlap(box, pet["box"]):
+                faults.append(f"{label} is behind pet {pet['id']} {pet['box']}")
     if report["screen"] == "tutorial":
         # The guided merge's pets stand clear of its message.
         for pet in report["pets"]:
@@ -132,15 +158,19 @@ def check_report(report, where):
     return faults
 
 
-def run_tour(petpen, work, lang, shape, screens=None):
-    """One tour in a fresh data folder: every screen of a returning player, or the given ones."""
-    folder = os.path.join(work, f"{lang}_{shape}" + ("_" + "_".join(screens) if screens else ""))
+def run_tour(petpen, work, lang, shape, kind):
+    """One tour in a fresh data folder: a returning player's every screen with the default ads,
+    the same player's fail without a video, or a first-time player's guided merge."""
+    folder = os.path.join(work, f"{lang}_{shape}_{kind}")
     shutil.rmtree(folder, ignore_errors=True)
     data = folder + "_data"
     shutil.rmtree(data, ignore_errors=True)
-    args = [petpen, "--tour", folder, "--window", shape, "--lang", lang, "--seed", "7", "--data-dir", data, "--ads", "nofill"]
-    if screens:
-        args += ["--tour-screens", ",".join(screens)]
+    args = [petpen, "--tour", folder, "--window", shape, "--lang", lang, "--seed", "7", "--data-dir", data]
+    if kind == "nofill":
+        args += ["--ads", "nofill", "--tour-screens", ",".join(NOFILL)]
+    elif kind == "tutorial":
+        args += ["--tour-screens", ",".join(TUTORIAL)]
+
     proc = subprocess.run(args, capture_output=True, text=True, timeout=600)
     return folder, proc
 
@@ -185,13 +215,14 @@ def main():
     a = parser.parse_args()
     langs, shapes = a.lang or LANGS, a.shape or SHAPES
     os.makedirs(a.work, exist_ok=True)
-    # A returning player's tour, and a first-time player's guided merge.
-    jobs = [(lang, shape, tutorial) for lang in langs for shape in shapes for tutorial in (False, True)]
+    # A returning player's tour both ways, and a first-time player's guided merge.
+    kinds = {"tour": SCREENS, "nofill": NOFILL, "tutorial": TUTORIAL}
+    jobs = [(lang, shape, kind) for lang in langs for shape in shapes for kind in kinds]
     with ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        results = list(pool.map(lambda j: (j, run_tour(a.petpen, a.work, j[0], j[1], TUTORIAL if j[2] else None)), jobs))
+        results = list(pool.map(lambda j: (j, run_tour(a.petpen, a.work, j[0], j[1], j[2])), jobs))
 
     faults, ran = [], 0
-    for (lang, shape, tutorial), (folder, proc) in results:
+    for (lang, shape, kind), (folder, proc) in results:
         where = f"{lang} {shape}"
         if proc.returncode != 0:
             if "cannot open a window" in proc.stderr:
@@ -200,7 +231,7 @@ def main():
             faults.append(f"{where}: petpen exited {proc.returncode}: {proc.stderr.strip()[-600:]}")
             continue
         ran += 1
-        for screen in TUTORIAL if tutorial else SCREENS:
+        for screen in kinds[kind]:
             path = os.path.join(folder, screen + ".json")
             if not os.path.exists(path):
                 faults.append(f"{where}: no report of {screen}")
@@ -213,12 +244,13 @@ def main():
         for lang in langs:
             cells = {}
             for row, shape in enumerate(shapes):
-                for column, screen in enumerate(SCREENS + TUTORIAL):
-                    folder = f"{lang}_{shape}" + ("_tutorial" if screen in TUTORIAL else "")
+                for column, screen in enumerate(SHEET_COLUMNS):
+                    kind = "tutorial" if screen in TUTORIAL else ("nofill" if screen == "failtoast" else "tour")
+                    folder = f"{lang}_{shape}_{kind}"
                     thumb = os.path.join(a.work, folder, screen + ".thumb.ppm")
                     if os.path.exists(thumb):
                         cells[(row, column)] = read_ppm(thumb)
-            write_sheet(os.path.join(a.sheets, f"layout_{lang}.png"), cells, len(SCREENS) + len(TUTORIAL), len(shapes), 0)
+            write_sheet(os.path.join(a.sheets, f"layout_{lang}.png"), cells, len(SHEET_COLUMNS), len(shapes), 0)
 
     for line in faults:
         print(line)

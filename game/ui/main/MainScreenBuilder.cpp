@@ -27,11 +27,13 @@
 #include "game/ui/widgets/SaveFailureNotice.h"
 #include "game/ui/widgets/UIAdFeedback.h"
 #include "game/ui/widgets/UIAlertPopup.h"
+#include "game/ui/widgets/UIBurst.h"
 #include "game/ui/widgets/UICanvasScaler.h"
 #include "game/ui/widgets/UIConfetti.h"
 #include "game/ui/widgets/UIGlowPulse.h"
 #include "game/ui/widgets/UIIndicator.h"
 #include "game/ui/widgets/UILayout.h"
+#include "game/ui/widgets/UIProgressFill.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
 #include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/PetTemplates.h"
@@ -125,7 +127,18 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                28, Color::White());
     ui.textProgress->SetText("0%");
     // The caption belongs to the bar: it hides with it once every kind is found.
-    L::KeyLabel("ui.progress.nextpet", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
+    engine::Text* nextCaption =
+        L::KeyLabel("ui.progress.nextpet", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
+    // A full bar says what brings the next kind.
+    engine::Text* readyCaption =
+        L::KeyLabel("ui.progress.ready", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
+    readyCaption->gameObject().SetActive(false);
+    auto* progressFill = bar->gameObject().AddComponent<UIProgressFill>();
+    progressFill->slider = slider;
+    progressFill->percent = ui.textProgress;
+    progressFill->caption = &nextCaption->gameObject();
+    progressFill->fullCaption = &readyCaption->gameObject();
+    ui.progressFill = progressFill;
     ui.parentCurrentPet = PetAnchor("Current Pet", bar->gameObject(), {-250.0f, 0.0f}, 80.0f);
     ui.parentNextPet = PetAnchor("Next Pet", bar->gameObject(), {250.0f, 0.0f}, 80.0f);
     ui.MainUI.push_back(top);
@@ -142,6 +155,12 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                           kRound, Call(main, &UIMain::OnClickResetButton));
     L::Box("Icon", L::Face(reset), L::kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kGaugeFill, false, "star");
     L::KeyLabel("ui.reset", *side, L::kTop, {0.0f, -268.0f}, {150.0f, 30.0f}, 22);
+    // The rebirth trophies stand on the ground under this case, where pets do not walk (a graphic
+    // the pen area leaves free, in the menu and in stages); the reset row finds it by name and
+    // lights it once a trophy is earned.
+    auto* shelf = L::Box("Reward Shelf", safe, kTopLeft, {70.0f, -675.0f}, {124.0f, 270.0f},
+                         Color::White().WithAlpha(0.0f), false, "round:20");
+    ui.SharedUI.push_back(&shelf->gameObject());
     ui.MainUI.push_back(side);
 
     // The play button and the purchase row at the bottom.
@@ -182,6 +201,10 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                           {180.0f, 48.0f}, 40, Color::White());
     ui.textPurchaseAnimalFever = L::Label("Text Fever", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
                                           {180.0f, 48.0f}, 40, Color::White());
+    // An upgrade's burst, over the button and under nothing that takes a tap.
+    auto* burst = L::Node("Upgrade Burst", *bottom, L::kCenter, {0.0f, -110.0f}, {230.0f, 230.0f})
+                      ->AddComponent<UIBurst>();
+    ui.upgradeBurst = burst;
     // Under the button, on the pen's ground: ink, as the other captions (white is lost on light grass).
     L::KeyLabel("ui.purchase", L::Face(purchase), L::kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, 30);
 
@@ -196,8 +219,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
                                        {96.0f, 30.0f}, 28, Color::White());
     ui.textSpeedDuration = L::Label("Text Duration", L::Face(speed), L::kBottom, {0.0f, 40.0f},
                                     {96.0f, 30.0f}, 28, Color::White());
-    ui.imageSpeedADIcon = L::Box("Image AD Icon", L::Face(speed), L::kTopRight, {-10.0f, -10.0f},
-                                 {44.0f, 44.0f}, kVideo, false, "circle");
+    ui.imageSpeedADIcon = L::VideoMark(L::Face(speed), L::kTopRight, {-10.0f, -10.0f}, 44.0f);
 
     engine::Button* autoButton =
         L::MakeButton("Button Auto", *bottom, L::kCenter, {245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
@@ -205,6 +227,16 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     L::KeyLabel("ui.auto", L::Face(autoButton), L::kCenter, {0.0f, 0.0f}, {130.0f, 70.0f}, 40,
                 Color::White());
 
+    // With the bar full, upgrading is what brings the next kind: a halo breathes behind the button.
+    auto* upgradeHalo = L::Box("Image Upgrade Glow", *bottom, L::kCenter, {270.0f, 56.0f}, {168.0f, 168.0f},
+                               kGaugeFill.WithAlpha(0.0f), false, "circle");
+    auto* upgradePulse = upgradeHalo->gameObject().AddComponent<UIGlowPulse>();
+    engine::Ref<UIProgressFill> fillRef(progressFill);
+    upgradePulse->litWhen = [fillRef] {
+        const UIProgressFill* fill = fillRef.Get();
+        return fill != nullptr && fill->gameObject().activeInHierarchy() && fill->full();
+    };
+    upgradePulse->peakAlpha = 0.85f;
     engine::Button* upgrade =
         L::MakeButton("Button Upgrade", *bottom, L::kCenter, {270.0f, 60.0f}, {120.0f, 120.0f}, kRound,
                       Call(main, &UIMain::OnClickUpgradeButton));
@@ -220,6 +252,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ui.parentADAnimalButton = PetAnchor("Pet", adAnimal->gameObject(), {0.0f, 10.0f}, 80.0f);
     L::KeyLabel("ui.adpets", L::Face(adAnimal), L::kBottom, {0.0f, 20.0f}, {116.0f, 30.0f}, 22,
                 Color::White());
+    L::VideoMark(L::Face(adAnimal), L::kTopRight, {-4.0f, -4.0f}, 38.0f);
     ui.MainUI.push_back(bottom);
 }
 
@@ -261,9 +294,7 @@ void BuildStage(UIMain& ui, GameObject& safe) {
                                            {160.0f, 160.0f}, kVideo, Call(main, &UIMain::OnClickHintBtAD));
     L::KeyLabel("ui.hint", L::Face(hintAD), L::kCenter, {0.0f, 14.0f}, {140.0f, 56.0f}, 40, Color::White());
     // A video pays for the hints: the video mark, as on every other video button.
-    L::Box("Video Icon", L::Face(hintAD), L::kBottom, {0.0f, 36.0f}, {44.0f, 44.0f}, Color::White(), false,
-           "circle");
-    L::Box("Play", L::Face(hintAD), L::kBottom, {2.0f, 36.0f}, {20.0f, 20.0f}, kVideo, false, "arrow");
+    L::VideoMark(L::Face(hintAD), L::kBottom, {0.0f, 36.0f}, 44.0f);
     ui.HintBtAD = &hintAD->gameObject();
     ui.GameUI.push_back(hints);
 }
@@ -272,6 +303,9 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
     GameObject* root = nullptr;
     GameObject* card = L::Modal("UIClear", safe, {640.0f, 780.0f}, root);
     auto* clear = root->AddComponent<UIClear>();
+    clear->card = card->GetComponent<engine::RectTransform>();
+    clear->cardHeight = 780.0f;
+    clear->compactCardHeight = 580.0f;
     clear->uiMain = &ui;
     engine::Ref<UIClear> panel(clear);
     L::KeyLabel("ui.clear.title", *card, L::kTop, {0.0f, -80.0f}, {560.0f, 100.0f}, 72);
@@ -289,6 +323,15 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
         clear->NextAnimalList.push_back(PetAnchor("Pet", *slot, {0.0f, 25.0f}, 130.0f));
         clear->NameList.push_back(L::Label("Name", *slot, L::kBottom, {0.0f, 30.0f}, {160.0f, 44.0f}, 30));
     }
+    // Nothing unlocked: three stars between the title and the buttons of the shorter card.
+    GameObject* stars = L::Node("No New Kinds", *card, L::kBottom, {0.0f, 345.0f}, {420.0f, 110.0f});
+    for (int j = 0; j < 3; ++j) {
+        const float size = j == 1 ? 100.0f : 76.0f;
+        L::Box("Star", *stars, L::kCenter, {(static_cast<float>(j) - 1.0f) * 120.0f, j == 1 ? 8.0f : -6.0f},
+               {size, size}, kGaugeFill, false, "star");
+    }
+    stars->SetActive(false);
+    clear->NoNewBand = stars;
     engine::Button* next = L::MakeButton("Button Next", *card, L::kBottom, {0.0f, 200.0f}, {420.0f, 120.0f},
                                          kPlay, Call(panel, &UIClear::OnClickNextBt));
     L::KeyLabel("ui.next", L::Face(next), L::kCenter, {0.0f, 0.0f}, {380.0f, 100.0f}, 56, Color::White());
@@ -318,8 +361,11 @@ UIFail* BuildFail(UIMain& ui, GameObject& safe) {
         &L::KeyLabel("ui.fail.nomore", *card, L::kCenter, {0.0f, 0.0f}, {540.0f, 140.0f}, 40)->gameObject();
     engine::Button* cont = L::MakeButton("Button Continue", *card, L::kCenter, {0.0f, -40.0f},
                                          {440.0f, 140.0f}, kVideo, Call(panel, &UIFail::OnClickContinueBt));
-    L::KeyLabel("ui.continue", L::Face(cont), L::kCenter, {0.0f, 18.0f}, {400.0f, 70.0f}, 52, Color::White());
-    fail->ContinueTimeText = L::Label("ContinueTimeText", L::Face(cont), L::kBottom, {0.0f, 30.0f},
+    // The video mark at the left, the label and its time beside it.
+    L::VideoMark(L::Face(cont), L::kCenter, {-160.0f, 0.0f}, 64.0f);
+    L::KeyLabel("ui.continue", L::Face(cont), L::kCenter, {45.0f, 18.0f}, {310.0f, 70.0f}, 52,
+                Color::White());
+    fail->ContinueTimeText = L::Label("ContinueTimeText", L::Face(cont), L::kBottom, {45.0f, 30.0f},
                                       {200.0f, 40.0f}, 32, Color::White());
     fail->ContinueADBt = &cont->gameObject();
     engine::Button* no = L::MakeButton("Button GiveUp", *card, L::kBottom, {0.0f, 80.0f}, {300.0f, 90.0f},
@@ -336,6 +382,10 @@ UIAlertPopup* BuildAlert(GameObject& safe) {
     auto* alert = root->AddComponent<UIAlertPopup>();
     engine::Ref<UIAlertPopup> popup(alert);
     alert->textMessage = L::Label("Text Message", *card, L::kTop, {0.0f, -150.0f}, {560.0f, 240.0f}, 38);
+    alert->textTitle = L::Label("Text Title", *card, L::kTop, {0.0f, -62.0f}, {560.0f, 76.0f}, 52);
+    alert->textTitle->gameObject().SetActive(false);
+    alert->messageTitledPosition = {0.0f, -185.0f};
+    alert->messageTitledHeight = 170.0f;
     engine::Button* ok = L::MakeButton("Button Okay", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f},
                                        kPlay, Call(popup, &UIAlertPopup::OnClickOkayButton));
     alert->textOkayButton =
@@ -371,17 +421,20 @@ UIQuitGamePopup* BuildQuit(UIMain& ui, GameObject& safe) {
     return quit;
 }
 
+// The logo scene's picture on its white ground, at the same size and spot, so the start reads as
+// one logo that lets the finished menu through (the overlay fades the picture in white, that is in
+// its own colours).
 void BuildLogo(UIMain& ui, GameObject& canvas) {
     GameObject* logo = L::Stretch("Logo", canvas);
     auto* background = logo->AddComponent<engine::Image>();
-    background->SetColor(L::kCard);
+    background->SetColor(Color::White());
     background->SetRaycastTarget(true);
     ui.imageLogoBackground = background;
     auto* mark =
-        L::Box("Image Logo", *logo, L::kCenter, {0.0f, 0.0f}, {360.0f, 360.0f}, kPurchase, false, "round:64");
+        L::Box("Image Logo", *logo, L::kCenter, {0.0f, 0.0f},
+               {MainScreenBuilder::kLogoSize, MainScreenBuilder::kLogoSize}, Color::White(), false, "logo");
+    mark->SetPreserveAspect(true);
     ui.imageLogo = mark;
-    L::Label("Text Logo", mark->gameObject(), L::kCenter, {0.0f, 0.0f}, {340.0f, 140.0f}, 96, Color::White())
-        ->SetText("PetPen");
     ui.objectLogo = logo;
     logo->SetActive(false);
 }
@@ -452,7 +505,15 @@ UIIndicator* BuildIndicator() {
     auto* dim = background->AddComponent<engine::Image>();
     dim->SetColor(Color::Black().WithAlpha(UIIndicator::kBackgroundAlpha));
     dim->SetRaycastTarget(true);
-    L::Box("Image", *background, L::kCenter, {0.0f, 0.0f}, {120.0f, 120.0f}, Color::White(), false, "circle");
+    // The spinner: a ring of dots fading round, which the indicator turns while it shows.
+    GameObject* spinner = L::Node("Image", *background, L::kCenter, {0.0f, 0.0f}, {120.0f, 120.0f});
+    constexpr int kDots = 8;
+    for (int i = 0; i < kDots; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kDots;
+        const float size = 14.0f + 10.0f * static_cast<float>(i) / kDots;
+        L::Box("Dot", *spinner, L::kCenter, {std::cos(a) * 46.0f, std::sin(a) * 46.0f}, {size, size},
+               Color::White().WithAlpha(0.25f + 0.75f * static_cast<float>(i) / kDots), false, "circle");
+    }
     return indicator;
 }
 
@@ -476,11 +537,19 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera, 
                                 Color::Hex(0xfff1c9), Color::Hex(0xe6dcff)};
         ui->materialGrayscale = std::make_shared<engine::Material>(engine::ShaderKind::Grey);
 
-        BuildMenu(*ui, *host);
-        BuildStage(*ui, *host);
+        // The controls stand in a column of the reference width over the pen, full height: on a
+        // screen wider than the reference they stay beside the pen instead of at the far edges.
+        GameObject* column = GameObject::Create("Pen Column", &host->transform());
+        column->SetLayer(engine::Layers::UI);
+        auto* columnRect = column->AddComponent<engine::RectTransform>();
+        columnRect->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+        columnRect->SetSizeDelta({kReferenceSize.x, 0.0f});
+        ui->penColumn = columnRect;
+        BuildMenu(*ui, *column);
+        BuildStage(*ui, *column);
         // Options sit in the corner in both layouts.
         engine::Button* options =
-            L::MakeButton("Button Options", *host, L::kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
+            L::MakeButton("Button Options", *column, L::kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
                           Call(engine::Ref<UIMain>(ui), &UIMain::OnClickOptionButton));
         ui->SharedUI.push_back(&options->gameObject());
         for (int i = -1; i <= 1; ++i) {

@@ -26,6 +26,8 @@ class UIToastMessage;
 class MainScreenBuilder {
 public:
     static constexpr engine::Vector2 kReferenceSize{750.0f, 1334.0f};
+    // Side of the logo picture, in reference units: the logo scene's and the overlay's.
+    static constexpr float kLogoSize = 520.0f;
 
     struct Screen {
         UIMain* uiMain = nullptr;

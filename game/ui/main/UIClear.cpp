@@ -37,6 +37,12 @@ void UIClear::SetClearUI() {
         add = kinds - i;
     }
     NewText->SetActive(add > 0);
+    if (NoNewBand) {
+        NoNewBand->SetActive(add <= 0);
+    }
+    if (card && cardHeight > 0.0f && compactCardHeight > 0.0f) {
+        card->SetSizeDelta({card->sizeDelta().x, add > 0 ? cardHeight : compactCardHeight});
+    }
     for (int j = 0; j < static_cast<int>(NextList.size()); ++j) {
         engine::GameObject& slot = *NextList[static_cast<std::size_t>(j)];
         engine::Transform& anchor = NextAnimalList[static_cast<std::size_t>(j)]->transform();

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/world/PenClearPanel.h"
 
@@ -26,6 +27,12 @@ public:
     // Distance between neighbouring slots; the slots shown are centred on the panel. 0 leaves
     // them where the layout put them.
     float slotSpacing = 0.0f;
+    // The card, and its height with and without new kinds: a clear that unlocks nothing draws a
+    // shorter card (with `NoNewBand` in the middle) instead of an empty band. 0 keeps the height.
+    engine::Ref<engine::RectTransform> card;
+    float cardHeight = 0.0f;
+    float compactCardHeight = 0.0f;
+    engine::Ref<engine::GameObject> NoNewBand;
 
     void SetClearUI() override;
     void OnClickMenuBt();

@@ -28,6 +28,7 @@
 #include "engine/render/Material.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/LevelData.h"
@@ -38,6 +39,8 @@
 #include "game/ui/main/PlugRef.h"
 #include "game/ui/main/UIMainPenScreen.h"
 #include "game/ui/main/UIMainTutorial.h"
+#include "game/ui/widgets/UIBurst.h"
+#include "game/ui/widgets/UIProgressFill.h"
 
 namespace game {
 
@@ -59,6 +62,7 @@ public:
     static constexpr int kSecondsPerDay = 86400;
     // Seconds between the purchase and the double-summon booster's second pet.
     static constexpr float kSecondPetDelay = 0.15f;
+    static constexpr float kNewKindPopSeconds = 0.45f;
     static constexpr const char* kAddCurrentPetRoutine = "AddCurrentPetRoutine";
     // Vibration of a purchase, milliseconds.
     static constexpr int kPurchaseVibrateMilliseconds = 10;
@@ -122,9 +126,16 @@ public:
     engine::Ref<engine::GameObject> HintBtAD;
     engine::Ref<engine::Text> HintCountText;
 
+    // The column of the reference width the controls stand in; where the pen may be free. Optional.
+    engine::Ref<engine::RectTransform> penColumn;
+
     // ---- layout references: progress bar toward the next kind ----
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Text> textProgress;
+    // Fills the bar over a moment (and the text with it); without it the bar jumps.
+    engine::Ref<UIProgressFill> progressFill;
+    // Bursts over the purchase button when an upgrade brings a new purchase kind; optional.
+    engine::Ref<UIBurst> upgradeBurst;
     engine::Ref<engine::GameObject> parentCurrentPet;
     engine::Ref<engine::GameObject> parentNextPet;
     std::shared_ptr<engine::Material> materialGrayscale;
@@ -262,6 +273,8 @@ public:
     void RefreshProgress();
     void CurrentPetChanged(int number);
     void SetBeforePet();
+    // The upgrade's reward moment on the purchase button: a burst and the new kind popping in.
+    void CelebrateNewPurchaseKind();
 
 private:
     void UpdatePopupQueue();

@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "engine/core/Prefab.h"
+#include "engine/tween/Tweens.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
 #include "game/services/AnalyticsController.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/widgets/UIAlertPopup.h"
+#include "game/ui/widgets/UIProgressFill.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/InstantiationHelper.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -106,8 +108,12 @@ void UIMain::UpdateProgressPets() {
 
 void UIMain::UpdateProgressSlider() {
     const float p = std::clamp(TumbleAnimalSystem::Instance()->GetProgressForNextPet(), 0.0f, 1.0f);
+    if (progressFill) {
+        progressFill->SetTarget(p); // fills over a moment; the text counts up with it
+        return;
+    }
     slider->SetValue(p);
-    textProgress->SetText(std::to_string(static_cast<int>(p * 100.0f)) + "%");
+    textProgress->SetText(UIProgressFill::PercentText(p));
 }
 
 void UIMain::RefreshProgress() {
@@ -119,6 +125,26 @@ void UIMain::CurrentPetChanged(int /*number*/) {
     SetPurchaseButton();
     SetADAnimalButton();
     SetBeforePet();
+    CelebrateNewPurchaseKind();
+}
+
+void UIMain::CelebrateNewPurchaseKind() {
+    // The new kind pops onto the button out of a burst: what the upgrade bought is seen at once.
+    if (upgradeBurst) {
+        upgradeBurst->Play();
+    }
+    engine::Transform& anchor = parentPurchaseAnimalButton->transform();
+    for (engine::Transform* model : anchor.children()) {
+        if (model->gameObject().IsDestroying()) {
+            continue;
+        }
+        const engine::Vector3 size = model->localScale();
+        model->SetLocalScale(size * 0.05f);
+        engine::Tweens::DoScale(*model, size, kNewKindPopSeconds)
+            .SetDelay(0.08f)
+            .SetEase(engine::Ease::OutBack, 2.2f)
+            .SetUpdate(true);
+    }
 }
 
 void UIMain::SetBeforePet() {

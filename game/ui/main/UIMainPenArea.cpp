@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "engine/input/Screen.h"
@@ -40,7 +41,17 @@ bool UIMain::GetPenFreeArea(engine::Rect& area) const {
             }
         }
     }
-    area = PenFreeArea::Carve({safe.x, safe.y, safe.width, safe.height}, std::move(boxes));
+    engine::Rect bounds{safe.x, safe.y, safe.width, safe.height};
+    if (const engine::RectTransform* column = penColumn.Get()) {
+        // On a screen wider than the controls' column, the pen is what lies within it.
+        const engine::Rect c = column->ScreenRect();
+        const float x0 = std::max(bounds.x, c.x);
+        const float x1 = std::min(bounds.x + bounds.width, c.x + c.width);
+        if (x1 > x0) {
+            bounds = {x0, bounds.y, x1 - x0, bounds.height};
+        }
+    }
+    area = PenFreeArea::Carve(bounds, std::move(boxes));
     return area.width > 0.0f && area.height > 0.0f;
 }
 

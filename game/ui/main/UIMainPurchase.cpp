@@ -16,6 +16,7 @@
 #include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/InstantiationHelper.h"
+#include "game/world/SummonDrop.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -108,7 +109,21 @@ void UIMain::AddCurrentPet() {
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     AnimalComponent* pet = pen->SummonAnimal(UserManager::Instance()->CurrentPetId(), true);
     if (pet != nullptr) {
-        pen->ShowSummonEffect(pet->transform());
+        // It drops in from above its spot; the puff comes as it touches the ground, and it can be
+        // touched once it stands.
+        pet->StopAll();
+        auto* drop = pet->gameObject().AddComponent<SummonDrop>();
+        engine::Ref<AnimalComponent> dropped(pet);
+        drop->touchedDown = [dropped] {
+            if (dropped && TumbleAnimalSystem::HasInstance()) {
+                TumbleAnimalSystem::Instance()->ShowSummonEffect(dropped->transform());
+            }
+        };
+        drop->landed = [dropped] {
+            if (dropped) {
+                dropped->PlayAIRoutine(0.0f);
+            }
+        };
     }
     Vibration::PlayVibrate(kPurchaseVibrateMilliseconds);
     SoundEffect::Play(AudioClipType::spawn);

@@ -185,6 +185,10 @@ OptionsBuilder::Parts OptionsBuilder::Build(MainScreenBuilder::Screen& screen) {
     parts.reset = ResetBuilder::Build(ui, slot);
     ui.optionPopup.Set(parts.options, parts.options);
     ui.resetPopup.Set(parts.reset.popup, parts.reset.popup);
+    if (engine::Transform* shelf = FindDeep(ui.transform(), "Reward Shelf")) {
+        parts.reset.worldRow->shelf = shelf->gameObject().GetComponent<engine::RectTransform>();
+        parts.reset.worldRow->camera = ui.camera;
+    }
     ui.resetRewardModels.Set(parts.reset.worldRow, parts.reset.worldRow);
     // The screen showed the row before it was plugged in.
     ui.EnableResetRewardObjects(false);

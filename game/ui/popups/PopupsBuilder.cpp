@@ -122,7 +122,13 @@ UINewPetPopup* PopupsBuilder::BuildNewPetPopup(GameObject& parent, UIMain& uiMai
     // Tall ears stay under the ribbon.
     popup->parent = ModelAnchor("Pet", *card, {0.0f, 78.0f}, 236.0f);
     popup->textName = L::Label("Text Name", *card, L::kCenter, {0.0f, -120.0f}, {520.0f, 80.0f}, 60);
-    L::KeyLabel("ui.newpet.message", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32);
+    popup->messageNewFriend =
+        &L::KeyLabel("ui.newpet.message", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32)
+             ->gameObject();
+    popup->messageNewPurchase =
+        &L::KeyLabel("ui.newpet.purchase", *card, L::kCenter, {0.0f, -190.0f}, {520.0f, 50.0f}, 32)
+             ->gameObject();
+    popup->messageNewPurchase->SetActive(false);
     GameObject& ok = MakeButton("Button NewPet Close", *card, L::kBottom, {0.0f, 90.0f}, {340.0f, 110.0f},
                                 kPlay, Call(popup, &UINewPetPopup::OnClickCloseButton));
     L::KeyLabel("ui.newpet.button", ok, L::kCenter, {0.0f, 0.0f}, {300.0f, 90.0f}, 52, Color::White());
@@ -160,9 +166,7 @@ UIUpgradePopup* PopupsBuilder::BuildUpgradePopup(GameObject& parent, UIMain& uiM
     GameObject& videoFace =
         MakeButton("Button Upgrade Video", *card, L::kBottom, {0.0f, 110.0f}, {400.0f, 120.0f}, kVideo,
                    Call(popup, &UIUpgradePopup::OnClickUpgradeButton), &video);
-    L::Box("Video Icon", videoFace, L::kCenter, {-140.0f, 0.0f}, {56.0f, 56.0f}, Color::White(), false,
-           "circle");
-    L::Box("Play", videoFace, L::kCenter, {-137.0f, 0.0f}, {26.0f, 26.0f}, kVideo, false, "arrow");
+    L::VideoMark(videoFace, L::kCenter, {-140.0f, 0.0f}, 56.0f);
     L::KeyLabel("ui.upgrade.button", videoFace, L::kCenter, {30.0f, 0.0f}, {280.0f, 90.0f}, 50,
                 Color::White());
     popup->objectDefaultButton = &video->gameObject();

@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LogicDataManager.h"
+#include "game/profile/UserManager.h"
 #include "game/sound/AudioClipType.h"
 #include "game/sound/SoundEffect.h"
 #include "game/ui/main/UIMain.h"
@@ -12,8 +13,20 @@
 
 namespace game {
 
+bool UINewPetPopup::IsNewPurchaseKind(int id) {
+    const UserManager* profile = UserManager::HasInstance() ? UserManager::Instance() : nullptr;
+    return profile != nullptr && profile->CurrentPetId() == id && id <= profile->MaxPetID();
+}
+
 void UINewPetPopup::ShowNewAnimal(int id) {
     currentId = id;
+    const bool purchase = IsNewPurchaseKind(id);
+    if (messageNewFriend) {
+        messageNewFriend->SetActive(!purchase);
+    }
+    if (messageNewPurchase) {
+        messageNewPurchase->SetActive(purchase);
+    }
     DestroyBeforeObject();
     const engine::Prefab* model = PopupPetModel::InterfaceTemplate(id);
     engine::GameObject* copy = PopupPetModel::Place(model, *parent);

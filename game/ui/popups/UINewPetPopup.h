@@ -19,6 +19,10 @@ public:
     engine::Ref<engine::GameObject> parent; // anchor of the model
     engine::Ref<engine::Text> textName;
     engine::Ref<UIMain> uiMain;
+    // The line under the name: a new friend, or (for a kind already met in stages that the
+    // purchase button now buys) the new purchase kind. Optional; exactly one is shown.
+    engine::Ref<engine::GameObject> messageNewFriend;
+    engine::Ref<engine::GameObject> messageNewPurchase;
 
     // The kind shown (1-based) and the model copy now shown.
     int currentId = 0;
@@ -26,6 +30,9 @@ public:
 
     // Fills the popup with kind id and opens it.
     void ShowNewAnimal(int id) override;
+    // Whether kind id is one the player already met (unlocked by stage clears) that the purchase
+    // button now buys: then it is news of the purchase, not of a new friend.
+    static bool IsNewPurchaseKind(int id);
     void OnClickCloseButton();
     // Removes the model copy if there is one.
     void DestroyBeforeObject();

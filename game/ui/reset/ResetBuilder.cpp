@@ -118,7 +118,18 @@ UIResetPopup* BuildPopup(UIMain& ui, GameObject& parent) {
            false, "circle");
     GameObject* anchor = L::ModelAnchor("Reward Preview", *card, {0.0f, 0.0f}, 190.0f);
     // What the model is: the trophy that joins the pen after the rebirth.
-    L::KeyLabel("ui.reset.reward.caption", *card, L::kCenter, {0.0f, -140.0f}, {520.0f, 40.0f}, 30);
+    popup->nextRewardCaption =
+        &L::KeyLabel("ui.reset.reward.caption", *card, L::kCenter, {0.0f, -140.0f}, {520.0f, 40.0f}, 30)
+             ->gameObject();
+    // Every trophy earned: no model to preview, so the plate holds a star and says so.
+    popup->allRewardsCaption =
+        &L::KeyLabel("ui.reset.reward.all", *card, L::kCenter, {0.0f, -140.0f}, {520.0f, 40.0f}, 30)
+             ->gameObject();
+    popup->allRewardsCaption->SetActive(false);
+    popup->allRewardsMark = &L::Box("All Rewards Star", *card, L::kCenter, {0.0f, 10.0f}, {150.0f, 150.0f},
+                                    L::kGold, false, "star")
+                                 ->gameObject();
+    popup->allRewardsMark->SetActive(false);
     auto* preview = anchor->AddComponent<ResetRewardModels>();
     for (int i = 0; i < ResetBuilder::kRewardModelCount; ++i) {
         GameObject* model = ResetBuilder::MakeRewardModel(i, *anchor, anchor->layer());
@@ -127,13 +138,14 @@ UIResetPopup* BuildPopup(UIMain& ui, GameObject& parent) {
         model->SetActive(false);
         preview->resetRewardModels.emplace_back(model);
     }
+    // The action on the left and the way out on the right, as in the alert that confirms it.
     engine::Button* rebirth =
-        L::MakeButton("Button Rebirth", *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f}, L::kWarm,
+        L::MakeButton("Button Rebirth", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f}, L::kWarm,
                       Call(ref, &UIResetPopup::OnClickResetButton));
     L::KeyLabel("ui.reset.confirm", L::Face(rebirth), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38,
                 Color::White());
     engine::Button* close =
-        L::MakeButton("Button Reset Close", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f}, L::kOff,
+        L::MakeButton("Button Reset Close", *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f}, L::kOff,
                       Call(ref, &UIResetPopup::OnClickCloseButton));
     L::KeyLabel("ui.close", L::Face(close), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
     popup->uiMain = &ui;

@@ -1,5 +1,7 @@
 #include "game/ui/reset/UIResetPopup.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
@@ -24,8 +26,18 @@ bool UIResetPopup::IsOpen() const {
 }
 
 void UIResetPopup::Show() {
+    const int resets = UserManager::Instance()->ResetCount();
+    bool allEarned = false;
     if (ResetRewardModels* preview = resetRewardModels.Get()) {
-        preview->ShowModel(UserManager::Instance()->ResetCount());
+        preview->ShowModel(resets);
+        allEarned = resets >= static_cast<int>(preview->resetRewardModels.size());
+    }
+    for (const auto& [part, shown] :
+         {std::pair{nextRewardCaption.Get(), !allEarned}, std::pair{allRewardsCaption.Get(), allEarned},
+          std::pair{allRewardsMark.Get(), allEarned}}) {
+        if (part != nullptr) {
+            part->SetActive(shown);
+        }
     }
     gameObject().SetActive(true);
 }
@@ -41,6 +53,8 @@ void UIResetPopup::OnClickResetButton() {
     // A reset cannot be undone: the player confirms it once more.
     StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
     engine::Ref<UIResetPopup> self(this);
+    // Titled as the popup it comes from, so it reads as the rebirth's own question.
+    main->alertPopup->SetNextTitle(bag.GetString("ui.reset.title"));
     main->alertPopup->DrawPopup(
         bag.GetString("ui.reset.message"), true,
         [self] {

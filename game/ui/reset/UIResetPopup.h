@@ -18,6 +18,11 @@ public:
     // The preview row (not the world row, which is uiMain's).
     engine::Ref<ResetRewardModels> resetRewardModels;
     engine::Ref<UIResetEffect> resetEffect;
+    // What the preview says: the next trophy, or (every trophy earned, no model to preview) that
+    // the player has them all, with a star in the empty plate. Optional.
+    engine::Ref<engine::GameObject> nextRewardCaption;
+    engine::Ref<engine::GameObject> allRewardsCaption;
+    engine::Ref<engine::GameObject> allRewardsMark;
 
     void OnEnable() override;
     void OnDisable() override;

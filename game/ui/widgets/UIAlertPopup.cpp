@@ -20,6 +20,23 @@ void UIAlertPopup::DrawPopup(const std::string& message, bool useTwoButton, std:
     button2 = std::move(action2);
     StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
     textMessage->SetText(message);
+    auto* messageRect = textMessage->gameObject().GetComponent<engine::RectTransform>();
+    if (messageRect != nullptr && !m_hasMessageHome) {
+        m_messageHome = messageRect->anchoredPosition();
+        m_messageHomeSize = messageRect->sizeDelta();
+        m_hasMessageHome = true;
+    }
+    const bool titled = textTitle && !m_nextTitle.empty();
+    if (textTitle) {
+        textTitle->SetText(m_nextTitle);
+        textTitle->gameObject().SetActive(titled);
+    }
+    if (messageRect != nullptr) {
+        messageRect->SetAnchoredPosition(titled ? messageTitledPosition : m_messageHome);
+        messageRect->SetSizeDelta(titled ? engine::Vector2{m_messageHomeSize.x, messageTitledHeight}
+                                         : m_messageHomeSize);
+    }
+    m_nextTitle.clear();
     cancelButton->SetActive(useTwoButton);
     if (engine::RectTransform* okay = okayButton.Get()) {
         okay->SetAnchoredPosition(useTwoButton ? okayPairPosition

@@ -1,5 +1,7 @@
 #include "game/ui/widgets/UIIndicator.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -17,6 +19,11 @@ void UIIndicator::Initialize() {
 }
 
 void UIIndicator::Update() {
+    // The spinner turns on unscaled time: a video pauses the game, not the wait.
+    if (engine::GameObject* image = kIndicatorImageObject.Get(); image != nullptr && image->activeSelf()) {
+        m_spin = std::fmod(m_spin - kTurnDegreesPerSecond * engine::Time::unscaledDeltaTime(), 360.0f);
+        image->transform().SetLocalEulerAngles({0.0f, 0.0f, m_spin});
+    }
     if (remainingTime <= 0.0f) {
         Close();
     } else {

@@ -17,6 +17,8 @@ class UIIndicator : public ComponentSingleton<UIIndicator> {
 public:
     static constexpr float TimeOutSeconds = 10.0f;
     static constexpr float kBackgroundAlpha = 0.4f;
+    // How fast the spinner turns (clockwise).
+    static constexpr float kTurnDegreesPerSecond = 300.0f;
 
     // Registers the overlay parts and hides the overlay.
     void Initialize() override;
@@ -38,6 +40,8 @@ public:
     engine::Ref<engine::GameObject> kIndicatorObject;
     engine::Ref<engine::GameObject> kIndicatorImageObject;
     engine::Ref<engine::Image> kIndicatorBackgroundImage;
+    // The spinner's turn now (degrees).
+    float spin() const { return m_spin; }
 
 private:
     void Show(bool displayImage);
@@ -47,6 +51,7 @@ private:
     int kDisplayTureCallCount = 0;
     int kDisplayFalseCallCount = 0;
     float remainingTime = 0.0f;
+    float m_spin = 0.0f;
 };
 
 } // namespace game

@@ -123,4 +123,13 @@ GameObject* UILayout::ModelAnchor(const std::string& name, GameObject& parent, V
     return anchor;
 }
 
+engine::Image* UILayout::VideoMark(GameObject& parent, Vector2 anchor, Vector2 position, float diameter) {
+    engine::Image* disc =
+        Box("Video Icon", parent, anchor, position, {diameter, diameter}, Color::White(), false, "circle");
+    // A triangle's weight sits left of its box's centre: nudged right so it looks centred.
+    Box("Play", disc->gameObject(), kCenter, {diameter * 0.05f, 0.0f}, {diameter * 0.46f, diameter * 0.46f},
+        kVideo, false, "arrow");
+    return disc;
+}
+
 } // namespace game

@@ -64,6 +64,11 @@ public:
     // An anchor for 3D models on the interface, drawn by the interface camera, scaled to pixels.
     static engine::GameObject* ModelAnchor(const std::string& name, engine::GameObject& parent,
                                            engine::Vector2 position, float pixels);
+    // The video mark every button that plays a video carries: a white disc with a play triangle in
+    // the video colour, `diameter` across. Returns the disc ("Video Icon").
+    static engine::Image* VideoMark(engine::GameObject& parent, engine::Vector2 anchor,
+                                    engine::Vector2 position, float diameter);
+    static constexpr engine::Color kVideo = engine::Color::Hex(0xa77dff);
 };
 
 } // namespace game

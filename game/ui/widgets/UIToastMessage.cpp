@@ -5,8 +5,11 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/TextMeasure.h"
 #include "game/data/LogicDataManager.h"
 
@@ -47,7 +50,78 @@ void UIToastMessage::ShowMessage(const std::string& message, engine::Color color
     engine::Tweens::KillTweensOf(textParent->transform());
     textParent->transform().SetLocalPosition(engine::Vector3::Zero());
     textParent->SetActive(true);
+    PlaceClearOfControls();
     animator->Play(kStateName, 0, 0.0f);
+}
+
+void UIToastMessage::PlaceClearOfControls() {
+    engine::Transform* anchorTransform = textParent->transform().parent();
+    auto* anchor = anchorTransform != nullptr
+                       ? anchorTransform->gameObject().GetComponent<engine::RectTransform>()
+                       : nullptr;
+    const engine::RectTransform* pill = background.Get();
+    if (anchor == nullptr || pill == nullptr) {
+        return;
+    }
+    if (!m_hasHome) {
+        m_home = anchor->anchoredPosition();
+        m_hasHome = true;
+    }
+    // Controls a tap reaches now: shown, interactable, the front-most thing under their centre.
+    std::vector<engine::Rect> controls;
+    for (engine::Button* button : engine::World::Get().FindObjectsOfType<engine::Button>()) {
+        const engine::GameObject& go = button->gameObject();
+        const auto* rect = go.GetComponent<engine::RectTransform>();
+        if (rect == nullptr || go.IsDestroying() || !go.activeInHierarchy() || !button->IsInteractable()) {
+            continue;
+        }
+        const engine::Rect box = rect->ScreenRect();
+        const auto hits =
+            engine::EventSystem::Get().RaycastAll({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+        if (hits.empty() || hits.front().gameObject == nullptr ||
+            !(hits.front().gameObject == &go ||
+              hits.front().gameObject->transform().IsChildOf(go.transform()))) {
+            continue;
+        }
+        controls.push_back(box);
+    }
+    const float scale = std::abs(anchor->transform().lossyScale().y);
+    const float screenHeight = static_cast<float>(engine::Screen::height());
+    // A few units of room above and below, as the toast rises while it shows.
+    const float room = 20.0f * scale;
+    const auto covered = [&](const engine::Rect& r) {
+        float area = 0.0f;
+        for (const engine::Rect& c : controls) {
+            const float w = std::min(r.x + r.width, c.x + c.width) - std::max(r.x, c.x);
+            const float h = std::min(r.y + r.height + room, c.y + c.height) - std::max(r.y - room, c.y);
+            area += w > 0.0f && h > 0.0f ? w * h : 0.0f;
+        }
+        return area;
+    };
+    // The nearest spot to the laid-out one that covers nothing; failing that, the one covering least.
+    float best = -1.0f;
+    m_offset = 0.0f;
+    for (float step = 0.0f; step <= kSearchUnits; step += kSearchStep) {
+        for (const float offset : {step, -step}) {
+            if (step == 0.0f && offset < 0.0f) {
+                continue;
+            }
+            anchor->SetAnchoredPosition({m_home.x, m_home.y + offset});
+            const engine::Rect r = pill->ScreenRect();
+            if (r.y < 0.0f || r.y + r.height > screenHeight) {
+                continue;
+            }
+            const float area = covered(r);
+            if (best < 0.0f || area < best) {
+                best = area;
+                m_offset = offset;
+            }
+            if (area <= 0.0f) {
+                return;
+            }
+        }
+    }
+    anchor->SetAnchoredPosition({m_home.x, m_home.y + m_offset});
 }
 
 engine::Vector2 UIToastMessage::BackgroundSize(engine::Vector2 ink, float widest) const {

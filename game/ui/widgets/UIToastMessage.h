@@ -7,6 +7,7 @@
 // behind the text is sized to each message (with padding, never wider than the screen allows)
 // where texts can be measured; elsewhere it keeps its laid-out size.
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
@@ -34,6 +35,10 @@ public:
     engine::Vector2 padding{36.0f, 22.0f};
     engine::Vector2 minimumSize{180.0f, 84.0f};
     float screenMargin = 24.0f; // kept free on each side of the screen
+    // How far up or down (canvas units) a toast may move from its laid-out spot so that it covers
+    // no control a tap can reach, and in what steps it looks.
+    static constexpr float kSearchUnits = 1100.0f;
+    static constexpr float kSearchStep = 20.0f;
 
     // The pill's size for a text of `ink` units, within `widest` units across.
     engine::Vector2 BackgroundSize(engine::Vector2 ink, float widest) const;
@@ -48,11 +53,19 @@ public:
     // The localized (sheet) text of key in white; what the purchase button and the ad policy show.
     static void ShowLocalized(const std::string& key);
 
+    // How far the toast now stands from its laid-out spot.
+    float offset() const { return m_offset; }
+
 private:
     void FitBackground();
+    // Moves the toast to the first offset where it covers no reachable control.
+    void PlaceClearOfControls();
 
     engine::Ref<engine::Animator> m_listened;
     engine::EventToken m_markToken = 0;
+    float m_offset = 0.0f;
+    bool m_hasHome = false;
+    engine::Vector2 m_home;
 };
 
 } // namespace game

@@ -157,6 +157,10 @@ TEST_F(GameSceneStartTest, AfterTheMenuWalksInTheBarShowsThePenAndBothKindModels
     EXPECT_EQ(FirstChildName(*ui->parentNextPet), engine::Prefab::Find(kinds.Kind(5)->modelOnUI)->name());
     WaitForTheMenu(UserManager::Instance()->MaxPetID());
     ASSERT_GE(UserManager::Instance()->MaxPetID(), 4);
+    // The bar fills over a moment.
+    for (int i = 0; i * (1.0f / 60.0f) < UIProgressFill::kFullSeconds + 0.1f; ++i) {
+        engine::World::Get().Step(1.0f / 60.0f);
+    }
     EXPECT_EQ(ui->textProgress->text(), "50%");
     EXPECT_FLOAT_EQ(ui->slider->value(), 0.5f);
 }

@@ -81,5 +81,47 @@ TEST_F(UiTest, ResultPanelsAndPopupsStartHiddenAndTheirButtonsAreTappable) {
     EXPECT_TRUE(next);
 }
 
+// Every button that plays a video wears the same mark, whole and on the button's face.
+TEST_F(UiTest, EveryVideoButtonWearsTheSameVideoMark) {
+    MakeScreen();
+    const char* videoButtons[] = {"Button Continue", "Button Hint AD", "Button Speed", "Button AD Animal"};
+    engine::Color disc{};
+    engine::Color play{};
+    for (const char* name : videoButtons) {
+        engine::GameObject* button = Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        engine::GameObject* mark = nullptr;
+        std::function<void(engine::Transform&)> look = [&](engine::Transform& t) {
+            if (mark == nullptr && t.gameObject().name() == "Video Icon") {
+                mark = &t.gameObject();
+            }
+            for (engine::Transform* child : t.children()) {
+                look(*child);
+            }
+        };
+        look(button->transform());
+        ASSERT_NE(mark, nullptr) << name << " has no video mark";
+        const auto* image = mark->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << name;
+        ASSERT_EQ(mark->transform().childCount(), 1) << name;
+        const auto* triangle = mark->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+        ASSERT_NE(triangle, nullptr) << name;
+        EXPECT_EQ(triangle->sprite(), "arrow") << name;
+        if (name == videoButtons[0]) {
+            disc = image->color();
+            play = triangle->color();
+        }
+        EXPECT_EQ(image->color(), disc) << name << ": one look for every video mark";
+        EXPECT_EQ(triangle->color(), play) << name;
+        // On the button: its centre within the button's rectangle (a corner badge may stand out).
+        const engine::Rect face = button->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r = mark->GetComponent<engine::RectTransform>()->ScreenRect();
+        const float cx = r.x + r.width * 0.5f;
+        const float cy = r.y + r.height * 0.5f;
+        EXPECT_TRUE(cx >= face.x && cx <= face.x + face.width && cy >= face.y && cy <= face.y + face.height)
+            << name;
+    }
+}
+
 } // namespace
 } // namespace game::testing

@@ -1,5 +1,7 @@
 // The booster buttons and the new-kind detection beside the purchase button.
 #include "UiTestSupport.h"
+
+#include "game/ui/widgets/UIGlowPulse.h"
 #include "game/ui/widgets/UILayout.h"
 #include "game/ui/widgets/UIToastMessage.h"
 
@@ -111,10 +113,35 @@ TEST_F(UIMainBoostersTest, ProgressBarShowsHowCloseThePenIsToTheNextKind) {
     ui->DisplaySlider(true);
     pen->SummonAnimal(3, false);
     EXPECT_EQ(ui->textProgress->text(), "0%");
+    EXPECT_TRUE(Active("Text ui.progress.nextpet"));
+    EXPECT_FALSE(Active("Text ui.progress.ready"));
     pen->SummonAnimal(3, false);
+    // The bar fills over a moment, its percentage counting up, never down.
+    EXPECT_EQ(ui->progressFill->target(), 1.0f);
+    EXPECT_LT(ui->slider->value(), 1.0f);
+    float last = ui->slider->value();
+    for (int i = 0; i * kFrame < UIProgressFill::kFullSeconds * 0.5f; ++i) {
+        Step();
+        EXPECT_GE(ui->slider->value(), last);
+        last = ui->slider->value();
+    }
+    EXPECT_GT(last, 0.3f) << "well under way halfway through";
+    EXPECT_LT(last, 1.0f);
+    EXPECT_NE(ui->textProgress->text(), "100%");
+    StepSeconds(UIProgressFill::kFullSeconds);
     EXPECT_EQ(ui->textProgress->text(), "100%");
     EXPECT_FLOAT_EQ(ui->slider->value(), 1.0f);
     EXPECT_TRUE(ui->slider->gameObject().activeSelf());
+    // Full, it says what to do, and the upgrade button glows.
+    EXPECT_FALSE(Active("Text ui.progress.nextpet"));
+    EXPECT_TRUE(Active("Text ui.progress.ready"));
+    Step(2);
+    EXPECT_TRUE(Find("Image Upgrade Glow")->GetComponent<UIGlowPulse>()->lit());
+    // A fall shows at once.
+    pen->RemoveAnimalObject();
+    pen->SummonAnimal(3, false);
+    EXPECT_EQ(ui->textProgress->text(), "0%");
+    EXPECT_TRUE(Active("Text ui.progress.nextpet"));
 }
 
 } // namespace

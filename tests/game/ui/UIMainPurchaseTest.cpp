@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/world/SummonDrop.h"
 
 namespace game::testing {
 namespace {
@@ -88,6 +89,73 @@ TEST_F(UIMainPurchaseTest, OneTapSpendsOneChargeForTwoPetsAFractionOfASecondApar
     EXPECT_EQ(profile->PetIDs().size(), 2u);
 }
 
+TEST_F(UIMainPurchaseTest, ABoughtPetDropsOntoItsSpotWithAPuffAndIsTouchableOnceItStands) {
+    MakeScreen();
+    OpenMenu();
+    profile->SetPurchaseAnimalCount(1);
+    profile->SetCurrentPetId(2);
+    const auto puffs = [] {
+        int n = 0;
+        for (const auto& o : engine::World::Get().Objects()) {
+            n += o->name() == "SummonEffect" && !o->IsDestroying() ? 1 : 0;
+        }
+        return n;
+    };
+    const int puffsBefore = puffs();
+    ui->OnClickPurchaseAnimalButton();
+    ASSERT_EQ(Summoned(), 1);
+    AnimalComponent* pet = pen->GetPets(2)->back().Get();
+    ASSERT_NE(pet, nullptr);
+    const engine::Vector3 base = pet->transform().localScale();
+    Step();
+    const engine::Vector3 start = pet->transform().position();
+    EXPECT_GT(start.y, SummonDrop::kDropHeight * 0.8f) << "it starts high above its spot";
+    EXPECT_FALSE(pet->isControllable) << "not to be caught in the air";
+    EXPECT_EQ(puffs(), puffsBefore) << "the puff waits for the landing";
+
+    // Falling all the way, then the puff at the touch-down and the body flattened by it.
+    const SummonDrop* drop = pet->GetComponent<SummonDrop>();
+    ASSERT_NE(drop, nullptr);
+    float lastHeight = start.y;
+    while (drop->elapsed() + kFrame < SummonDrop::kFallSeconds) {
+        Step();
+        EXPECT_LT(pet->transform().position().y, lastHeight) << "only falls";
+        lastHeight = pet->transform().position().y;
+    }
+    EXPECT_LT(lastHeight, SummonDrop::kDropHeight * 0.2f);
+    Step();
+    EXPECT_EQ(puffs(), puffsBefore + 1);
+    EXPECT_LT(pet->transform().localScale().y, base.y * 0.9f) << "squashed on landing";
+    EXPECT_GT(pet->transform().localScale().x, base.x);
+
+    StepSeconds(SummonDrop::kTotalSeconds);
+    Step(2);
+    EXPECT_EQ(pet->GetComponent<SummonDrop>(), nullptr);
+    EXPECT_FLOAT_EQ(pet->transform().position().y, 0.0f);
+    EXPECT_FLOAT_EQ(pet->transform().position().x, start.x) << "it lands where the purchase put it";
+    EXPECT_FLOAT_EQ(pet->transform().position().z, start.z);
+    EXPECT_FLOAT_EQ(pet->transform().localScale().y, base.y);
+    EXPECT_TRUE(pet->isControllable);
+}
+
+TEST_F(UIMainPurchaseTest, ADropCutShortLeavesThePetStandingAtFullSize) {
+    MakeScreen();
+    OpenMenu();
+    profile->SetPurchaseAnimalCount(1);
+    profile->SetCurrentPetId(2);
+    ui->OnClickPurchaseAnimalButton();
+    AnimalComponent* pet = pen->GetPets(2)->back().Get();
+    ASSERT_NE(pet, nullptr);
+    const engine::Vector3 base = pet->transform().localScale();
+    Step(SummonDrop::kFallSeconds / kFrame + 2); // just landed: squashed
+    ASSERT_NE(pet->GetComponent<SummonDrop>(), nullptr);
+    ASSERT_LT(pet->transform().localScale().y, base.y * 0.95f);
+    engine::Destroy(pet->GetComponent<SummonDrop>());
+    Step();
+    EXPECT_FLOAT_EQ(pet->transform().position().y, 0.0f);
+    EXPECT_FLOAT_EQ(pet->transform().localScale().y, base.y);
+}
+
 TEST_F(UIMainPurchaseTest, EmptyStockShowsTheCooldownToastAndStillTellsTheTutorial) {
     MakeScreen();
     PlugTutorial();
@@ -166,6 +234,28 @@ TEST_F(UIMainPurchaseTest, UpgradedKindRebuildsTheButtonAndTopsUpTheLowerKinds) 
     EXPECT_EQ(pen->GetPets(1)->size(), 1u);
     ASSERT_NE(pen->GetPets(2), nullptr);
     EXPECT_EQ(pen->GetPets(2)->size(), 1u);
+}
+
+TEST_F(UIMainPurchaseTest, AnUpgradeBurstsOverTheButtonAndPopsTheNewKindIn) {
+    MakeScreen();
+    ui->SetMenu();
+    Step(20);
+    engine::Transform& anchor = ui->parentPurchaseAnimalButton->transform();
+    ASSERT_GE(anchor.childCount(), 1);
+    const engine::Vector3 rest = anchor.GetChild(anchor.childCount() - 1)->localScale();
+    EXPECT_EQ(ui->upgradeBurst->pieceCount(), 0);
+    profile->SetCurrentPetId(2);
+    ui->CurrentPetChanged(2);
+    Step();
+    engine::Transform* model = anchor.GetChild(anchor.childCount() - 1);
+    EXPECT_EQ(model->gameObject().name(), "Kind2");
+    EXPECT_GT(ui->upgradeBurst->pieceCount(), UIBurst::kPieces / 2) << "the burst is flying";
+    EXPECT_LT(model->localScale().x, rest.x * 0.5f) << "the new kind starts small";
+    StepSeconds(UIMain::kNewKindPopSeconds * 0.6f);
+    EXPECT_GT(model->localScale().x, rest.x * 0.7f) << "and grows";
+    StepSeconds(UIBurst::kSeconds + 0.2f);
+    EXPECT_NEAR(model->localScale().x, rest.x, rest.x * 1e-3f) << "ending at its size";
+    EXPECT_EQ(ui->upgradeBurst->pieceCount(), 0) << "every piece gone once it faded";
 }
 
 } // namespace

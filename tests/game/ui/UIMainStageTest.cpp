@@ -306,6 +306,14 @@ TEST_F(UIMainStageTest, ClearPanelShowsAsManyNewKindsAsItHasSlots) {
     for (const auto& slot : screen.clear->NextList) {
         EXPECT_FALSE(slot->activeSelf());
     }
+    // No empty band: a shorter card with the stars between the title and the buttons.
+    EXPECT_TRUE(screen.clear->NoNewBand->activeSelf());
+    EXPECT_FLOAT_EQ(screen.clear->card->sizeDelta().y, screen.clear->compactCardHeight);
+    EXPECT_LT(screen.clear->compactCardHeight, screen.clear->cardHeight);
+    profile->SetMaxPetID(config.kinds - 1);
+    screen.clear->SetClearUI();
+    EXPECT_FALSE(screen.clear->NoNewBand->activeSelf());
+    EXPECT_FLOAT_EQ(screen.clear->card->sizeDelta().y, screen.clear->cardHeight);
 }
 
 TEST_F(UIMainStageTest, FromLevelThreeADueRatingPromptComesBeforeTheClearPanel) {

@@ -8,10 +8,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 #include "game/services/ADManager.h"
 #include "game/ui/widgets/UICanvasScaler.h"
+#include "game/ui/widgets/UILayout.h"
 
 namespace game::testing {
 namespace {
@@ -86,6 +88,55 @@ TEST_F(WidgetsTest, ANewToastRestartsTheAnimationFromTheTop) {
     EXPECT_FALSE(toast.textParent->activeSelf());
 }
 
+TEST_F(WidgetsTest, AToastStandsClearOfEveryControlATapReaches) {
+    MakeScreen();
+    ui->SetMenu();
+    Step(20);
+    UIToastMessage& toast = *UIToastMessage::Instance();
+    const auto reachable = [] {
+        std::vector<engine::Rect> boxes;
+        for (engine::Button* button : engine::World::Get().FindObjectsOfType<engine::Button>()) {
+            const engine::GameObject& go = button->gameObject();
+            if (!go.activeInHierarchy() || go.IsDestroying() || !button->IsInteractable()) {
+                continue;
+            }
+            const engine::Rect box = go.GetComponent<engine::RectTransform>()->ScreenRect();
+            const auto hits =
+                engine::EventSystem::Get().RaycastAll({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+            if (!hits.empty() && (hits.front().gameObject == &go ||
+                                  hits.front().gameObject->transform().IsChildOf(go.transform()))) {
+                boxes.push_back(box);
+            }
+        }
+        return boxes;
+    };
+    const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    toast.ShowMessage("where am I");
+    const engine::Rect home = toast.background->ScreenRect();
+
+    for (const engine::Rect& c : reachable()) {
+        EXPECT_FALSE(overlaps(home, c)) << "menu: over a control at " << c.x << "," << c.y;
+    }
+    // A control right where the toast would stand: the toast moves off it.
+    auto* blocker = UILayout::MakeButton("Button Blocker", *ui->MainUI.front(), UILayout::kCenter,
+                                         {0.0f, 0.0f}, {300.0f, 120.0f}, engine::Color::White(), [] {});
+    const float scale = screen.canvas->scaleFactor();
+    auto* rect = blocker->gameObject().GetComponent<engine::RectTransform>();
+    const engine::Rect parent = ui->MainUI.front()->GetComponent<engine::RectTransform>()->ScreenRect();
+    rect->SetAnchoredPosition({(home.x + home.width * 0.5f - (parent.x + parent.width * 0.5f)) / scale,
+                               (home.y + home.height * 0.5f - (parent.y + parent.height * 0.5f)) / scale});
+    Step();
+    toast.ShowMessage("and now?");
+    const engine::Rect moved = toast.background->ScreenRect();
+
+    EXPECT_NE(moved.y, home.y);
+    for (const engine::Rect& c : reachable()) {
+        EXPECT_FALSE(overlaps(moved, c)) << "over a control at " << c.x << "," << c.y;
+    }
+}
+
 TEST_F(WidgetsTest, ToastAlsoPlaysWhileTheGameIsPaused) {
     MakeScreen();
     engine::Time::SetTimeScale(0.0f);
@@ -137,6 +188,20 @@ TEST_F(WidgetsTest, TheToastPillHugsItsTextWithinItsRoom) {
     const engine::Rect back = toast.background->ScreenRect();
     EXPECT_NEAR(back.x + back.width * 0.5f, text.x + text.width * 0.5f, 0.01f);
     EXPECT_LE(back.width, static_cast<float>(engine::Screen::width()));
+}
+
+TEST_F(WidgetsTest, TheBusySpinnerTurnsEvenWhileTheGameIsPaused) {
+    MakeScreen();
+    UIIndicator::Display(true);
+    engine::Time::SetTimeScale(0.0f); // a rewarded video pauses the game
+    const float before = UIIndicator::Instance()->spin();
+    Step(6);
+    const float after = UIIndicator::Instance()->spin();
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(before - after, UIIndicator::kTurnDegreesPerSecond * 6.0f * kFrame, 1.0f);
+    EXPECT_NEAR(UIIndicator::Instance()->kIndicatorImageObject->transform().localEulerAngles().z,
+                std::fmod(after + 360.0f, 360.0f), 0.5f);
+    UIIndicator::CloseIndicator();
 }
 
 TEST_F(WidgetsTest, IndicatorStaysUntilEveryShowIsMatched) {

@@ -2,6 +2,7 @@
 // profile is reset behind the full-screen transition before the new reward model shows up.
 #include "OptionsTestSupport.h"
 
+#include "game/data/LogicDataManager.h"
 #include "game/world/EffectComponent.h"
 
 namespace game::testing {
@@ -51,15 +52,31 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     pen->SummonAnimal(5, false);
     pen->SummonAnimal(5, false);
     ui->RefreshProgress();
+    StepSeconds(UIProgressFill::kFullSeconds + 0.1f); // the bar fills over a moment
     ASSERT_EQ(ui->textProgress->text(), "100%");
 
     Tap("Button Reset");
     ASSERT_TRUE(resetPopup->IsOpen());
     EXPECT_EQ(Shown(Preview()), Only(0));
+    // The action on the left, the way out on the right: the order of the alert that confirms it.
+    const auto centreX = [](const std::string& name) {
+        const engine::Rect r = Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+        return r.x + r.width * 0.5f;
+    };
+    EXPECT_LT(centreX("Button Rebirth"), centreX("Button Reset Close"));
     Tap("Button Rebirth");
     EXPECT_FALSE(resetPopup->IsOpen());
     ASSERT_TRUE(screen.alert->gameObject().activeSelf());
     EXPECT_EQ(profile->ResetCount(), 0) << "nothing happens before the player confirms";
+    EXPECT_LT(centreX("Button Okay"), centreX("Button Cancel"));
+    // Titled as the rebirth's question, the message under the title.
+    ASSERT_TRUE(screen.alert->textTitle->gameObject().activeSelf());
+    EXPECT_EQ(screen.alert->textTitle->text(),
+              LogicDataManager::Instance()->StringBag().GetString("ui.reset.title"));
+    const engine::Rect title = screen.alert->textTitle->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect message =
+        screen.alert->textMessage->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(message.y + message.height, title.y + 0.5f);
 
     Tap("Button Okay");
     UIResetEffect& effect = *parts.reset.effect;
@@ -94,6 +111,20 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     // The next offer previews the second model.
     Tap("Button Reset");
     EXPECT_EQ(Shown(Preview()), Only(1));
+}
+
+TEST_F(ResetTest, ATitleIsForOneAlertOnly) {
+    screen.alert->SetNextTitle("Title");
+    screen.alert->DrawPopup("first", true, nullptr, nullptr, "", "");
+    EXPECT_TRUE(screen.alert->textTitle->gameObject().activeSelf());
+    const float titledTop =
+        screen.alert->textMessage->GetComponent<engine::RectTransform>()->anchoredPosition().y;
+    screen.alert->OnClickCancelButton();
+    screen.alert->DrawPopup("second", false, nullptr, nullptr, "", "");
+    EXPECT_FALSE(screen.alert->textTitle->gameObject().activeSelf());
+    EXPECT_GT(screen.alert->textMessage->GetComponent<engine::RectTransform>()->anchoredPosition().y,
+              titledTop)
+        << "the message has the card to itself again";
 }
 
 TEST_F(ResetTest, CancellingChangesNothing) {
@@ -131,6 +162,22 @@ TEST_F(ResetTest, RowsFollowTheResetCount) {
     EXPECT_EQ(Find("ResetRewardEffect"), nullptr) << "without the effect flag no effect plays";
 }
 
+// With every trophy earned there is none to preview: the plate holds a star and says so.
+TEST_F(ResetTest, ThePopupSaysSoOnceEveryTrophyIsEarned) {
+    const int n = ResetBuilder::kRewardModelCount;
+    for (const auto& [resets, all] :
+         {std::pair{n - 1, false}, std::pair{n, true}, std::pair{n + 3, true}, std::pair{0, false}}) {
+        profile->SetResetCount(resets);
+        resetPopup->Show();
+        EXPECT_EQ(Active("Text ui.reset.reward.all"), all) << resets;
+        EXPECT_EQ(Active("All Rewards Star"), all) << resets;
+        EXPECT_EQ(Active("Text ui.reset.reward.caption"), !all) << resets;
+        EXPECT_EQ(Shown(Preview()) == Only(-1), all)
+            << resets << ": a model previewed exactly when one is left";
+        resetPopup->OnClickCloseButton();
+    }
+}
+
 TEST_F(ResetTest, OnlyNewlyEarnedModelsGetTheEffect) {
     profile->SetResetCount(2);
     ui->EnableResetRewardObjects(false);
@@ -142,6 +189,54 @@ TEST_F(ResetTest, OnlyNewlyEarnedModelsGetTheEffect) {
         effects += o->name() == "ResetRewardEffect" && !o->IsDestroying() ? 1 : 0;
     }
     EXPECT_EQ(effects, 1);
+}
+
+// Earned trophies stand in their cells of the shelf on screen; a new one is first shown large in
+// the middle of the screen, then takes its place.
+TEST_F(ResetTest, ANewTrophyIsRevealedLargeThenStandsInItsShelfCell) {
+    ASSERT_TRUE(worldRow->shelf);
+    // The pen camera looks down on the ground, as in the game.
+    camera->transform().SetEulerAngles({50.0f, 0.0f, 0.0f});
+    camera->transform().SetPosition(-camera->transform().forward() * 60.0f);
+    camera->orthographicSize = 22.0f;
+    const auto screenBox = [&](const engine::GameObject& model) {
+        const engine::Vector3 feet = model.transform().position();
+        const float height = ResetRewardModels::kModelHeight * model.transform().lossyScale().y;
+        const engine::Vector3 a = camera->WorldToScreenPoint(feet);
+        const engine::Vector3 b = camera->WorldToScreenPoint(feet + engine::Vector3{0.0f, height, 0.0f});
+        return std::pair<engine::Vector2, float>{{a.x, a.y}, b.y - a.y};
+    };
+    const auto* plate = worldRow->shelf->gameObject().GetComponent<engine::Image>();
+    EXPECT_LT(plate->color().a, 0.05f) << "no case drawn without a trophy";
+    profile->SetResetCount(2);
+    ui->EnableResetRewardObjects(false);
+    EXPECT_EQ(worldRow->revealing(), nullptr) << "trophies already earned just stand";
+    EXPECT_GT(plate->color().a, 0.05f);
+    profile->SetResetCount(3);
+    ui->EnableResetRewardObjects(true);
+    engine::GameObject* fresh = worldRow->resetRewardModels[2].Get();
+    ASSERT_EQ(worldRow->revealing(), fresh);
+    StepSeconds(0.5f);
+    const auto [largeFeet, largeHeight] = screenBox(*fresh);
+    EXPECT_GT(largeHeight, static_cast<float>(engine::Screen::height()) * 0.2f) << "shown large";
+    StepSeconds(ResetRewardModels::kRevealHoldSeconds + ResetRewardModels::kRevealFlySeconds);
+    EXPECT_EQ(worldRow->revealing(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const auto [feet, height] = screenBox(*worldRow->resetRewardModels[static_cast<std::size_t>(i)]);
+        engine::Rect cell;
+        ASSERT_TRUE(worldRow->ShelfCell(i, cell));
+        EXPECT_TRUE(feet.x > cell.x && feet.x < cell.x + cell.width && feet.y >= cell.y &&
+                    feet.y + height <= cell.y + cell.height + 1.0f)
+            << "trophy " << i << " stands in its cell";
+        EXPECT_GT(height, cell.height * 0.5f) << "and fills it";
+    }
+    // The shelf is ground the pets leave free.
+    engine::Rect free;
+    ASSERT_TRUE(ui->GetPenFreeArea(free));
+    const engine::Rect shelf = worldRow->shelf->ScreenRect();
+    const bool overlaps = shelf.x < free.x + free.width && free.x < shelf.x + shelf.width &&
+                          shelf.y < free.y + free.height && free.y < shelf.y + shelf.height;
+    EXPECT_FALSE(overlaps);
 }
 
 TEST_F(ResetTest, TheResetButtonIsIgnoredDuringA3DTutorialStep) {

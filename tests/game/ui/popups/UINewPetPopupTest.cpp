@@ -105,6 +105,35 @@ TEST_F(UINewPetPopupTest, ShowingAnotherKindReplacesTheModel) {
     EXPECT_EQ(popups.newPet->parent->transform().childCount(), 1) << "the old copy is gone";
 }
 
+// The line under the name: a new friend, unless the kind was met in stages and is what the
+// purchase button now buys.
+TEST_F(UINewPetPopupTest, AKindMetInStagesIsAnnouncedAsTheNewPurchaseKind) {
+    MakePopups();
+    const struct {
+        int maxPetId;
+        int currentPetId;
+        int shown;
+        bool purchase;
+    } cases[] = {
+        {5, 4, 4, true},  // upgraded to a kind the stages had unlocked
+        {3, 4, 4, false}, // upgraded past what the stages unlocked: truly new
+        {5, 4, 3, false}, // a laying or a top-up of another kind
+    };
+    for (const auto& c : cases) {
+        profile->SetMaxPetID(c.maxPetId);
+        profile->SetCurrentPetId(c.currentPetId);
+        popups.newPet->ShowNewAnimal(c.shown);
+        Step();
+        const std::string label = "max " + std::to_string(c.maxPetId) + " current " +
+                                  std::to_string(c.currentPetId) + " shown " + std::to_string(c.shown);
+        EXPECT_EQ(UINewPetPopup::IsNewPurchaseKind(c.shown), c.purchase) << label;
+        EXPECT_EQ(Active("Text ui.newpet.purchase"), c.purchase) << label;
+        EXPECT_EQ(Active("Text ui.newpet.message"), !c.purchase) << label;
+        popups.newPet->OnClickCloseButton();
+        Step();
+    }
+}
+
 TEST_F(UINewPetPopupTest, OnlyTheConfiguredKindAsksForARatingWhenItIsDue) {
     struct Case {
         int kind;
