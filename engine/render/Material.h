@@ -2,9 +2,11 @@
 // Material — how a mesh is shaded: the shader kind, a base colour, an optional texture and
 // named float parameters (the planar shadow reads "planeHeight").
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/render/DrawnTexture.h"
 
 namespace engine {
 
@@ -29,6 +31,8 @@ public:
     ShaderKind shader = ShaderKind::Toon;
     Color color = Color::White();
     std::string texture; // resource path of an image; empty: none
+    // Pixels made in memory, drawn instead of `texture` when set (clamped at its edges).
+    std::shared_ptr<const DrawnTexture> drawnTexture;
     int renderQueue = QueueGeometry;
     Color shadowColor = Color(0.1f, 0.12f, 0.2f, 0.35f); // PlanarShadow only; alpha is its strength
     Color rimColor = Color(1.0f, 1.0f, 1.0f, 0.35f);     // Toon and Grey; alpha is its strength

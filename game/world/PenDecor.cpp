@@ -1,9 +1,12 @@
 #include "game/world/PenDecor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Light.h"
 #include "engine/tween/Tweens.h"
 #include "game/world/CameraSizeController.h"
 #include "game/world/PenPalette.h"
@@ -20,6 +23,12 @@ bool Near(const PenDecorMeshes::Area& a, const PenDecorMeshes::Area& b) {
            std::fabs(a.max.x - b.max.x) < kSameArea && std::fabs(a.max.y - b.max.y) < kSameArea;
 }
 
+// A colour as the ground's texels hold it.
+engine::Color Stored(engine::Color c) {
+    constexpr float r = PenDecorMeshes::kTexelRange;
+    return {c.r / r, c.g / r, c.b / r, c.a};
+}
+
 } // namespace
 
 PenDecor* PenDecor::Create(engine::MeshRenderer& groundRenderer, engine::Transform* under,
@@ -29,11 +38,9 @@ PenDecor* PenDecor::Create(engine::MeshRenderer& groundRenderer, engine::Transfo
     auto* propsRenderer = go->AddComponent<engine::MeshRenderer>();
     auto propsMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Toon);
     propsMaterial->name = "PenProps";
-    auto propsShadow = std::make_shared<engine::Material>(engine::ShaderKind::PlanarShadow);
-    propsShadow->name = "PenPropsShadow";
-    propsShadow->renderQueue = engine::Material::QueueShadow;
-    propsShadow->shadowColor = engine::Color(0.1f, 0.14f, 0.2f, 0.22f);
-    propsRenderer->SetSharedMaterials({propsMaterial, propsShadow});
+    // Their shadows are baked into the ground's picture.
+    propsRenderer->SetSharedMaterial(propsMaterial);
+    propsRenderer->castsShadow = false;
 
     engine::GameObject* smallGo = engine::GameObject::Create("PenSmallProps", under);
     smallGo->SetLayer(groundRenderer.gameObject().layer());
@@ -75,13 +82,24 @@ PenDecorMeshes::Area PenDecor::CurrentArea() const {
     return area;
 }
 
+bool PenDecor::WantsFine() const {
+    const engine::Camera* cam = camera.Get();
+    if (cam == nullptr || !cam->orthographic || cam->orthographicSize <= 0.0f) {
+        return true;
+    }
+    const float pixels = static_cast<float>(engine::Screen::height()) / (2.0f * cam->orthographicSize);
+    return pixels >= PenDecorMeshes::kFinePixels;
+}
+
 void PenDecor::Start() {
     LateUpdate();
 }
 
 void PenDecor::LateUpdate() {
     const PenDecorMeshes::Area area = CurrentArea();
-    if (!m_hasBuilt || !Near(area, m_built)) {
+    const engine::Vector3 light = engine::Light::MainDirection();
+    if (!m_hasBuilt || !Near(area, m_built) || (light - m_builtLight).Magnitude() > 1e-3f ||
+        WantsFine() != m_builtFine) {
         Rebuild(area);
     }
     const engine::Camera* cam = camera.Get();
@@ -111,27 +129,34 @@ void PenDecor::LateUpdate() {
 void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
     m_built = area;
     m_hasBuilt = true;
+    m_builtLight = engine::Light::MainDirection();
+    m_builtFine = WantsFine();
     // Only the renderer reads these: once on the GPU their arrays go.
     const auto drawnOnly = [](engine::Mesh mesh) {
         auto made = std::make_shared<engine::Mesh>(std::move(mesh));
         made->releaseAfterUpload = true;
         return made;
     };
+    PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area, m_builtFine);
     if (engine::MeshRenderer* g = ground.Get()) {
-        m_ground = drawnOnly(PenDecorMeshes::Ground(area));
-        m_pathVertices.clear();
-        for (std::size_t i = 0; i < m_ground->positions.size() && i < m_ground->colors.size(); ++i) {
-            const engine::Vector3& p = m_ground->positions[i];
-            if (const float share = PenDecorMeshes::PathShare(area, p.x, p.z); share > 0.0f) {
-                m_pathVertices.push_back({static_cast<std::uint32_t>(i), share, m_ground->colors[i]});
+        m_look = PenDecorMeshes::BakeGround(area, made.casters, m_builtLight, kPropShadow, m_builtFine);
+        m_texture = std::make_shared<engine::DrawnTexture>(m_look.width, m_look.height);
+        m_pathTexels.clear();
+        for (std::size_t i = 0; i < m_look.colours.size(); ++i) {
+            if (m_look.pathShare[i] > 0.0f) {
+                m_pathTexels.push_back(static_cast<std::uint32_t>(i));
             }
+            const auto w = static_cast<std::size_t>(m_look.width);
+            m_texture->Set(static_cast<int>(i % w), static_cast<int>(i / w), Stored(m_look.colours[i]));
         }
-        g->mesh = m_ground;
+        g->mesh = drawnOnly(PenDecorMeshes::Ground(m_look));
+        if (!g->sharedMaterials().empty()) {
+            g->sharedMaterials().front()->drawnTexture = m_texture;
+        }
         if (m_hasTint) {
             TintPath(m_shown);
         }
     }
-    PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area);
     if (engine::MeshRenderer* p = props.Get()) {
         p->mesh = drawnOnly(std::move(made.standing));
     }
@@ -152,40 +177,36 @@ void PenDecor::ApplyTint(engine::Color background) {
 }
 
 void PenDecor::TintPath(engine::Color background) {
-    engine::MeshRenderer* g = ground.Get();
-    if (g == nullptr || m_ground == nullptr || m_pathVertices.empty()) {
+    if (m_texture == nullptr || m_pathTexels.empty()) {
         return;
     }
-    if (m_ground->released()) {
-        // The GPU holds the only copy: a new tint needs the ground made again (only while it eases).
-        auto fresh = std::make_shared<engine::Mesh>(PenDecorMeshes::Ground(m_built));
-        fresh->releaseAfterUpload = true;
-        m_ground = fresh;
-        g->mesh = m_ground;
-    }
-    engine::Mesh& mesh = *m_ground;
-    // Each path vertex is multiplied by the lawn's tint in the material: it carries that tint's
+    // Each path texel is multiplied by the lawn's tint in the material: it carries that tint's
     // inverse toward the path's own, as far as it is earth.
     const engine::Color lawn = PenPalette::GroundTint(background);
     const engine::Color path = PenPalette::PathTint(background);
     const engine::Color undo{path.r / lawn.r, path.g / lawn.g, path.b / lawn.b, 1.0f};
-    for (const PathVertex& v : m_pathVertices) {
-        if (v.index >= mesh.colors.size()) {
-            continue;
-        }
-        const engine::Color k = engine::Color::Lerp(engine::Color::White(), undo, v.share);
-        mesh.colors[v.index] = {v.colour.r * k.r, v.colour.g * k.g, v.colour.b * k.b, v.colour.a};
+    const auto w = static_cast<std::uint32_t>(m_look.width);
+    for (const std::uint32_t i : m_pathTexels) {
+        const engine::Color k = engine::Color::Lerp(engine::Color::White(), undo, m_look.pathShare[i]);
+        const engine::Color c = m_look.colours[i];
+        m_texture->Set(static_cast<int>(i % w), static_cast<int>(i / w),
+                       Stored({c.r * k.r, c.g * k.g, c.b * k.b, c.a}));
     }
-    ++mesh.revision;
+    ++m_texture->revision;
 }
 
-engine::Color PenDecor::GroundShownColour(std::size_t vertex) const {
+engine::Color PenDecor::GroundShownColour(engine::Vector2 at) const {
     const engine::MeshRenderer* g = ground.Get();
-    if (m_ground == nullptr || vertex >= m_ground->colors.size() || g == nullptr ||
-        g->sharedMaterials().empty()) {
+    if (m_texture == nullptr || g == nullptr || g->sharedMaterials().empty()) {
         return engine::Color::White();
     }
-    const engine::Color v = m_ground->colors[vertex];
+    const int x =
+        std::clamp(static_cast<int>(std::floor((at.x - m_look.min.x) / m_look.texel)), 0, m_look.width - 1);
+    const int y =
+        std::clamp(static_cast<int>(std::floor((at.y - m_look.min.y) / m_look.texel)), 0, m_look.height - 1);
+    const engine::Color t = m_texture->Get(x, y);
+    constexpr float r = PenDecorMeshes::kTexelRange;
+    const engine::Color v{t.r * r, t.g * r, t.b * r, t.a};
     const engine::Color m = g->sharedMaterials().front()->color;
     return {v.r * m.r, v.g * m.g, v.b * m.b, v.a * m.a};
 }

@@ -3,10 +3,10 @@
 // outside it, tinted by the screen's background colour. It follows the registry's spawn rectangle
 // and the camera's zoom (the rectangle grows with the view), rebuilding the ground and props when
 // they change, and eases the tint to a new background colour so a new kind changes the pen's mood.
-// The ground's material carries the lawn's tint; the path's vertices undo most of it, so the path
-// keeps its earth colour (they are recoloured only while a tint changes; once the ground is on the
-// GPU alone, that means making it again).
-// Four draws in all: ground, props, the props' planar shadow, and the small props (no shadow).
+// The ground is one picture baked at each rebuild (lawn, path and the standing props' shadows)
+// on a few quads. Its material carries the lawn's tint; the path's texels undo most of it, so the
+// path keeps its earth colour (recoloured only while a tint changes).
+// Three draws in all: ground, props, and the small props.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnTexture.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
@@ -50,12 +51,20 @@ public:
 
     // The walkable rectangle at the camera's present zoom.
     PenDecorMeshes::Area CurrentArea() const;
+    // Whether the pen is built fine for the pixels a unit spans now (see PenDecorMeshes).
+    bool WantsFine() const;
+    bool builtFine() const { return m_builtFine; }
     // The rectangle the meshes were last built for.
     const PenDecorMeshes::Area& builtArea() const { return m_built; }
     // The background colour the tint shows now (between two colours while it eases).
     engine::Color shownBackground() const { return m_shown; }
-    // The colour the ground shows at vertex i: its own colour times the material's and its tint.
-    engine::Color GroundShownColour(std::size_t vertex) const;
+    // The colour the ground shows at world (x, z): its picture's texel times the material's tint.
+    engine::Color GroundShownColour(engine::Vector2 at) const;
+    // The ground's baked look and the texture drawn from it.
+    const PenDecorMeshes::GroundLook& groundLook() const { return m_look; }
+    const std::shared_ptr<engine::DrawnTexture>& groundTexture() const { return m_texture; }
+    // Colour and strength of the standing props' shadows baked into the ground.
+    static constexpr engine::Color kPropShadow{0.1f, 0.14f, 0.2f, 0.22f};
 
 private:
     void Rebuild(const PenDecorMeshes::Area& area);
@@ -68,15 +77,12 @@ private:
     engine::Color m_target;
     bool m_hasTint = false;
     engine::Tween m_tint;
-    // The ground mesh drawn now, and each path vertex with its share of earth and its own colour
-    // (the ground's arrays go once on the GPU; these stay to recolour the path).
-    struct PathVertex {
-        std::uint32_t index = 0;
-        float share = 0.0f;
-        engine::Color colour;
-    };
-    std::shared_ptr<engine::Mesh> m_ground;
-    std::vector<PathVertex> m_pathVertices;
+    engine::Vector3 m_builtLight;
+    bool m_builtFine = false;
+    PenDecorMeshes::GroundLook m_look;
+    std::shared_ptr<engine::DrawnTexture> m_texture;
+    // Texels the path covers: where the tint must be undone.
+    std::vector<std::uint32_t> m_pathTexels;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/world/PenDecorMeshes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -65,34 +66,6 @@ Vector2 Centre(const PenDecorMeshes::Area& a) {
     return {(a.min.x + a.max.x) * 0.5f, (a.min.y + a.max.y) * 0.5f};
 }
 
-// Grid lines: fine (three quarters of a unit) over the pen, where the path and the lawn's edge
-// need it, a unit and a half out to what the widest view shows (the colour there changes
-// slowly), then a few coarse steps out to the reach.
-std::vector<float> GridLines(float centre, float penLo, float penHi, float lo, float hi, float reach) {
-    std::vector<float> lines;
-    for (float v = centre - reach; v < lo; v += 24.0f) {
-        lines.push_back(v);
-    }
-    for (float v = lo; v < penLo; v += 1.5f) {
-        lines.push_back(v);
-    }
-    for (float v = penLo; v < penHi; v += 0.75f) {
-        lines.push_back(v);
-    }
-    for (float v = penHi; v < hi; v += 1.5f) {
-        lines.push_back(v);
-    }
-    for (float v = hi; v <= centre + reach; v += 24.0f) {
-        lines.push_back(v);
-    }
-    lines.push_back(centre + reach);
-    std::sort(lines.begin(), lines.end());
-    lines.erase(
-        std::unique(lines.begin(), lines.end(), [](float a, float b) { return std::fabs(a - b) < 0.2f; }),
-        lines.end());
-    return lines;
-}
-
 // The most of the ground's colour the path's earth takes, where it is trodden most.
 constexpr float kPathCover = 0.75f;
 
@@ -120,14 +93,36 @@ void Add(Mesh& into, const Mesh& part, Vector3 at, Vector3 scale, Color colour, 
     into.Append(part, Matrix4x4::TRS(at, Quaternion::Euler(tilt, yaw, 0.0f), scale), colour);
 }
 
+// A standing prop: drawn, and remembered as the shape whose shadow the ground's picture bakes.
+void AddCaster(PenDecorMeshes::PropMeshes& into, const Mesh& part, bool box, Vector3 at, Vector3 scale,
+               Color colour, float yaw = 0.0f) {
+    const Matrix4x4 model = Matrix4x4::TRS(at, Quaternion::Euler(0.0f, yaw, 0.0f), scale);
+    into.standing.Append(part, model, colour);
+    const float reach = 0.5f * std::sqrt(scale.x * scale.x + scale.y * scale.y + scale.z * scale.z);
+    into.casters.push_back({model.Inverse(), at, reach, box});
+}
+
+// Low builds: the props are small on screen, and every triangle of theirs is drawn each frame.
+// Even spheres suit the lumpy leaves and stones; flat discs need few sides.
+// Seen larger, the lumps and stones take lathe builds: even ones show their facets there.
 struct Parts {
-    Mesh ball = Mesh::Sphere(10, 7);
-    Mesh bead = Mesh::Sphere(6, 4);
+    explicit Parts(bool fine)
+        : lump(fine ? Mesh::RingSphere(10, 7) : Mesh::SpreadSphere(14)),
+          pebble(fine ? Mesh::RingSphere(9, 6) : Mesh::SpreadSphere(9)),
+          knob(fine ? Mesh::Sphere(10, 7) : Mesh::Sphere(8, 5)),
+          bead(fine ? Mesh::RingSphere(6, 4) : Mesh::SpreadSphere(5)), petals(Mesh::Cylinder(fine ? 10 : 5)),
+          disc(Mesh::Cylinder(fine ? 24 : 18)) {}
+    Mesh lump;
+    Mesh pebble;
+    Mesh knob;
+    Mesh bead;
+    Mesh petals;
+    Mesh disc;
     Mesh box = Mesh::Box();
-    Mesh cone = Mesh::Cone(6);
-    Mesh blade = Mesh::Cone(4);
-    Mesh stem = Mesh::Cylinder(5);
-    Mesh disc = Mesh::Cylinder(24);
+    Mesh cap = Mesh::Cone(4);
+    Mesh blade = Mesh::Cone(3);
+    Mesh stem = Mesh::Cone(3);
+    Mesh pad = Mesh::Cylinder(8);
 };
 
 // Points along the fence line at `step` apart, counter-clockwise from the middle of the near side.
@@ -165,7 +160,7 @@ std::vector<Vector2> FencePoints(const PenDecorMeshes::Area& fence, float step) 
     return points;
 }
 
-void AddFence(Mesh& mesh, const Parts& parts, const PenDecorMeshes::Area& area) {
+void AddFence(PenDecorMeshes::PropMeshes& into, const Parts& parts, const PenDecorMeshes::Area& area) {
     const PenDecorMeshes::Area fence = PenDecorMeshes::FenceLine(area);
     const std::vector<Vector2> posts = FencePoints(fence, 1.9f);
     const float gate = PenDecorMeshes::PathCentre(area, fence.min.y);
@@ -174,29 +169,50 @@ void AddFence(Mesh& mesh, const Parts& parts, const PenDecorMeshes::Area& area) 
     };
     const Color post = Color::Hex(0xfff4e0), rail = Color::Hex(0xf3dcc0), cap = Color::Hex(0xffd9a8);
     const float h = PenDecorMeshes::kFenceHeight;
+    auto yawOf = [](Vector2 p, Vector2 q) { return std::atan2(q.x - p.x, q.y - p.y) * 180.0f / kPi; };
+    auto rails = [&](Vector2 p, Vector2 q) {
+        const Vector2 mid = (p + q) * 0.5f;
+        const float length = (q - p).Magnitude();
+        for (const float y : {0.42f, 0.82f}) {
+            AddCaster(into, parts.box, true, {mid.x, y, mid.y}, {0.1f, 0.14f, length}, rail, yawOf(p, q));
+        }
+    };
+    // A straight run of posts shares one pair of rails: a side of the pen is two boxes, not two a post.
+    std::size_t runStart = posts.size();
     for (std::size_t i = 0; i < posts.size(); ++i) {
         const Vector2 p = posts[i];
         if (inGate(p)) {
             continue;
         }
-        Add(mesh, parts.box, {p.x, h * 0.5f, p.y}, {0.28f, h, 0.28f}, post);
-        Add(mesh, parts.cone, {p.x, h + 0.12f, p.y}, {0.34f, 0.26f, 0.34f}, cap, 45.0f);
+        AddCaster(into, parts.box, true, {p.x, h * 0.5f, p.y}, {0.28f, h, 0.28f}, post);
+        Add(into.standing, parts.cap, {p.x, h + 0.12f, p.y}, {0.34f, 0.26f, 0.34f}, cap, 45.0f);
         const Vector2 q = posts[(i + 1) % posts.size()];
-        if (inGate(q) || (q - p).Magnitude() < 0.2f) {
+        const bool joins = !inGate(q) && (q - p).Magnitude() >= 0.2f && i + 1 < posts.size();
+        if (runStart == posts.size()) {
+            runStart = i;
+        }
+        if (!joins) {
+            if (!inGate(q) && (q - p).Magnitude() >= 0.2f) {
+                rails(posts[runStart], p);
+                rails(p, q);
+            } else if (runStart != i) {
+                rails(posts[runStart], p);
+            }
+            runStart = posts.size();
             continue;
         }
-        const Vector2 mid = (p + q) * 0.5f;
-        const float length = (q - p).Magnitude();
-        const float yaw = std::atan2(q.x - p.x, q.y - p.y) * 180.0f / kPi;
-        for (const float y : {0.42f, 0.82f}) {
-            Add(mesh, parts.box, {mid.x, y, mid.y}, {0.1f, 0.14f, length}, rail, yaw);
+        const Vector2 first = posts[runStart];
+        const bool straight = i == runStart || std::fabs(yawOf(first, p) - yawOf(p, q)) < 0.5f;
+        if (!straight) {
+            rails(first, p);
+            runStart = i;
         }
     }
     // Two round gate posts either side of the path.
     for (const float side : {-1.0f, 1.0f}) {
         const Vector3 at{gate + side * 1.5f, h * 0.6f, fence.min.y};
-        Add(mesh, parts.box, at, {0.4f, h * 1.2f, 0.4f}, post);
-        Add(mesh, parts.ball, {at.x, h * 1.25f, at.z}, {0.46f, 0.46f, 0.46f}, cap);
+        AddCaster(into, parts.box, true, at, {0.4f, h * 1.2f, 0.4f}, post);
+        AddCaster(into, parts.knob, false, {at.x, h * 1.25f, at.z}, {0.46f, 0.46f, 0.46f}, cap);
     }
 }
 
@@ -215,30 +231,29 @@ bool OutsideSpot(const PenDecorMeshes::Area& area, Dice& dice, float from, float
     return false;
 }
 
-void AddBush(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at, float size) {
+void AddBush(PenDecorMeshes::PropMeshes& into, const Parts& parts, Dice& dice, Vector2 at, float size) {
     const Color leaf = Color::Lerp(Color::Hex(0x4f9d4c), Color::Hex(0x66b75a), dice.Next());
     const int lumps = 3 + static_cast<int>(dice.Next() * 2.0f);
     for (int i = 0; i < lumps; ++i) {
         const float a = static_cast<float>(i) * 2.0f * kPi / static_cast<float>(lumps) + dice.Next();
         const float r = size * dice.Range(0.55f, 0.8f);
         const Vector3 c{at.x + std::cos(a) * size * 0.45f, r * 0.75f, at.y + std::sin(a) * size * 0.45f};
-        Add(mesh, parts.ball, c, {r * 2.0f, r * 1.7f, r * 2.0f}, Scale(leaf, dice.Range(0.92f, 1.05f)));
+        // Each lump turned its own way (from its place, not the dice: the layout keeps its draws).
+        AddCaster(into, parts.lump, false, c, {r * 2.0f, r * 1.7f, r * 2.0f},
+                  Scale(leaf, dice.Range(0.92f, 1.05f)), static_cast<float>(i) * 83.0f + at.x * 37.0f);
     }
-    Add(mesh, parts.ball, {at.x, size * 0.95f, at.y}, {size * 1.3f, size * 1.1f, size * 1.3f},
-        Scale(leaf, 1.1f));
+    AddCaster(into, parts.lump, false, {at.x, size * 0.95f, at.y}, {size * 1.3f, size * 1.1f, size * 1.3f},
+              Scale(leaf, 1.1f), at.y * 41.0f);
 }
 
 void AddFlower(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at) {
     static constexpr std::uint32_t kPetals[] = {0xff9ecb, 0xffffff, 0xc9a7ff, 0xff8f7a, 0xffd166};
     const Color petal = Color::Hex(kPetals[static_cast<std::size_t>(dice.Next() * 5.0f) % 5]);
     const float top = dice.Range(0.35f, 0.55f);
-    Add(mesh, parts.stem, {at.x, top * 0.5f, at.y}, {0.06f, top * 0.5f, 0.06f}, Color::Hex(0x5aa04a));
-    Add(mesh, parts.bead, {at.x, top + 0.03f, at.y}, {0.17f, 0.14f, 0.17f}, Color::Hex(0xffe066));
-    for (int i = 0; i < 5; ++i) {
-        const float a = static_cast<float>(i) * 2.0f * kPi / 5.0f;
-        Add(mesh, parts.bead, {at.x + std::cos(a) * 0.15f, top, at.y + std::sin(a) * 0.15f},
-            {0.19f, 0.1f, 0.19f}, petal);
-    }
+    Add(mesh, parts.stem, {at.x, top * 0.5f, at.y}, {0.07f, top, 0.07f}, Color::Hex(0x5aa04a));
+    // Five petals as one flat pentagon under a raised yellow eye.
+    Add(mesh, parts.petals, {at.x, top, at.y}, {0.46f, 0.05f, 0.46f}, petal, at.x * 53.0f);
+    Add(mesh, parts.bead, {at.x, top + 0.04f, at.y}, {0.17f, 0.12f, 0.17f}, Color::Hex(0xffe066));
 }
 
 void AddTuft(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at, Color colour) {
@@ -250,8 +265,9 @@ void AddTuft(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at, Color colou
     }
 }
 
-void AddPond(Mesh& mesh, const Parts& parts, Vector2 at, Vector2 radii) {
-    // Stone rim, water, a lighter shallow band and two lily pads.
+void AddPond(PenDecorMeshes::PropMeshes& into, const Parts& parts, Vector2 at, Vector2 radii) {
+    // Stone rim, water, a lighter shallow band and two lily pads: flat, so they cast nothing.
+    Mesh& mesh = into.standing;
     Add(mesh, parts.disc, {at.x, 0.02f, at.y}, {radii.x * 2.0f + 0.5f, 0.02f, radii.y * 2.0f + 0.5f},
         Color::Hex(0xd8d0c0));
     Add(mesh, parts.disc, {at.x, 0.05f, at.y}, {radii.x * 2.0f, 0.02f, radii.y * 2.0f}, Color::Hex(0x9fdcf0));
@@ -260,16 +276,47 @@ void AddPond(Mesh& mesh, const Parts& parts, Vector2 at, Vector2 radii) {
     for (int i = 0; i < 10; ++i) {
         const float a = static_cast<float>(i) * 2.0f * kPi / 10.0f + 0.3f;
         const float s = 0.35f + 0.12f * static_cast<float>(i % 3);
-        Add(mesh, parts.ball,
-            {at.x + std::cos(a) * (radii.x + 0.2f), 0.08f, at.y + std::sin(a) * (radii.y + 0.2f)},
-            {s, s * 0.5f, s}, Color::Hex(0xc9c1d4));
+        AddCaster(into, parts.pebble, false,
+                  {at.x + std::cos(a) * (radii.x + 0.2f), 0.08f, at.y + std::sin(a) * (radii.y + 0.2f)},
+                  {s, s * 0.5f, s}, Color::Hex(0xc9c1d4), static_cast<float>(i) * 47.0f);
     }
-    Add(mesh, parts.disc, {at.x - radii.x * 0.3f, 0.1f, at.y + radii.y * 0.25f}, {0.7f, 0.02f, 0.7f},
+    Add(mesh, parts.pad, {at.x - radii.x * 0.3f, 0.1f, at.y + radii.y * 0.25f}, {0.7f, 0.02f, 0.7f},
         Color::Hex(0x5fb35a));
-    Add(mesh, parts.disc, {at.x + radii.x * 0.25f, 0.1f, at.y - radii.y * 0.35f}, {0.5f, 0.02f, 0.5f},
+    Add(mesh, parts.pad, {at.x + radii.x * 0.25f, 0.1f, at.y - radii.y * 0.35f}, {0.5f, 0.02f, 0.5f},
         Color::Hex(0x6cc463));
     Add(mesh, parts.bead, {at.x - radii.x * 0.3f, 0.2f, at.y + radii.y * 0.25f}, {0.22f, 0.15f, 0.22f},
         Color::Hex(0xff9ecb));
+}
+
+// Whether the ray from `from` along `dir` (towards the light) meets the caster's shape.
+bool Hits(const PenDecorMeshes::Caster& c, Vector3 from, Vector3 dir) {
+    const Vector3 o = c.toLocal.MultiplyPoint3x4(from), d = c.toLocal.MultiplyVector(dir);
+    if (!c.box) {
+        // |o + t d| = 1/2 for some t > 0.
+        const float a = Vector3::Dot(d, d), b = Vector3::Dot(o, d), k = Vector3::Dot(o, o) - 0.25f;
+        const float disc = b * b - a * k;
+        return disc >= 0.0f && -b + std::sqrt(disc) > 0.0f;
+    }
+    float lo = 0.0f, hi = 1e9f;
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ds[i]) < 1e-8f) {
+            if (std::fabs(os[i]) > 0.5f) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (-0.5f - os[i]) / ds[i], t1 = (0.5f - os[i]) / ds[i];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -316,27 +363,123 @@ float PenDecorMeshes::PathShare(const Area& area, float x, float z) {
     return Smooth(0.05f, 0.7f, path) * (0.85f + 0.15f * n1);
 }
 
-Mesh PenDecorMeshes::Ground(const Area& area) {
-    Mesh mesh;
-    mesh.name = "PenGround";
+Color PenDecorMeshes::GroundLook::At(Vector2 world) const {
+    if (colours.empty()) {
+        return Color::White();
+    }
+    const int x = std::clamp(static_cast<int>(std::floor((world.x - min.x) / texel)), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(std::floor((world.y - min.y) / texel)), 0, height - 1);
+    return colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+}
+
+float PenDecorMeshes::GroundLook::ShareAt(Vector2 world) const {
+    if (pathShare.empty()) {
+        return 0.0f;
+    }
+    const int x = std::clamp(static_cast<int>(std::floor((world.x - min.x) / texel)), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(std::floor((world.y - min.y) / texel)), 0, height - 1);
+    return pathShare[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)];
+}
+
+PenDecorMeshes::GroundLook PenDecorMeshes::BakeGround(const Area& area, const std::vector<Caster>& casters,
+                                                      Vector3 light, Color shadow, bool fine) {
+    GroundLook look;
+    // What the widest view shows around the pen; beyond it the colour hardly changes.
     const Vector2 c = Centre(area);
     const Area fence = FenceLine(area);
     const float wide = std::max(45.0f, (fence.max.x - fence.min.x) * 0.5f + 30.0f);
     const float deep = std::max(60.0f, (fence.max.y - fence.min.y) * 0.5f + 30.0f);
-    const std::vector<float> xs =
-        GridLines(c.x, fence.min.x - 2.0f, fence.max.x + 2.0f, c.x - wide, c.x + wide, kGroundReach);
-    const std::vector<float> zs =
-        GridLines(c.y, fence.min.y - 9.0f, fence.max.y + 2.0f, c.y - deep, c.y + deep, kGroundReach);
-    const auto columns = static_cast<std::uint32_t>(xs.size());
+    look.texel =
+        std::max(fine ? kFineTexel : kTexel, 2.0f * std::max(wide, deep) / static_cast<float>(kMostTexels));
+    look.width = static_cast<int>(std::ceil(2.0f * wide / look.texel));
+    look.height = static_cast<int>(std::ceil(2.0f * deep / look.texel));
+    look.min = {c.x - wide, c.y - deep};
+    look.max = {look.min.x + static_cast<float>(look.width) * look.texel,
+                look.min.y + static_cast<float>(look.height) * look.texel};
+    const std::size_t count = static_cast<std::size_t>(look.width) * static_cast<std::size_t>(look.height);
+    look.colours.resize(count);
+    look.pathShare.resize(count);
+    for (int y = 0; y < look.height; ++y) {
+        const float z = look.min.y + (static_cast<float>(y) + 0.5f) * look.texel;
+        for (int x = 0; x < look.width; ++x) {
+            const float wx = look.min.x + (static_cast<float>(x) + 0.5f) * look.texel;
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(look.width) +
+                                  static_cast<std::size_t>(x);
+            look.colours[i] = GroundColour(area, wx, z);
+            look.pathShare[i] = PathShare(area, wx, z);
+        }
+    }
+    // Shadows: a texel is covered by the share of its four sample points whose way to the light
+    // meets a caster. Each caster only looks at the texels under its shadow's bounds.
+    if (light.y >= -0.05f) {
+        return look;
+    }
+    const Vector3 toLight = light * -1.0f;
+    std::vector<std::uint8_t> covered(count, 0);
+    for (const Caster& caster : casters) {
+        const float along = std::max(caster.centre.y, 0.0f) / -light.y;
+        const Vector2 foot{caster.centre.x + light.x * along, caster.centre.z + light.z * along};
+        const float spread = caster.reach / -light.y;
+        const int x0 = std::max(0, static_cast<int>(std::floor((foot.x - spread - look.min.x) / look.texel)));
+        const int x1 = std::min(look.width - 1,
+                                static_cast<int>(std::floor((foot.x + spread - look.min.x) / look.texel)));
+        const int y0 = std::max(0, static_cast<int>(std::floor((foot.y - spread - look.min.y) / look.texel)));
+        const int y1 = std::min(look.height - 1,
+                                static_cast<int>(std::floor((foot.y + spread - look.min.y) / look.texel)));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                std::uint8_t& bits =
+                    covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(look.width) +
+                            static_cast<std::size_t>(x)];
+                for (int s = 0; s < 4; ++s) {
+                    if ((bits & (1u << s)) != 0) {
+                        continue;
+                    }
+                    const Vector3 at{
+                        look.min.x +
+                            (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s & 1)) * look.texel,
+                        0.0f,
+                        look.min.y +
+                            (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s >> 1)) * look.texel};
+                    if (Hits(caster, at, toLight)) {
+                        bits = static_cast<std::uint8_t>(bits | (1u << s));
+                    }
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (covered[i] != 0) {
+            const float share = static_cast<float>(std::popcount(covered[i])) / 4.0f;
+            const Color under = look.colours[i];
+            const Color over = Color::Lerp(under, shadow, shadow.a * share);
+            look.colours[i] = {over.r, over.g, over.b, under.a};
+        }
+    }
+    return look;
+}
+
+Mesh PenDecorMeshes::Ground(const GroundLook& look) {
+    Mesh mesh;
+    mesh.name = "PenGround";
+    const Vector2 c = (look.min + look.max) * 0.5f;
+    const float xs[] = {c.x - kGroundReach, look.min.x, look.max.x, c.x + kGroundReach};
+    const float zs[] = {c.y - kGroundReach, look.min.y, look.max.y, c.y + kGroundReach};
+    const Vector2 size = look.max - look.min;
     for (const float z : zs) {
         for (const float x : xs) {
             mesh.positions.push_back({x, 0.0f, z});
             mesh.normals.push_back(Vector3::Up());
-            mesh.uvs.push_back({x, z});
-            mesh.colors.push_back(GroundColour(area, x, z));
+            // Beyond the picture the texture's edge (clamped) goes on.
+            mesh.uvs.push_back({std::clamp((x - look.min.x) / size.x, 0.0f, 1.0f),
+                                std::clamp((z - look.min.y) / size.y, 0.0f, 1.0f)});
+            mesh.colors.push_back({kTexelRange, kTexelRange, kTexelRange, 1.0f});
         }
     }
-    for (std::uint32_t j = 0; j + 1 < zs.size(); ++j) {
+    constexpr std::uint32_t columns = 4;
+    for (std::uint32_t j = 0; j + 1 < 4; ++j) {
         for (std::uint32_t i = 0; i + 1 < columns; ++i) {
             const std::uint32_t a = j * columns + i, b = a + columns, d = a + 1, e = b + 1;
             // Cross(b - a, d - a) points up: the same winding as the engine's plane.
@@ -346,21 +489,21 @@ Mesh PenDecorMeshes::Ground(const Area& area) {
     return mesh;
 }
 
-PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area) {
+PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area, bool fine) {
     PropMeshes meshes;
     Mesh& mesh = meshes.standing;
     mesh.name = "PenProps";
     Mesh& small = meshes.small;
     small.name = "PenSmallProps";
-    const Parts parts;
-    AddFence(mesh, parts, area);
+    const Parts parts(fine);
+    AddFence(meshes, parts, area);
     const Area fence = FenceLine(area);
     Dice dice(7);
 
     // The pond sits beside the pen, to the right and a little below the middle.
     const Vector2 pondRadii{1.9f, 2.8f};
     const Vector2 pond{fence.max.x + 2.9f, fence.min.y + (fence.max.y - fence.min.y) * 0.38f};
-    AddPond(mesh, parts, pond, pondRadii);
+    AddPond(meshes, parts, pond, pondRadii);
     auto clearOfPond = [&](Vector2 p, float room) {
         const float dx = (p.x - pond.x) / (pondRadii.x + room), dz = (p.y - pond.y) / (pondRadii.y + room);
         return dx * dx + dz * dz > 1.0f;
@@ -375,15 +518,15 @@ PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area) {
     for (int i = 0; i < 14; ++i) {
         const float size = dice.Range(0.8f, 1.2f);
         if (OutsideSpot(area, dice, 1.3f + size, 6.0f, spot) && free(spot, 2.2f)) {
-            AddBush(mesh, parts, dice, spot, size);
+            AddBush(meshes, parts, dice, spot, size);
             taken.push_back(spot);
         }
     }
     for (int i = 0; i < 8; ++i) {
         if (OutsideSpot(area, dice, 1.0f, 6.0f, spot) && free(spot, 1.0f)) {
             const float s = dice.Range(0.4f, 0.8f);
-            Add(mesh, parts.ball, {spot.x, s * 0.2f, spot.y}, {s * 1.3f, s * 0.7f, s}, Color::Hex(0xcfc6d8),
-                dice.Range(0.0f, 180.0f));
+            AddCaster(meshes, parts.pebble, false, {spot.x, s * 0.2f, spot.y}, {s * 1.3f, s * 0.7f, s},
+                      Color::Hex(0xcfc6d8), dice.Range(0.0f, 180.0f));
             taken.push_back(spot);
         }
     }

@@ -4,7 +4,12 @@
 // the props (a picket fence around the pen with a gate, bushes, flowers, stones, grass tufts and
 // a pond) laid out around the walkable rectangle. Everything comes from a fixed seed, so a pen of
 // the same size always looks the same and the game's own random draws are never touched.
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/render/Mesh.h"
 
 namespace game {
@@ -27,16 +32,55 @@ public:
     // The ground reaches this far around the pen centre, so the widest zoom sees no edge.
     static constexpr float kGroundReach = 170.0f;
 
-    // Ground of the pen: one grid, fine where the camera can look, coarse beyond.
-    static engine::Mesh Ground(const Area& area);
+    // How finely the pen is built: props and the ground's picture for the pixels a world unit
+    // spans on screen. Below kFinePixels a unit, round props take even low builds (a bush lump is
+    // some twenty pixels across) and a texel spans kTexel units; from there on, lathe builds and
+    // kFineTexel (about eight pixels a texel either way). Larger pens take larger texels.
+    static constexpr float kFinePixels = 32.0f;
+    static constexpr float kTexel = 0.25f;
+    static constexpr float kFineTexel = 0.15f;
+    static constexpr int kMostTexels = 1024;
+
+    // A prop that casts a shadow, as the shape it was built from: a sphere 1 across or a unit
+    // box under `toLocal`'s inverse. `centre` and `reach` bound it.
+    struct Caster {
+        engine::Matrix4x4 toLocal;
+        engine::Vector3 centre;
+        float reach = 0.0f;
+        bool box = false;
+    };
     // The props around the walkable rectangle: what stands tall enough to cast a shadow (fence,
-    // bushes, stones, pond), and the small things that need none (flowers, tufts; tufts also
-    // inside the pen, low enough never to hide a pet).
+    // bushes, stones, pond) with the shapes of the casters, and the small things that need none
+    // (flowers, tufts; tufts also inside the pen, low enough never to hide a pet).
     struct PropMeshes {
         engine::Mesh standing;
         engine::Mesh small;
+        std::vector<Caster> casters;
     };
-    static PropMeshes Props(const Area& area);
+    static PropMeshes Props(const Area& area, bool fine = false);
+
+    // The ground's picture: the lawn and the path, and the casters' shadows along the light
+    // (`lightDirection`, where it travels) in `shadow` (its alpha is the shadow's strength), one
+    // texel every `texel` units over `min`..`max` (world x, z). Rows run from min.y up.
+    struct GroundLook {
+        engine::Vector2 min;
+        engine::Vector2 max;
+        int width = 0;
+        int height = 0;
+        float texel = kTexel;
+        std::vector<engine::Color> colours; // width × height, row by row
+        std::vector<float> pathShare;       // PathShare at each texel's centre
+        engine::Color At(engine::Vector2 world) const;
+        float ShareAt(engine::Vector2 world) const;
+    };
+    static GroundLook BakeGround(const Area& area, const std::vector<Caster>& casters,
+                                 engine::Vector3 lightDirection, engine::Color shadow, bool fine = false);
+    // The ground's texels hold colours over this (its vertices carry it back): the path's texels
+    // undo the lawn's tint and may pass 1.
+    static constexpr float kTexelRange = 2.0f;
+    // Ground of the pen: the picture's rectangle as one quad, kTexelRange bright, with texture coordinates
+    // across it, and a few coarse quads beyond it out to the reach (the picture's edge stretched).
+    static engine::Mesh Ground(const GroundLook& look);
 
     // The fence's rounded rectangle: the area grown by the margin, corner radius in units.
     static Area FenceLine(const Area& area);

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnTexture.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MergedModel.h"
@@ -249,6 +250,9 @@ GlRenderer::~GlRenderer() {
     for (auto& [path, texture] : m_textures) {
         glDeleteTextures(1, &texture);
     }
+    for (auto& [key, drawn] : m_drawnTextures) {
+        glDeleteTextures(1, &drawn.id);
+    }
     if (m_white != 0) {
         glDeleteTextures(1, &m_white);
     }
@@ -412,6 +416,14 @@ void GlRenderer::ReleaseStaleMeshes() {
             ++it;
         }
     }
+    for (auto it = m_drawnTextures.begin(); it != m_drawnTextures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = m_drawnTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 GLuint GlRenderer::Texture(const std::string& path) {
@@ -438,6 +450,34 @@ GLuint GlRenderer::Texture(const std::string& path) {
     // Remembered either way, so a missing texture is reported once.
     m_textures[path] = texture;
     return texture;
+}
+
+GLuint GlRenderer::Texture(const Material& material) {
+    const std::shared_ptr<const DrawnTexture>& picture = material.drawnTexture;
+    if (!picture) {
+        return Texture(material.texture);
+    }
+    Drawn& drawn = m_drawnTextures[picture.get()];
+    if (drawn.owner.lock() != picture) {
+        // New, or a new texture at the address of one gone.
+        drawn.owner = picture;
+        drawn.revision = 0;
+    }
+    if (drawn.id == 0) {
+        glGenTextures(1, &drawn.id);
+    }
+    if (drawn.revision != picture->revision) {
+        drawn.revision = picture->revision;
+        m_gl.BindTexture(0, drawn.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width(), picture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture->pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return drawn.id;
 }
 
 void GlRenderer::Render(int width, int height) {
@@ -650,7 +690,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
                 continue;
             }
             const bool blended = mat.IsTransparent() || mat.color.a < 1.0f || slot.alpha < 1.0f;
-            const LitKey key{layer++, mat.renderQueue, blended, Texture(mat.texture), frontCcw};
+            const LitKey key{layer++, mat.renderQueue, blended, Texture(mat), frontCcw};
             std::size_t g = 0;
             while (g < litGroups && !(litKeys[g] == key)) {
                 ++g;

@@ -30,6 +30,7 @@
 namespace engine {
 
 class Camera;
+class DrawnTexture;
 class Light;
 class Mesh;
 class Material;
@@ -153,6 +154,7 @@ private:
     Slot& NewSlot();
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     GLuint Texture(const std::string& path);
+    GLuint Texture(const Material& material);
     void ReleaseStaleMeshes();
 
     GlProgram m_lit;
@@ -163,6 +165,12 @@ private:
     ShadowUniforms m_shadowU;
     std::map<const Mesh*, GpuMesh> m_meshes;
     std::map<std::string, GLuint> m_textures;
+    struct Drawn {
+        std::weak_ptr<const DrawnTexture> owner;
+        GLuint id = 0;
+        std::uint64_t revision = 0;
+    };
+    std::map<const DrawnTexture*, Drawn> m_drawnTextures;
     GLuint m_white = 0;
     GLuint m_particleVao = 0, m_particleVbo = 0;
     struct PartTexture {

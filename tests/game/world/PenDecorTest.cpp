@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/world/ContactShadows.h"
@@ -73,42 +74,57 @@ TEST_F(PenDecorTest, TheCameraColourReachesTheGroundAndPropsItIsDrawnWith) {
     }
 }
 
-TEST_F(PenDecorTest, ThePathKeepsItsEarthColourUnderEveryMood) {
-    // The most trodden vertex of the path, and a lawn vertex inside the pen.
-    const std::shared_ptr<const engine::Mesh> held = scene.decor->ground->mesh;
-    const engine::Mesh& ground = *held;
-    const PenDecorMeshes::Area area = scene.decor->builtArea();
-    std::size_t path = 0, lawn = 0;
+// The most trodden spot of the path, and a lawn spot inside the pen, from the texel centres.
+struct PathAndLawn {
+    Vector2 path, lawn;
     float most = 0.0f;
-    for (std::size_t i = 0; i < ground.positions.size(); ++i) {
-        const Vector3 p = ground.positions[i];
-        const float share = PenDecorMeshes::PathShare(area, p.x, p.z);
-        if (share > most) {
-            most = share;
-            path = i;
-        }
-        if (share == 0.0f && PenDecorMeshes::FenceDistance(area, p.x, p.z) < -2.0f) {
-            lawn = i;
+};
+PathAndLawn FindPathAndLawn(const PenDecor& decor) {
+    const PenDecorMeshes::GroundLook& look = decor.groundLook();
+    const PenDecorMeshes::Area area = decor.builtArea();
+    PathAndLawn found;
+    for (int y = 0; y < look.height; ++y) {
+        for (int x = 0; x < look.width; ++x) {
+            const Vector2 p{look.min.x + (static_cast<float>(x) + 0.5f) * look.texel,
+                            look.min.y + (static_cast<float>(y) + 0.5f) * look.texel};
+            const float share = PenDecorMeshes::PathShare(area, p.x, p.y);
+            if (share > found.most) {
+                found.most = share;
+                found.path = p;
+            }
+            if (share == 0.0f && PenDecorMeshes::FenceDistance(area, p.x, p.y) < -2.0f) {
+                found.lawn = p;
+            }
         }
     }
-    ASSERT_GT(most, 0.8f);
+    return found;
+}
+
+TEST_F(PenDecorTest, ThePathKeepsItsEarthColourUnderEveryMood) {
+    const std::shared_ptr<const engine::Mesh> held = scene.decor->ground->mesh;
+    const PenDecorMeshes::Area area = scene.decor->builtArea();
+    const PathAndLawn spots = FindPathAndLawn(*scene.decor);
+    ASSERT_GT(spots.most, 0.8f);
+    // The picture is what the ground's material draws.
+    ASSERT_EQ(scene.decor->ground->sharedMaterials().front()->drawnTexture, scene.decor->groundTexture());
+    const engine::DrawnTexture& picture = *scene.decor->groundTexture();
     const std::vector<Color> palette = {Color::Hex(0xbfe6f5), Color::Hex(0xd9f2c4), Color::Hex(0xffe3ec),
                                         Color::Hex(0xfff1c9), Color::Hex(0xe6dcff)};
     std::vector<Color> paths, lawns;
     scene.camera->backgroundColor = Color::White();
     Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
-    std::uint64_t revision = ground.revision;
+    std::uint64_t revision = picture.revision;
     for (const Color background : palette) {
         scene.camera->backgroundColor = background;
         Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
-        EXPECT_GT(ground.revision, revision) << "the renderer uploads the recoloured path";
-        revision = ground.revision;
-        const Color earth = scene.decor->GroundShownColour(path);
+        EXPECT_GT(picture.revision, revision) << "the renderer uploads the recoloured path";
+        revision = picture.revision;
+        const Color earth = scene.decor->GroundShownColour(spots.path);
         // Sand stays warm: never bluer than it is red, even under the blue mood.
         EXPECT_GE(earth.r, earth.b) << "background " << background.r << "," << background.g << ","
                                     << background.b;
         paths.push_back(earth);
-        lawns.push_back(scene.decor->GroundShownColour(lawn));
+        lawns.push_back(scene.decor->GroundShownColour(spots.lawn));
     }
     float pathSpread = 0.0f, lawnSpread = 0.0f;
     for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -128,31 +144,54 @@ TEST_F(PenDecorTest, ThePathKeepsItsEarthColourUnderEveryMood) {
     pen->randomSpawnMaxPosition = {8.0f, 20.0f};
     Steps(1);
     ASSERT_FALSE(scene.decor->builtArea() == area);
-    const std::shared_ptr<const engine::Mesh> rebuilt = scene.decor->ground->mesh;
-    ASSERT_NE(rebuilt.get(), held.get());
-    std::size_t trodden = 0;
-    most = 0.0f;
-    for (std::size_t i = 0; i < rebuilt->positions.size(); ++i) {
-        const Vector3 p = rebuilt->positions[i];
-        if (const float share = PenDecorMeshes::PathShare(scene.decor->builtArea(), p.x, p.z); share > most) {
-            most = share;
-            trodden = i;
-        }
-    }
+    ASSERT_NE(scene.decor->ground->mesh.get(), held.get());
+    const Vector2 trodden = FindPathAndLawn(*scene.decor).path;
     EXPECT_GE(scene.decor->GroundShownColour(trodden).r, scene.decor->GroundShownColour(trodden).b);
+    EXPECT_EQ(scene.decor->ground->sharedMaterials().front()->drawnTexture, scene.decor->groundTexture());
 
-    // Once uploaded, the renderer lets the ground's arrays go; a new mood makes the ground again.
-    std::const_pointer_cast<engine::Mesh>(rebuilt)->ReleaseArrays();
+    // Once uploaded, the renderer lets the ground's arrays go; the picture still takes a new mood.
+    std::const_pointer_cast<engine::Mesh>(scene.decor->ground->mesh)->ReleaseArrays();
     scene.camera->backgroundColor = palette[2];
     Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
     scene.camera->backgroundColor = palette.front();
     Steps(TweenFrames(PenDecor::kTintSeconds) + 1);
-    const engine::Mesh& remade = *scene.decor->ground->mesh;
-    ASSERT_FALSE(remade.released());
-    EXPECT_TRUE(remade.releaseAfterUpload);
-    EXPECT_EQ(remade.VertexCount(), rebuilt->VertexCount());
     const Color remadeEarth = scene.decor->GroundShownColour(trodden);
     EXPECT_GE(remadeEarth.r, remadeEarth.b);
+}
+
+TEST_F(PenDecorTest, StandingPropsCastTheirShadowsIntoTheGroundPicture) {
+    // A lone post, the light straight down and then slanting: its shadow falls under it, then
+    // beside it along the light, at the strength asked for; the lawn around is untouched.
+    const PenDecorMeshes::Area area{{-5.0f, -5.0f}, {5.0f, 5.0f}};
+    const Vector3 at{30.0f, 1.0f, 30.0f};
+    const engine::Matrix4x4 model =
+        engine::Matrix4x4::TRS(at, engine::Quaternion::Identity(), Vector3{1.0f, 2.0f, 1.0f});
+    const std::vector<PenDecorMeshes::Caster> post = {{model.Inverse(), at, 1.3f, true}};
+    const Color shadow{0.0f, 0.0f, 0.0f, 0.5f};
+    const PenDecorMeshes::GroundLook bare = PenDecorMeshes::BakeGround(area, {}, {0.0f, -1.0f, 0.0f}, shadow);
+    struct Case {
+        Vector3 light;
+        Vector2 shaded, lit;
+    };
+    const Vector3 slant = Vector3{1.0f, -1.0f, 0.0f}.Normalized();
+    for (const Case& c : {Case{{0.0f, -1.0f, 0.0f}, {30.0f, 30.0f}, {31.5f, 30.0f}},
+                          Case{slant, {31.3f, 30.0f}, {28.8f, 30.0f}}}) {
+        const PenDecorMeshes::GroundLook look = PenDecorMeshes::BakeGround(area, post, c.light, shadow);
+        const Color under = bare.At(c.shaded), now = look.At(c.shaded);
+        EXPECT_NEAR(now.r, under.r * 0.5f, 0.01f) << c.light.x;
+        EXPECT_NEAR(now.g, under.g * 0.5f, 0.01f) << c.light.x;
+        EXPECT_LT(Distance(look.At(c.lit), bare.At(c.lit)), 1e-6f) << c.light.x;
+    }
+    // The pen's own props throw shadows somewhere near the fence.
+    const PenDecorMeshes::PropMeshes props = PenDecorMeshes::Props(area);
+    ASSERT_FALSE(props.casters.empty());
+    const PenDecorMeshes::GroundLook look = PenDecorMeshes::BakeGround(
+        area, props.casters, engine::Light::MainDirection(), PenDecor::kPropShadow);
+    int darker = 0;
+    for (std::size_t i = 0; i < look.colours.size(); ++i) {
+        darker += look.colours[i].g < bare.colours[i].g - 0.01f ? 1 : 0;
+    }
+    EXPECT_GT(darker, 50);
 }
 
 TEST_F(PenDecorTest, ANewColourEasesInEvenWhileTheGameIsPaused) {
