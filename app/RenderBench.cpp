@@ -95,7 +95,7 @@ GameObject* RenderBench::BuildScene(int pets, float aspect) {
     }
 
     GameObject* parent = GameObject::Create("AnimalParent");
-    game::ContactShadows::Create(*parent);
+    game::ContactShadows::Create(*parent)->camera = camera;
     for (int i = 0; i < pets; ++i) {
         GameObject* pet = engine::ModelBuilder::Load(kinds[static_cast<std::size_t>(i) % kinds.size()],
                                                      &parent->transform());

@@ -82,21 +82,39 @@ int main() {
     settings.fonts = WebFonts();
     app::WebProbe probe(1.0f);
     std::vector<double> frameTimes;
+    std::vector<double> frameStarts; // page milliseconds at each measured frame's start
     engine::WebBackend* running = nullptr;
     if (benchPets > 0) {
         settings.adaptiveScale = false; // the pen's cost at the device's own ratio
-        settings.frameTimer = [&frameTimes](double seconds) { frameTimes.push_back(seconds); };
-        settings.probe = [&frameTimes] {
+        settings.frameTimer = [&frameTimes, &frameStarts](double seconds) {
+            frameTimes.push_back(seconds);
+            frameStarts.push_back(engine::WebBackend::PageMilliseconds() - seconds * 1000.0);
+        };
+        settings.probe = [&frameTimes, &frameStarts, &running] {
             // Frames after the first few (uploads of meshes and shaders) are what is measured.
             constexpr std::size_t kWarmUp = 5;
-            std::vector<double> measured;
+            std::vector<double> measured, gaps;
             if (frameTimes.size() > kWarmUp) {
                 measured.assign(frameTimes.begin() + kWarmUp, frameTimes.end());
+                // How often those same frames came: the gaps between their starts.
+                for (std::size_t i = kWarmUp + 1; i < frameStarts.size(); ++i) {
+                    gaps.push_back((frameStarts[i] - frameStarts[i - 1]) / 1000.0);
+                }
             }
             const app::RenderBench::Summary s = app::RenderBench::Summarise(measured);
+            const app::RenderBench::Summary g = app::RenderBench::Summarise(gaps);
+            const double span =
+                gaps.empty() ? 0.0
+                             : (frameStarts.back() - frameStarts[kWarmUp]) / static_cast<double>(gaps.size());
+            const engine::RenderStats stats =
+                running != nullptr ? running->renderStats() : engine::RenderStats();
             return "{\"bench\":true,\"frames\":" + std::to_string(measured.size()) +
                    ",\"medianMs\":" + std::to_string(s.medianMs) + ",\"p95Ms\":" + std::to_string(s.p95Ms) +
-                   "}";
+                   ",\"intervalMedianMs\":" + std::to_string(g.medianMs) +
+                   ",\"intervalMeanMs\":" + std::to_string(span) +
+                   ",\"drawCalls\":" + std::to_string(stats.drawCalls) +
+                   ",\"triangles\":" + std::to_string(stats.triangles) +
+                   ",\"stateChanges\":" + std::to_string(stats.stateChanges) + "}";
         };
     } else {
         settings.afterFrame = [&probe, &running, slowFrameMs, asked = false,

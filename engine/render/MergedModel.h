@@ -62,6 +62,8 @@ public:
 
     std::shared_ptr<const Mesh> mesh; // level 0: every part as built
     std::vector<Part> parts;
+    // Whether the model's planar shadow is drawn (a game may draw a cheaper one of its own).
+    bool castsShadow = true;
 
     // Pixels per unit of the model's root that level `level` is made for (1 and up).
     static float LevelScale(int level);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Screen.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MergedModel.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace game {
@@ -41,9 +43,16 @@ void ContactShadows::Awake() {
 void ContactShadows::LateUpdate() {
     m_mesh->Clear();
     m_patches = 0;
+    m_blobs = 0;
     engine::GameObject* pets = parent.Get();
     if (pets == nullptr) {
         return;
+    }
+    // Pixels a unit spans on screen; 0 (no blobs) without an orthographic camera.
+    float pixels = 0.0f;
+    if (const engine::Camera* cam = camera.Get();
+        cam != nullptr && cam->orthographic && cam->orthographicSize > 0.0f) {
+        pixels = static_cast<float>(engine::Screen::height()) / (2.0f * cam->orthographicSize);
     }
     for (engine::Transform* child : pets->transform().children()) {
         engine::GameObject& pet = child->gameObject();
@@ -63,13 +72,23 @@ void ContactShadows::LateUpdate() {
         if (radius <= 0.0f) {
             continue;
         }
+        const bool blob = pixels > 0.0f && 2.0f * radius * pixels < planarFromPixels;
+        if (auto* model = pet.GetComponent<engine::MergedModel>()) {
+            model->castsShadow = !blob;
+        }
         const engine::Vector3 p = child->position();
         const float height = std::max(p.y, 0.0f);
         const float lifted = std::clamp(1.0f - height / fadeHeight, 0.0f, 1.0f);
         if (lifted <= 0.0f) {
             continue;
         }
-        AddPatch({p.x, kLift, p.z}, radius * radiusScale * (0.6f + 0.4f * lifted), strength * lifted);
+        const float size = radius * radiusScale * (0.6f + 0.4f * lifted);
+        if (blob) {
+            AddPatch({p.x, kLift, p.z}, size * blobScale, blobStrength * lifted);
+            ++m_blobs;
+        } else {
+            AddPatch({p.x, kLift, p.z}, size, strength * lifted);
+        }
     }
 }
 

@@ -2,12 +2,15 @@
 // ContactShadows — a soft dark patch on the ground under every pet, so pets sit on the lawn
 // instead of floating over it. All patches are one mesh rebuilt each frame (one draw for the
 // whole pen, however many pets). A pet lifted off the ground (dragged, spinning, jumping) casts a
-// smaller, fainter patch.
+// smaller, fainter patch. A pet small on screen (the pen camera's pixels a unit times its size)
+// gets a larger, darker blob instead of its planar shadow: at that size the silhouette shows
+// little and costs a second drawing of every triangle.
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 
 namespace game {
@@ -24,6 +27,13 @@ public:
     float strength = 0.45f;
     // Height of a pet at which its patch has faded away.
     float fadeHeight = 5.0f;
+    // The pen's camera (orthographic); without one every pet keeps its planar shadow.
+    engine::Ref<engine::Camera> camera;
+    // A pet whose collider spans fewer pixels across than this gets the blob.
+    float planarFromPixels = 28.0f;
+    // The blob against the patch: its radius and its darkness.
+    float blobScale = 1.05f;
+    float blobStrength = 0.55f;
 
     // Makes the object with its renderer under `under` (none: at the root).
     static ContactShadows* Create(engine::GameObject& pets, engine::Transform* under = nullptr);
@@ -31,8 +41,9 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-    // Patches drawn this frame.
+    // Patches drawn this frame, and how many of them are blobs.
     int patchCount() const { return m_patches; }
+    int blobCount() const { return m_blobs; }
     const engine::Mesh& mesh() const { return *m_mesh; }
 
 private:
@@ -40,6 +51,7 @@ private:
 
     std::shared_ptr<engine::Mesh> m_mesh = std::make_shared<engine::Mesh>();
     int m_patches = 0;
+    int m_blobs = 0;
 };
 
 } // namespace game

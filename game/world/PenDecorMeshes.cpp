@@ -104,11 +104,12 @@ void AddCaster(PenDecorMeshes::PropMeshes& into, const Mesh& part, bool box, Vec
 
 // Low builds: the props are small on screen, and every triangle of theirs is drawn each frame.
 // Even spheres suit the lumpy leaves and stones; flat discs need few sides.
-// Seen larger, the lumps and stones take lathe builds: even ones show their facets there.
+// Seen larger, the lumps take lathe builds: even ones show their facets there. Stones always do
+// (an even one seen from above is a square).
 struct Parts {
     explicit Parts(bool fine)
         : lump(fine ? Mesh::RingSphere(10, 7) : Mesh::SpreadSphere(14)),
-          pebble(fine ? Mesh::RingSphere(9, 6) : Mesh::SpreadSphere(9)),
+          pebble(fine ? Mesh::RingSphere(9, 6) : Mesh::RingSphere(7, 4)),
           knob(fine ? Mesh::Sphere(10, 7) : Mesh::Sphere(8, 5)),
           bead(fine ? Mesh::RingSphere(6, 4) : Mesh::SpreadSphere(5)), petals(Mesh::Cylinder(fine ? 10 : 5)),
           disc(Mesh::Cylinder(fine ? 24 : 18)) {}

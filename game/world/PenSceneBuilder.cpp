@@ -137,6 +137,7 @@ PenScene PenSceneBuilder::Build() {
         scene.decor =
             PenDecor::Create(*groundRenderer, &scene.ground->transform(), scene.camera, scene.registry);
         scene.contactShadows = ContactShadows::Create(*scene.animalParent);
+        scene.contactShadows->camera = scene.camera;
     }
     return scene;
 }

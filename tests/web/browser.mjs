@@ -8,7 +8,8 @@ export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };
 
 const CHROMIUM = process.env.PETPEN_CHROMIUM || '/usr/bin/chromium';
 
-export async function launch(profileDir) {
+// `extraArgs` go on Chromium's command line (a bench's frame-pacing switches).
+export async function launch(profileDir, extraArgs = []) {
   const args = [
     '--headless',
     '--use-angle=swiftshader',
@@ -22,7 +23,7 @@ export async function launch(profileDir) {
     `--user-data-dir=${profileDir}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium refuses root otherwise
-  args.push('about:blank');
+  args.push(...extraArgs, 'about:blank');
   const child = spawn(CHROMIUM, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const endpoint = await new Promise((resolve, reject) => {
     let text = '';

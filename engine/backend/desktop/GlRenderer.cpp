@@ -671,7 +671,7 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             }
             const Material& mat = *material;
             if (mat.shader == ShaderKind::PlanarShadow) {
-                if (interface || !r->castsShadow) {
+                if (interface || !r->castsShadow || (slot.model != nullptr && !slot.model->castsShadow)) {
                     continue;
                 }
                 std::size_t g = 0;

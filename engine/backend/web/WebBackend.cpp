@@ -415,6 +415,11 @@ void WebBackend::Frame() {
     }
 }
 
+const RenderStats& WebBackend::renderStats() const {
+    static const RenderStats none;
+    return m_renderer ? m_renderer->lastFrameStats() : none;
+}
+
 double WebBackend::PageMilliseconds() {
     return emscripten_get_now();
 }

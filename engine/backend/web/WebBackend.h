@@ -54,6 +54,8 @@ public:
     [[noreturn]] void Run();
 
     int framesStepped() const { return m_frames; }
+    // What the renderer's last frame cost: draw calls, triangles, state changes.
+    const RenderStats& renderStats() const;
     // Milliseconds since the page started loading (the page's performance.now()).
     static double PageMilliseconds();
     // The text of Settings::probe, kept until the next call.

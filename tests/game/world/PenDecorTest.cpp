@@ -4,6 +4,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MergedModel.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/world/ContactShadows.h"
@@ -283,6 +284,44 @@ TEST_F(PenDecorTest, ContactPatchesLieUnderStandingPetsAndFadeUnderLiftedOnes) {
     lifted->transform().SetPosition({0.0f, shadows.fadeHeight + 1.0f, 0.0f});
     Steps(1);
     EXPECT_EQ(shadows.patchCount(), 0);
+}
+
+TEST_F(PenDecorTest, PetsSmallOnScreenTradeTheirPlanarShadowForADarkerBlob) {
+    ContactShadows& shadows = *scene.contactShadows;
+    ASSERT_EQ(shadows.camera.Get(), scene.camera);
+    engine::GameObject* pet = engine::GameObject::Create("Pet", &scene.animalParent->transform());
+    pet->AddComponent<engine::CapsuleCollider>()->radius = 1.0f;
+    auto* model = pet->AddComponent<engine::MergedModel>();
+    // 1334 pixels high: a unit spans 1334 / (2 × size) pixels, the pet twice that.
+    struct Case {
+        float cameraSize;
+        bool blob;
+    };
+    float planarAlpha = 0.0f, planarRadius = 0.0f;
+    for (const Case c :
+         {Case{20.0f, false}, Case{40.0f, false}, Case{48.0f, true}, Case{90.0f, true}, Case{30.0f, false}}) {
+        scene.camera->orthographicSize = c.cameraSize;
+        Steps(1);
+        SCOPED_TRACE(c.cameraSize);
+        ASSERT_EQ(shadows.patchCount(), 1);
+        EXPECT_EQ(shadows.blobCount(), c.blob ? 1 : 0);
+        EXPECT_EQ(model->castsShadow, !c.blob);
+        const engine::Mesh& m = shadows.mesh();
+        const float radius = (m.positions.back() - m.positions.front()).Magnitude();
+        if (!c.blob) {
+            planarAlpha = m.colors[0].a;
+            planarRadius = radius;
+        } else {
+            EXPECT_GT(m.colors[0].a, planarAlpha);
+            EXPECT_GT(radius, planarRadius * 0.99f);
+        }
+    }
+    // Without a camera nothing is known of the size: the planar shadow stays.
+    shadows.camera = nullptr;
+    scene.camera->orthographicSize = 90.0f;
+    Steps(1);
+    EXPECT_TRUE(model->castsShadow);
+    EXPECT_EQ(shadows.blobCount(), 0);
 }
 
 TEST_F(PenDecorTest, AMergePopsAStarThatFliesIntoTheCounter) {

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnTexture.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MergedModel.h"
@@ -324,6 +325,64 @@ TEST_F(GlRendererTest, ClosedCastersShadowAsFullyFromHalfTheirFaces) {
     }
     EXPECT_GT(seen[0], 300);
     EXPECT_NEAR(seen[0], seen[1], seen[0] / 20) << "the quad's shadow is the same from either side";
+}
+
+TEST_F(GlRendererTest, AModelMayLeaveItsShadowOut) {
+    // Four spheres casting onto y = -1: their shadows go, one model at a time, and with the last
+    // the shadow pass has nothing left to draw.
+    ModelDescription model;
+    model.name = "Caster";
+    model.shadowHeight = -1.0f;
+    model.parts = {Part("Body", "Sphere", {0, 0, 0}, 0.5f, Color::White(), ShaderKind::Toon)};
+    std::vector<MergedModel*> models;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* root = ModelBuilder::Build(model);
+        root->transform().SetLocalPosition({-1.2f + 0.8f * static_cast<float>(i), 0, 0});
+        models.push_back(root->GetComponent<MergedModel>());
+        ASSERT_NE(models.back(), nullptr);
+    }
+    Frame();
+    ASSERT_EQ(renderer().stats().drawCalls, 2);
+    const std::int64_t all = renderer().stats().triangles;
+    Frame();
+    const std::int64_t again = renderer().stats().triangles;
+    std::int64_t previous = all;
+    for (std::size_t off = 1; off <= models.size(); ++off) {
+        models[off - 1]->castsShadow = false;
+        Frame();
+        EXPECT_LT(renderer().stats().triangles, previous) << off << " without a shadow";
+        previous = renderer().stats().triangles;
+        EXPECT_EQ(renderer().stats().drawCalls, off == models.size() ? 1 : 2) << off << " without a shadow";
+    }
+    EXPECT_EQ(again, all) << "the same frame counts the same";
+}
+
+TEST_F(GlRendererTest, ADrawnTextureIsUploadedAgainWhenItsRevisionMoves) {
+    // A quad across the picture with a two-texel texture made in memory: red left, blue right.
+    auto picture = std::make_shared<DrawnTexture>(2, 1);
+    picture->Set(0, 0, Color::Red());
+    picture->Set(1, 0, Color(0, 0, 1));
+    GameObject* quad = GameObject::Create("Quad");
+    quad->transform().SetLocalScale({3.5f, 3.5f, 1.0f});
+    auto* renderer = quad->AddComponent<MeshRenderer>();
+    renderer->mesh = MeshCache::Get("Quad");
+    auto material = std::make_shared<Material>(ShaderKind::Unlit);
+    material->drawnTexture = picture;
+    renderer->SetSharedMaterial(material);
+    const int left = kSize / 4, right = kSize * 3 / 4, middle = kSize / 2;
+    Frame();
+    EXPECT_GT(At(left, middle).r, 240);
+    EXPECT_LT(At(left, middle).b, 15);
+    EXPECT_GT(At(right, middle).b, 240);
+    EXPECT_LT(At(right, middle).r, 15);
+    // Changed pixels show only once the revision says so.
+    picture->Set(0, 0, Color(0, 1, 0));
+    Frame();
+    EXPECT_GT(At(left, middle).r, 240) << "drawn from the copy the renderer holds";
+    ++picture->revision;
+    Frame();
+    EXPECT_GT(At(left, middle).g, 240);
+    EXPECT_LT(At(left, middle).r, 15);
 }
 
 TEST_F(GlRendererTest, MirroredModelsShowTheirOutside) {
