@@ -17,11 +17,13 @@ if [[ $# -lt 1 ]]; then
 fi
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+# A throwaway data folder: a bench run never touches the player's saves.
+data=$(mktemp -d)
+trap 'rm -rf "$out" "$data"' EXIT
 for ((i = 0; i < rounds; ++i)); do
     for pets in 10 100 300; do
         for binary in "$@"; do
-            line=$("$binary" --bench-render --pets "$pets" --frames 60 2>/dev/null | tail -1)
+            line=$("$binary" --bench-render --pets "$pets" --frames 60 --data-dir "$data" 2>/dev/null | tail -1)
             main=${line#*main_thread_ms=}
             echo "$binary $pets ${line#*median_ms=}" | cut -d' ' -f1-3 | sed "s/\$/ ${main%% *}/" >>"$out"
         done
