@@ -54,16 +54,39 @@ const char* kLitVs = "#version 300 es\n"
 uniform int uBase;
 uniform int uStride;
 uniform mat4 uViewProj;
+#ifdef VERTEX_LIT
+// Lit at the corners: exact for a flat mesh under an orthographic camera, where the light, the
+// normal and the eye are the same at every pixel. Medium precision, as the fragment shader has them.
+uniform mediump vec3 uLightDir;
+uniform mediump vec3 uLightColor;
+uniform mediump vec3 uCameraForward;
+out vec3 vLight;
+out vec3 vRimAdd;
+#endif
 out vec3 vNormal;
 #ifndef PLAIN
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 #endif
+#ifdef FLAT
+flat out vec4 fTint;
+flat out vec4 fRim;
+flat out float fMode;
+#else
 flat out highp int vPart;
+#endif
 void main() {
     int part = uBase + gl_InstanceID * uStride + int(aPart + 0.5);
+#ifdef FLAT
+    vec4 rimOf = Part(part, 4);
+    float modeOf = Part(part, 5).x;
+    fTint = Part(part, 3);
+    fRim = rimOf;
+    fMode = modeOf;
+#else
     vPart = part;
+#endif
 #ifndef PLAIN
     vUv = aUv;
     vColor = aColor;
@@ -84,6 +107,17 @@ void main() {
     float facing = dot(a.xyz, bc) < 0.0 ? -unit : unit;
     vNormal = vec3(dot(bc, aNormal), dot(ca, aNormal), dot(ab, aNormal)) * facing;
     gl_Position = uViewProj * world;
+#ifdef VERTEX_LIT
+    // The fragment shader's toon terms, once a corner (unlit: the colour as it is).
+    vec3 n = normalize(vNormal);
+    float d = dot(n, -uLightDir);
+    float lit = smoothstep(0.0, 0.25, d);
+    vec3 ambient = mix(vec3(0.36, 0.33, 0.42), vec3(0.46, 0.50, 0.60), n.y * 0.5 + 0.5);
+    float edge = 1.0 - max(dot(n, -uCameraForward), 0.0);
+    bool unlit = modeOf > 0.5;
+    vLight = unlit ? vec3(1.0) : ambient + uLightColor * (0.12 + 0.5 * lit + 0.1 * max(d, 0.0));
+    vRimAdd = unlit ? vec3(0.0) : rimOf.rgb * (edge * edge * edge * rimOf.a) * (0.4 + 0.6 * lit);
+#endif
 }
 )";
 
@@ -96,23 +130,43 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 #endif
+#ifdef FLAT
+flat in vec4 fTint;
+flat in vec4 fRim;
+flat in float fMode;
+#else
 flat in highp int vPart;
+#endif
+#ifdef VERTEX_LIT
+in vec3 vLight;
+in vec3 vRimAdd;
+#else
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform int uOrthographic;
+#endif
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef FLAT
+    vec4 vTint = fTint;
+    vec4 vRim = fRim;
+    int mode = int(fMode + 0.5);
+#else
     vec4 vTint = Part(vPart, 3);
     vec4 vRim = Part(vPart, 4);
     int mode = int(Part(vPart, 5).x + 0.5); // 0 toon, 1 unlit, 2 grey
+#endif
 #ifdef PLAIN
     vec4 base = vTint;
 #else
     vec4 base = vTint * vColor * texture(uTexture, vUv);
 #endif
+#ifdef VERTEX_LIT
+    fragColor = vec4(min(base.rgb * vLight + vRimAdd, vec3(1.0)), base.a);
+#else
     if (mode == 1) {
         fragColor = base;
         return;
@@ -136,6 +190,7 @@ void main() {
     float rim = edge * edge * edge * vRim.a;
     colour += vRim.rgb * rim * (0.4 + 0.6 * lit);
     fragColor = vec4(min(colour, vec3(1.0)), base.a);
+#endif
 }
 )";
 
@@ -203,10 +258,10 @@ void main() {
 
 // The lit shader for what needs no texture, vertex colours or eye position (an untextured model
 // of plain parts under an orthographic camera): three varyings fewer for every triangle's set-up.
-std::string Plain(const char* source) {
+std::string WithDefine(const char* source, const char* name) {
     std::string s = source;
     const std::size_t line = s.find('\n') + 1; // after "#version 300 es"
-    s.insert(line, "#define PLAIN 1\n");
+    s.insert(line, std::string("#define ") + name + " 1\n");
     return s;
 }
 
@@ -266,12 +321,20 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!m_lit.Build(kLitVs, kLitFs, error) ||
-        !m_litPlain.Build(Plain(kLitVs).c_str(), Plain(kLitFs).c_str(), error) ||
+    if (!m_lit[kLitFull].Build(kLitVs, kLitFs, error) ||
+        !m_lit[kLitPlain].Build(WithDefine(kLitVs, "PLAIN").c_str(), WithDefine(kLitFs, "PLAIN").c_str(),
+                                error) ||
+        !m_lit[kLitFlat].Build(WithDefine(kLitVs, "FLAT").c_str(), WithDefine(kLitFs, "FLAT").c_str(),
+                               error) ||
+        !m_lit[kLitVertex].Build(WithDefine(WithDefine(kLitVs, "FLAT").c_str(), "VERTEX_LIT").c_str(),
+                                 WithDefine(WithDefine(kLitFs, "FLAT").c_str(), "VERTEX_LIT").c_str(),
+                                 error) ||
         !m_shadow.Build(kShadowVs, kShadowFs, error) || !m_particles.Build(kParticleVs, kParticleFs, error)) {
         return false;
     }
-    for (const auto& [program, u] : {std::pair{&m_lit, &m_litU}, std::pair{&m_litPlain, &m_litPlainU}}) {
+    for (int v = 0; v < kLitVariants; ++v) {
+        GlProgram* program = &m_lit[v];
+        LitUniforms* u = &m_litU[v];
         *u = {program->Uniform("uBase"),          program->Uniform("uStride"),
               program->Uniform("uViewProj"),      program->Uniform("uLightDir"),
               program->Uniform("uLightColor"),    program->Uniform("uCameraPos"),
@@ -347,6 +410,10 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     }
     const bool colours = m.colors.size() == m.positions.size();
     const bool parts = m.parts.size() == m.positions.size();
+    const bool flatNormals =
+        !m.normals.empty() && std::all_of(m.normals.begin(), m.normals.end(), [&](const Vector3& n) {
+            return (n - m.normals.front()).Magnitude() < 1e-4f;
+        });
     const std::size_t floats = 8 + (colours ? 4 : 0) + (parts ? 1 : 0);
     std::vector<float> data;
     data.reserve(m.positions.size() * floats);
@@ -367,6 +434,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     g.source = mesh;
     g.indexCount = static_cast<GLsizei>(m.indices.size());
     g.colours = colours;
+    g.flatNormals = flatNormals;
     g.revision = m.revision;
     g.serial = ++m_uploads;
     glGenVertexArrays(1, &g.vao);
@@ -471,8 +539,9 @@ GLuint GlRenderer::Texture(const Material& material) {
         m_gl.BindTexture(0, drawn.id);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width(), picture->height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, picture->pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // No mipmaps: a picture made for its view is drawn near its own size, and a software
+        // rasterizer pays for every level it blends a pixel.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -852,7 +921,18 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             d.blended = litKeys[b].blended;
             d.frontCcw = litKeys[b].frontCcw;
             d.texture = litKeys[b].texture;
-            d.plain = view.orthographic && d.texture == m_white && !mesh->colours;
+            // A lone mesh (ground, props: few corners, many pixels) reads its part's colour once a
+            // corner; a model's many small parts read it a pixel.
+            d.variant = view.orthographic && d.texture == m_white && !mesh->colours
+                            ? kLitPlain
+                            : (slot.model == nullptr ? kLitFlat : kLitFull);
+            if (d.variant == kLitFlat && view.orthographic && mesh->flatNormals && !interface &&
+                std::none_of(lit.begin(), lit.end(), [b](const Entry& e) {
+                    return e.group == b && e.material->shader == ShaderKind::Grey;
+                })) {
+                // A flat lone mesh (the ground, the shadow patches) is lit once a corner.
+                d.variant = kLitVertex;
+            }
             d.faded = interface && slot.alpha < 1.0f;
             d.depth = depth;
             d.block = litBase;
@@ -910,12 +990,12 @@ void GlRenderer::UploadParts() {
                     m_partData.data());
 }
 
-void GlRenderer::SetLitUniforms(const View& view, bool plain) {
-    const LitUniforms& u = plain ? m_litPlainU : m_litU;
+void GlRenderer::SetLitUniforms(const View& view, int variant) {
+    const LitUniforms& u = m_litU[variant];
     const Color lc = m_light != nullptr ? m_light->color : Color::White();
     const float li = m_light != nullptr ? m_light->intensity : 1.0f;
     const Vector3 dir = m_lightDirection;
-    m_gl.UseProgram(plain ? m_litPlain.id() : m_lit.id());
+    m_gl.UseProgram(m_lit[variant].id());
     SetMatrix(u.viewProj, view.viewProj);
     glUniform3f(u.lightDir, dir.x, dir.y, dir.z);
     glUniform3f(u.lightColor, lc.r * li, lc.g * li, lc.b * li);
@@ -941,8 +1021,8 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
             if (a.blended) {
                 return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
             }
-            return std::tie(a.shadow, a.plain, a.texture, a.frontCcw, a.mesh->serial, a.firstIndex,
-                            a.indexCount, a.order) < std::tie(b.shadow, b.plain, b.texture, b.frontCcw,
+            return std::tie(a.shadow, a.variant, a.texture, a.frontCcw, a.mesh->serial, a.firstIndex,
+                            a.indexCount, a.order) < std::tie(b.shadow, b.variant, b.texture, b.frontCcw,
                                                               b.mesh->serial, b.firstIndex, b.indexCount,
                                                               b.order);
         });
@@ -953,7 +1033,7 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
         if (!interface && m_instancing && !m_batched.empty()) {
             Draw& last = m_batched.back();
             if (!d.blended && !last.blended && d.queue == last.queue && d.shadow == last.shadow &&
-                d.plain == last.plain && d.texture == last.texture && d.frontCcw == last.frontCcw &&
+                d.variant == last.variant && d.texture == last.texture && d.frontCcw == last.frontCcw &&
                 d.mesh == last.mesh && d.firstIndex == last.firstIndex && d.indexCount == last.indexCount &&
                 d.shadowColor == last.shadowColor && d.plane == last.plane &&
                 d.halfShadow == last.halfShadow) {
@@ -981,7 +1061,7 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
         cursor += static_cast<int>(d.parts * d.instances);
     }
     UploadParts();
-    bool litSet[2] = {false, false}, shadowSet = false;
+    bool litSet[kLitVariants] = {}, shadowSet = false;
     Color shadowColor(-1.0f, -1.0f, -1.0f, -1.0f);
     float plane = std::numeric_limits<float>::quiet_NaN();
     for (const Draw& d : m_batched) {
@@ -1018,11 +1098,11 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
             m_gl.FrontFace(GL_CW);
             m_gl.PolygonOffset(true);
         } else {
-            if (!litSet[d.plain]) {
-                SetLitUniforms(view, d.plain);
-                litSet[d.plain] = true;
+            if (!litSet[d.variant]) {
+                SetLitUniforms(view, d.variant);
+                litSet[d.variant] = true;
             }
-            m_gl.UseProgram(d.plain ? m_litPlain.id() : m_lit.id());
+            m_gl.UseProgram(m_lit[d.variant].id());
             m_gl.Stencil(false);
             m_gl.PolygonOffset(false);
             m_gl.Cull(true);
@@ -1051,7 +1131,7 @@ void GlRenderer::SubmitDraws(const View& view, bool interface) {
 
 void GlRenderer::IssueDraw(const Draw& d) {
     const bool shadow = d.shadow;
-    const LitUniforms& lit = d.plain ? m_litPlainU : m_litU;
+    const LitUniforms& lit = m_litU[d.variant];
     glUniform1i(shadow ? m_shadowU.base : lit.base, d.base);
     glUniform1i(shadow ? m_shadowU.stride : lit.stride, static_cast<GLint>(d.parts));
     m_gl.BindVertexArray(d.mesh->vao);

@@ -90,7 +90,8 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         std::uint64_t revision = 0;
-        bool colours = false; // has vertex colours
+        bool colours = false;     // has vertex colours
+        bool flatNormals = false; // every normal the same (a plane)
         // Order of upload: what draws sort by, so that a frame is drawn in the same order in any
         // run (heap addresses are not), and overlapping shadows keep the same one on top.
         std::uint64_t serial = 0;
@@ -113,7 +114,7 @@ private:
         bool blended = false;
         bool faded = false; // interface: drawn at its group's fade, front surface only
         bool frontCcw = false;
-        bool plain = false; // drawn by the lit shader without texture, colours or eye position
+        int variant = 0; // which lit program (kLitFull, kLitPlain, kLitFlat, kLitVertex)
         GLuint texture = 0;
         Color shadowColor;
         float plane = 0.0f;      // height of the ground a shadow falls on
@@ -148,7 +149,7 @@ private:
     void AddSlotDraws(const Slot& slot, const View& view, bool interface);
     void UploadParts();
     void SubmitDraws(const View& view, bool interface);
-    void SetLitUniforms(const View& view, bool plain);
+    void SetLitUniforms(const View& view, int variant);
     void IssueDraw(const Draw& draw);
     void DrawParticles(const Camera& camera);
     Slot& NewSlot();
@@ -157,11 +158,15 @@ private:
     GLuint Texture(const Material& material);
     void ReleaseStaleMeshes();
 
-    GlProgram m_lit;
-    GlProgram m_litPlain;
+    // The lit shader: in full; without texture, colours or eye position (an untextured model of
+    // plain parts under an orthographic camera); reading a part's colour, rim and shading at the
+    // corners instead of every pixel (lone meshes: few corners, many pixels).
+    // And lit at the corners too, for a flat lone mesh under an orthographic camera.
+    static constexpr int kLitFull = 0, kLitPlain = 1, kLitFlat = 2, kLitVertex = 3, kLitVariants = 4;
+    GlProgram m_lit[kLitVariants];
     GlProgram m_shadow;
     GlProgram m_particles;
-    LitUniforms m_litU, m_litPlainU;
+    LitUniforms m_litU[kLitVariants];
     ShadowUniforms m_shadowU;
     std::map<const Mesh*, GpuMesh> m_meshes;
     std::map<std::string, GLuint> m_textures;

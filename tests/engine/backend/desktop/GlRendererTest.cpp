@@ -385,6 +385,47 @@ TEST_F(GlRendererTest, ADrawnTextureIsUploadedAgainWhenItsRevisionMoves) {
     EXPECT_LT(At(left, middle).r, 15);
 }
 
+TEST_F(GlRendererTest, AFlatLoneMeshLitAtItsCornersLooksAsOneLitAtEveryPixel) {
+    // The same tilted toon quad (light and rim), drawn as a lone mesh (lit once a corner:
+    // it is flat and the camera orthographic) and as a model's part (lit a pixel).
+    const Color colour = Color::Hex(0x93d66c);
+    const auto picture = [this, colour](bool lone) {
+        World::Reset();
+        SetUp();
+        GameObject* root = nullptr;
+        if (lone) {
+            root = GameObject::Create("Lone");
+            auto* renderer = root->AddComponent<MeshRenderer>();
+            // White vertex colours, as the ground has (without, it takes the plain shader).
+            auto mesh = std::make_shared<Mesh>(*MeshCache::Get("Quad"));
+            mesh->colors.assign(mesh->positions.size(), Color::White());
+            renderer->mesh = mesh;
+            renderer->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Toon, colour));
+            renderer->castsShadow = false;
+        } else {
+            ModelDescription model;
+            model.name = "Merged";
+            model.parts = {Part("Quad", "Quad", {0, 0, 0}, 1.0f, colour, ShaderKind::Toon)};
+            root = ModelBuilder::Build(model);
+            EXPECT_NE(root->GetComponent<MergedModel>(), nullptr);
+        }
+        root->transform().SetLocalScale({3.0f, 3.0f, 3.0f});
+        root->transform().SetLocalEulerAngles({25.0f, 50.0f, 0.0f});
+        Frame();
+        return m_pixels;
+    };
+    const std::vector<std::uint8_t> lone = picture(true), merged = picture(false);
+    int covered = 0, apart = 0;
+    for (std::size_t i = 0; i + 3 < lone.size(); i += 4) {
+        covered += lone[i + 1] > 40 ? 1 : 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            apart += std::abs(lone[i + c] - merged[i + c]) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(covered, 2000) << "the quad is drawn at all";
+    EXPECT_EQ(apart, 0);
+}
+
 TEST_F(GlRendererTest, MirroredModelsShowTheirOutside) {
     // A green box around a smaller red one: culling the wrong faces shows the red one inside.
     ModelDescription boxed;
