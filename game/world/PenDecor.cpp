@@ -139,7 +139,8 @@ void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
     };
     PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area, m_builtFine);
     if (engine::MeshRenderer* g = ground.Get()) {
-        m_look = PenDecorMeshes::BakeGround(area, made.casters, m_builtLight, kPropShadow, m_builtFine);
+        m_look = PenDecorMeshes::BakeGround(area, made.casters, m_builtLight, kPropShadow, m_builtFine,
+                                            made.marks);
         m_texture = std::make_shared<engine::DrawnTexture>(m_look.width, m_look.height);
         m_pathTexels.clear();
         for (std::size_t i = 0; i < m_look.colours.size(); ++i) {

@@ -121,6 +121,7 @@ struct Parts {
     Mesh disc;
     Mesh box = Mesh::Box();
     Mesh cap = Mesh::Cone(4);
+    Mesh cap5 = Mesh::Cone(5);
     Mesh blade = Mesh::Cone(3);
     Mesh stem = Mesh::Cone(3);
     Mesh pad = Mesh::Cylinder(8);
@@ -247,22 +248,42 @@ void AddBush(PenDecorMeshes::PropMeshes& into, const Parts& parts, Dice& dice, V
               Scale(leaf, 1.1f), at.y * 41.0f);
 }
 
-void AddFlower(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at) {
+// How far back on the ground a point `height` up shows (see kViewPitch).
+float Raised(float height) {
+    return height / std::tan(PenDecorMeshes::kViewPitch * kPi / 180.0f);
+}
+
+void AddFlower(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at,
+               std::vector<PenDecorMeshes::Mark>* marks) {
     static constexpr std::uint32_t kPetals[] = {0xff9ecb, 0xffffff, 0xc9a7ff, 0xff8f7a, 0xffd166};
     const Color petal = Color::Hex(kPetals[static_cast<std::size_t>(dice.Next() * 5.0f) % 5]);
     const float top = dice.Range(0.35f, 0.55f);
     Add(mesh, parts.stem, {at.x, top * 0.5f, at.y}, {0.07f, top, 0.07f}, Color::Hex(0x5aa04a));
-    // Five petals as one flat pentagon under a raised yellow eye.
-    Add(mesh, parts.petals, {at.x, top, at.y}, {0.46f, 0.05f, 0.46f}, petal, at.x * 53.0f);
+    // Five petals as one flat pentagon under a raised yellow eye: seen small, the base of a
+    // cone turned over (what shows of it from above is the pentagon).
+    if (marks != nullptr) {
+        Add(mesh, parts.cap5, {at.x, top, at.y}, {0.46f, 0.08f, 0.46f}, petal, at.x * 53.0f, 180.0f);
+    } else {
+        Add(mesh, parts.petals, {at.x, top, at.y}, {0.46f, 0.05f, 0.46f}, petal, at.x * 53.0f);
+    }
     Add(mesh, parts.bead, {at.x, top + 0.04f, at.y}, {0.17f, 0.12f, 0.17f}, Color::Hex(0xffe066));
 }
 
-void AddTuft(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at, Color colour) {
+void AddTuft(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at, Color colour,
+             std::vector<PenDecorMeshes::Mark>* marks) {
     for (int i = 0; i < 3; ++i) {
         const float yaw = static_cast<float>(i) * 120.0f + dice.Range(-20.0f, 20.0f);
         const float height = dice.Range(0.3f, 0.5f);
-        Add(mesh, parts.blade, {at.x, height * 0.5f, at.y}, {0.12f, height, 0.12f}, colour, yaw,
-            dice.Range(10.0f, 22.0f));
+        const float tilt = dice.Range(10.0f, 22.0f);
+        if (marks != nullptr) {
+            // Each blade a dark stroke from its foot towards its tip.
+            const float a = yaw * kPi / 180.0f, lean = height * 0.5f * std::sin(tilt * kPi / 180.0f);
+            marks->push_back({{at.x + std::sin(a) * lean, at.y + std::cos(a) * lean + Raised(height * 0.5f)},
+                              0.05f,
+                              Scale(colour, 0.88f)});
+            continue;
+        }
+        Add(mesh, parts.blade, {at.x, height * 0.5f, at.y}, {0.12f, height, 0.12f}, colour, yaw, tilt);
     }
 }
 
@@ -385,7 +406,8 @@ float PenDecorMeshes::GroundLook::ShareAt(Vector2 world) const {
 }
 
 PenDecorMeshes::GroundLook PenDecorMeshes::BakeGround(const Area& area, const std::vector<Caster>& casters,
-                                                      Vector3 light, Color shadow, bool fine) {
+                                                      Vector3 light, Color shadow, bool fine,
+                                                      const std::vector<Mark>& marks) {
     GroundLook look;
     // What the widest view shows around the pen; beyond it the colour hardly changes.
     const Vector2 c = Centre(area);
@@ -410,6 +432,32 @@ PenDecorMeshes::GroundLook PenDecorMeshes::BakeGround(const Area& area, const st
                                   static_cast<std::size_t>(x);
             look.colours[i] = GroundColour(area, wx, z);
             look.pathShare[i] = PathShare(area, wx, z);
+        }
+    }
+    // Marks: soft discs, full colour out to two thirds of the radius.
+    for (const Mark& mark : marks) {
+        const float reach = mark.radius + look.texel;
+        const int x0 =
+            std::max(0, static_cast<int>(std::floor((mark.at.x - reach - look.min.x) / look.texel)));
+        const int x1 = std::min(look.width - 1,
+                                static_cast<int>(std::floor((mark.at.x + reach - look.min.x) / look.texel)));
+        const int y0 =
+            std::max(0, static_cast<int>(std::floor((mark.at.y - reach - look.min.y) / look.texel)));
+        const int y1 = std::min(look.height - 1,
+                                static_cast<int>(std::floor((mark.at.y + reach - look.min.y) / look.texel)));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const Vector2 p{look.min.x + (static_cast<float>(x) + 0.5f) * look.texel,
+                                look.min.y + (static_cast<float>(y) + 0.5f) * look.texel};
+                const float d = (p - mark.at).Magnitude();
+                const float cover = 1.0f - Smooth(mark.radius * 0.66f, mark.radius + look.texel * 0.5f, d);
+                if (cover > 0.0f) {
+                    Color& c =
+                        look.colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(look.width) +
+                                     static_cast<std::size_t>(x)];
+                    c = Color::Lerp(c, mark.colour, cover).WithAlpha(c.a);
+                }
+            }
         }
     }
     // Shadows: a texel is covered by the share of its four sample points whose way to the light
@@ -497,6 +545,8 @@ PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area, bool fine) {
     Mesh& small = meshes.small;
     small.name = "PenSmallProps";
     const Parts parts(fine);
+    // Seen small, flowers and tufts are painted into the ground's picture.
+    std::vector<Mark>* marks = fine ? nullptr : &meshes.marks;
     AddFence(meshes, parts, area);
     const Area fence = FenceLine(area);
     Dice dice(7);
@@ -533,20 +583,20 @@ PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area, bool fine) {
     }
     for (int i = 0; i < 50; ++i) {
         if (OutsideSpot(area, dice, 0.7f, 6.5f, spot) && free(spot, 0.45f)) {
-            AddFlower(small, parts, dice, spot);
+            AddFlower(small, parts, dice, spot, marks);
             taken.push_back(spot);
         }
     }
     for (int i = 0; i < 60; ++i) {
         if (OutsideSpot(area, dice, 0.5f, 7.0f, spot) && clearOfPond(spot, 0.3f)) {
-            AddTuft(small, parts, dice, spot, Color::Hex(0x5e9f48));
+            AddTuft(small, parts, dice, spot, Color::Hex(0x5e9f48), marks);
         }
     }
     // Low tufts inside the pen, off the path.
     for (int i = 0; i < 40; ++i) {
         const Vector2 p{dice.Range(fence.min.x, fence.max.x), dice.Range(fence.min.y, fence.max.y)};
         if (FenceDistance(area, p.x, p.y) < -0.4f && std::fabs(p.x - PathCentre(area, p.y)) > 1.6f) {
-            AddTuft(small, parts, dice, p, Color::Hex(0x79bf58));
+            AddTuft(small, parts, dice, p, Color::Hex(0x79bf58), marks);
         }
     }
     return meshes;

@@ -52,10 +52,21 @@ public:
     // The props around the walkable rectangle: what stands tall enough to cast a shadow (fence,
     // bushes, stones, pond) with the shapes of the casters, and the small things that need none
     // (flowers, tufts; tufts also inside the pen, low enough never to hide a pet).
+    // A small prop painted into the ground's picture instead of built (grass tufts below
+    // kFinePixels, a few pixels across): a soft disc where the prop shows on screen.
+    struct Mark {
+        engine::Vector2 at;
+        float radius = 0.0f;
+        engine::Color colour;
+    };
+    // The camera's pitch the marks are placed for: a point h up shows where the ground h / tan
+    // of it farther back does.
+    static constexpr float kViewPitch = 42.0f;
     struct PropMeshes {
         engine::Mesh standing;
         engine::Mesh small;
         std::vector<Caster> casters;
+        std::vector<Mark> marks;
     };
     static PropMeshes Props(const Area& area, bool fine = false);
 
@@ -74,7 +85,8 @@ public:
         float ShareAt(engine::Vector2 world) const;
     };
     static GroundLook BakeGround(const Area& area, const std::vector<Caster>& casters,
-                                 engine::Vector3 lightDirection, engine::Color shadow, bool fine = false);
+                                 engine::Vector3 lightDirection, engine::Color shadow, bool fine = false,
+                                 const std::vector<Mark>& marks = {});
     // The ground's texels hold colours over this (its vertices carry it back): the path's texels
     // undo the lawn's tint and may pass 1.
     static constexpr float kTexelRange = 2.0f;
