@@ -183,6 +183,20 @@ TEST_F(PenDecorTest, StandingPropsCastTheirShadowsIntoTheGroundPicture) {
         EXPECT_NEAR(now.g, under.g * 0.5f, 0.01f) << c.light.x;
         EXPECT_LT(Distance(look.At(c.lit), bare.At(c.lit)), 1e-6f) << c.light.x;
     }
+    // A painted mark: its colour at its middle, the lawn a little way off.
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    const PenDecorMeshes::GroundLook marked = PenDecorMeshes::BakeGround(
+        area, {}, {0.0f, -1.0f, 0.0f}, shadow, false, {{{-20.0f, 10.0f}, 0.4f, red}});
+    EXPECT_LT(Distance(marked.At({-20.0f, 10.0f}), red), 0.02f);
+    EXPECT_LT(Distance(marked.At({-20.0f, 11.0f}), bare.At({-20.0f, 11.0f})), 1e-6f);
+    // Seen small the tufts are marks, not triangles; seen large, built.
+    const PenDecorMeshes::PropMeshes coarse = PenDecorMeshes::Props(area, false);
+    const PenDecorMeshes::PropMeshes fine = PenDecorMeshes::Props(area, true);
+    EXPECT_GT(coarse.marks.size(), 100u);
+    EXPECT_TRUE(fine.marks.empty());
+    EXPECT_LT(coarse.small.TriangleCount(), fine.small.TriangleCount() / 2);
+    EXPECT_LT(coarse.standing.TriangleCount(), fine.standing.TriangleCount());
+
     // The pen's own props throw shadows somewhere near the fence.
     const PenDecorMeshes::PropMeshes props = PenDecorMeshes::Props(area);
     ASSERT_FALSE(props.casters.empty());
