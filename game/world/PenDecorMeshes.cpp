@@ -280,7 +280,7 @@ void AddTuft(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at, Color colou
             const float a = yaw * kPi / 180.0f, lean = height * 0.5f * std::sin(tilt * kPi / 180.0f);
             marks->push_back({{at.x + std::sin(a) * lean, at.y + std::cos(a) * lean + Raised(height * 0.5f)},
                               0.05f,
-                              Scale(colour, 0.88f)});
+                              colour});
             continue;
         }
         Add(mesh, parts.blade, {at.x, height * 0.5f, at.y}, {0.12f, height, 0.12f}, colour, yaw, tilt);
