@@ -43,7 +43,7 @@ if (candidates.length === 0) {
   console.error('peer-ratios: no peer bench found (give --peer-bench DIR or PETPEN_PEER_BENCH)');
   process.exit(2);
 }
-if (!existsSync(join(build, 'petpen.wasm'))) {
+if (!existsSync(join(build, 'index.html'))) {
   console.error(`peer-ratios: no browser build in ${build} (run scripts/build-web)`);
   process.exit(2);
 }
