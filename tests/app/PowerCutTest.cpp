@@ -25,6 +25,7 @@
 #include "game/world/TumbleTouchSystem.h"
 #include "tests/engine/prefs/TempDir.h"
 #include "tests/fixtures/FaultVfs.h"
+#include "tests/fixtures/SqliteIntegrity.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace app {
@@ -35,21 +36,6 @@ public:
     engine::Ref<game::UIMain> ui;
     void Start() override { ui->SetMenu(); }
 };
-
-std::string Integrity(const std::string& file) {
-    sqlite3* db = nullptr;
-    std::string out = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 struct SessionCase {
     const char* name;
@@ -170,7 +156,7 @@ TEST_P(PowerCutTest, EveryStageWhoseClearWasSyncedOutlivesACutAtAnyWrite) {
         SCOPED_TRACE("cut " + std::to_string(i) + " of " + std::to_string(seen.size()));
         const std::string copy =
             data.File("cut-" + std::to_string(i) + "/" + engine::SqlitePrefsStore::kFileName);
-        ASSERT_EQ(Integrity(copy), "ok");
+        ASSERT_EQ(testutil::IntegrityCheck(copy), "ok");
         engine::SqlitePrefsStore after(copy);
         ASSERT_TRUE(after.IsPersistent());
         const int stored = after.GetInt(std::string(game::UserManager::kLevelKey)).value_or(0);
@@ -180,7 +166,8 @@ TEST_P(PowerCutTest, EveryStageWhoseClearWasSyncedOutlivesACutAtAnyWrite) {
         EXPECT_GE(stored, durable) << "sync " << seen[i].syncsDone << " done";
         EXPECT_LE(stored, seen[i].level);
         // At most the stage in play, and the clear whose sync was still running, are lost.
-        EXPECT_GE(stored, seen[i].level - 1) << "level " << seen[i].level << " in play";
+        // (No level stored is a new player's level 1, as the game reads it.)
+        EXPECT_GE(std::max(stored, 1), seen[i].level - 1) << "level " << seen[i].level << " in play";
         inFlight += stored < seen[i].level ? 1 : 0;
     }
     std::printf("[ figures  ] %s: %d stages, %ld store writes, %ld syncs (%.1f a stage), %zu cuts, %d "

@@ -29,6 +29,7 @@
 #include "tests/engine/prefs/TempDir.h"
 #include "tests/fixtures/FaultVfs.h"
 #include "tests/fixtures/RecordingFileCalls.h"
+#include "tests/fixtures/SqliteIntegrity.h"
 
 namespace {
 
@@ -45,21 +46,6 @@ struct Outcome {
     std::map<std::string, long> perFile;
     bool injected = false;
 };
-
-std::string Integrity(const std::string& file) {
-    sqlite3* db = nullptr;
-    std::string out = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 int StoredLevel(const std::string& file) {
     sqlite3* db = nullptr;
@@ -153,7 +139,7 @@ Outcome Play(const std::string& dir, long storeFail, long fileFail, int error) {
         }
     }
     const std::string store = dir + "/prefs.sqlite3";
-    out.integrity = Integrity(store);
+    out.integrity = testutil::IntegrityCheck(store);
     out.storedLevel = StoredLevel(store);
     CheckFiles(dir, out.torn);
     return out;

@@ -13,24 +13,10 @@
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/TempDir.h"
 #include "tests/fixtures/FaultVfs.h"
+#include "tests/fixtures/SqliteIntegrity.h"
 
 namespace engine {
 namespace {
-
-std::string Integrity(const std::string& file) {
-    sqlite3* db = nullptr;
-    std::string out = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 class StoreDurabilityTest : public ::testing::Test {
 protected:
@@ -68,7 +54,7 @@ TEST_F(StoreDurabilityTest, APowerCutKeepsWhatASyncCoveredAndNeverDamagesTheFile
         SCOPED_TRACE(c.folder);
         const std::string copy = dir.File(std::string(c.folder) + "/" + SqlitePrefsStore::kFileName);
         ASSERT_TRUE(std::filesystem::exists(copy));
-        EXPECT_EQ(Integrity(copy), "ok");
+        EXPECT_EQ(testutil::IntegrityCheck(copy), "ok");
         SqlitePrefsStore after(copy);
         EXPECT_TRUE(after.IsPersistent());
         const int level = after.GetInt("Level").value_or(0);
@@ -130,7 +116,7 @@ TEST_F(StoreDurabilityTest, AMegabyteFreeTakesEverySaveOfThreeSessions) {
     }
     SqlitePrefsStore last(file);
     EXPECT_EQ(last.GetInt("Level"), level);
-    EXPECT_EQ(Integrity(file), "ok");
+    EXPECT_EQ(testutil::IntegrityCheck(file), "ok");
 }
 
 // Other files (the log, analytics) took the disk but a few pages: the store's own values, whose
@@ -159,7 +145,7 @@ TEST_F(StoreDurabilityTest, AFullDiskWithAFewPagesLeftTakesEveryWriteOfTheValues
         store.SetString("LastPlayTime", std::to_string(i));
         ASSERT_FALSE(store.HasUnsavedChanges()) << "write " << i << ", " << vfs.Used() << " bytes used";
     }
-    EXPECT_EQ(Integrity(file), "ok");
+    EXPECT_EQ(testutil::IntegrityCheck(file), "ok");
 }
 
 // With no room even after the WAL is cut back, values wait in memory and go out once there is.
