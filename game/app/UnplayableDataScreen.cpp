@@ -14,6 +14,7 @@
 #include "game/data/LevelDataObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/ui/text/FontSlots.h"
+#include "game/ui/widgets/UIMessageCard.h"
 
 namespace game {
 namespace {
@@ -22,15 +23,6 @@ template <typename T> void Collect(std::vector<std::string>& out) {
     for (const std::string& problem : T::Instance().Problems()) {
         out.push_back(T::ResourcePath() + ": " + problem);
     }
-}
-
-engine::RectTransform* Rect(const char* name, engine::Component& parent, engine::Vector2 size) {
-    engine::GameObject* o = engine::GameObject::Create(name, &parent.transform());
-    o->SetLayer(5);
-    auto* rt = o->AddComponent<engine::RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    return rt;
 }
 
 SupportLanguage SheetLanguage(const std::string& code) {
@@ -106,21 +98,7 @@ void UnplayableDataScreen::Build(const std::vector<std::string>& problems) {
     auto* canvas = root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::CanvasScaler>();
 
-    auto* backdrop = Rect("Backdrop", *canvas, {})->gameObject().AddComponent<engine::Image>();
-    backdrop->rectTransform()->StretchToParent();
-    backdrop->SetColor(engine::Color::Hex(0xfff4e0));
-
-    auto* card = Rect("Card", *canvas, {660, 520})->gameObject().AddComponent<engine::Image>();
-    card->SetColor(engine::Color::Hex(0xffffff));
-    card->SetSprite("round:40");
-
-    auto* text = Rect("Message", *card, {600, 460})->gameObject().AddComponent<engine::Text>();
-    text->SetText(message);
-    text->SetFontSize(40);
-    text->SetColor(engine::Color::Hex(0x3d3553));
-    text->SetFont(FontSlots::DefaultFontName(language));
-    text->SetAlignment(engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
+    game::UIMessageCard::Build(*canvas, message, FontSlots::DefaultFontName(language));
 }
 
 } // namespace game
