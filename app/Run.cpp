@@ -13,6 +13,7 @@
 #include "app/AlreadyRunningScreen.h"
 #include "app/AutoPlayBot.h"
 #include "app/RenderBench.h"
+#include "app/SaveTransferCommand.h"
 #include "app/SoakMeter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #ifdef PETPEN_HAS_DESKTOP
@@ -319,6 +320,12 @@ const char* VersionString() {
 int Run(const Options& o) {
     engine::Application::SetDebugMode(o.debug);
     const std::string dir = o.dataDir.empty() ? engine::Application::DefaultDataDir() : o.dataDir;
+    if (!o.exportSave.empty()) {
+        return SaveTransferCommand::Export(dir, o.exportSave);
+    }
+    if (!o.importSave.empty()) {
+        return SaveTransferCommand::Import(dir, o.importSave);
+    }
     // The lock first: a second game must not touch the folder at all, not even its modes.
     const std::unique_ptr<engine::DataFolderLock> lock = LockDataFolder(dir);
     if (lock->status() == engine::DataFolderLock::Status::Busy) {
