@@ -163,12 +163,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             bool known = true;
             for (const std::string& screen : o.tourScreens) {
-                known = known && OneOf(screen, {"menu", "newpet", "upgrade", "reset", "options", "collection",
-                                                "stage", "fail", "failtoast", "clear", "tutorial"});
+                known = known && OneOf(screen, {"menu", "newpet", "upgrade", "reset", "options", "move",
+                                                "movecode", "movecompare", "collection", "stage", "fail",
+                                                "failtoast", "clear", "tutorial"});
             }
             if (!known) {
-                r.error = "--tour-screens takes names from menu, newpet, upgrade, reset, options, "
-                          "collection, stage, "
+                r.error = "--tour-screens takes names from menu, newpet, upgrade, reset, options, move, "
+                          "movecode, movecompare, collection, stage, "
                           "fail, failtoast, clear, tutorial, not '" +
                           v + "'";
                 break;

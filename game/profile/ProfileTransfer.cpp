@@ -1,5 +1,6 @@
 #include "game/profile/ProfileTransfer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,9 @@ std::string ProfileTransfer::ExportCode() {
 ProfileTransfer::Summary ProfileTransfer::Summarise(const TransferCode::Entries& entries) {
     Summary summary;
     summary.level = IntOf(entries, UserManager::kLevelKey, 1);
-    summary.kinds = IntOf(entries, UserManager::kLastEnabledPetIdKey, 1);
+    // The kinds the level has unlocked, or more when summons reached further.
+    summary.kinds = std::max(IntOf(entries, UserManager::kMaxPetIdKey, 1),
+                             IntOf(entries, UserManager::kLastEnabledPetIdKey, 1));
     summary.resets = IntOf(entries, UserManager::kResetCountKey, 0);
     return summary;
 }

@@ -14,7 +14,7 @@ public:
     // What the comparison shows of a profile.
     struct Summary {
         int level = 1;
-        int kinds = 1;  // highest pet kind reached
+        int kinds = 1;  // kinds unlocked (the stored count, or the highest summoned when higher)
         int resets = 0; // resets (rebirths) done
         bool operator==(const Summary&) const = default;
     };

@@ -27,9 +27,11 @@
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
+#include "game/profile/TransferCode.h"
 #include "game/profile/UserManager.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/UIAchievementsPopup.h"
+#include "game/ui/options/UIMoveProgressPopup.h"
 #include "game/ui/reset/ResetRewardModels.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -163,6 +165,34 @@ TEST_F(GameSceneStartTest, AfterTheMenuWalksInTheBarShowsThePenAndBothKindModels
     }
     EXPECT_EQ(ui->textProgress->text(), "50%");
     EXPECT_FLOAT_EQ(ui->slider->value(), 0.5f);
+}
+
+TEST_F(GameSceneStartTest, AnImportedProfileRebuildsTheSceneFromIt) {
+    engine::Prefs::SetInt(std::string(UserManager::kLevelKey), 6);
+    engine::Prefs::SetInt(std::string(UserManager::kCurrentPetIdKey), 2);
+    UIMain* before = OpenGame();
+    ASSERT_NE(before, nullptr);
+    engine::SceneManager::Register("Game", [] { GameScene::Build(false); });
+    const int loads = engine::SceneManager::LoadCount();
+    auto* move = engine::World::Get().FindObjectOfType<UIMoveProgressPopup>(true);
+    ASSERT_NE(move, nullptr);
+    move->Show();
+    move->Offer(TransferCode::Decode(TransferCode::Encode(
+        {{"level", 40}, {"currentpetid", 5}, {"lastenabledpetid", 8}, {"resetcount", 2}})));
+    ASSERT_EQ(move->CurrentPage(), UIMoveProgressPopup::Page::Compare);
+    move->OnClickReplace();
+    engine::World::Get().Step(1.0f / 60.0f);
+    engine::World::Get().Step(1.0f / 60.0f);
+    EXPECT_EQ(engine::SceneManager::LoadCount(), loads + 1);
+    UIMain* after = engine::World::Get().FindObjectOfType<UIMain>();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(UserManager::Instance()->Level(), 40);
+    EXPECT_EQ(UserManager::Instance()->ResetCount(), 2);
+    // The new screen shows the imported purchase kind from its first frames, as after a restart.
+    const engine::Prefab* model = engine::Prefab::Find(AnimalListObject::Instance().Kind(5)->modelOnUI);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(FirstChildName(*after->parentPurchaseAnimalButton), model->name());
 }
 
 TEST_F(GameSceneStartTest, WithEveryKindFoundTheBarAndItsCaptionStayHidden) {

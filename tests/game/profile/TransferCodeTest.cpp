@@ -266,8 +266,10 @@ TEST_F(TransferCodeTest, RefusedCodesChangeNothing) {
 
 TEST_F(TransferCodeTest, SummaryShowsLevelKindsAndResets) {
     EXPECT_EQ(ProfileTransfer::Summarise({}), (ProfileTransfer::Summary{1, 1, 0}));
-    EXPECT_EQ(ProfileTransfer::Summarise(Profiles()[2].entries), (ProfileTransfer::Summary{23, 12, 0}));
-    EXPECT_EQ(ProfileTransfer::Summarise(Profiles()[3].entries), (ProfileTransfer::Summary{140, 1, 6}));
+    EXPECT_EQ(ProfileTransfer::Summarise(Profiles()[2].entries), (ProfileTransfer::Summary{23, 14, 0}));
+    EXPECT_EQ(ProfileTransfer::Summarise(Profiles()[3].entries), (ProfileTransfer::Summary{140, 3, 6}));
+    EXPECT_EQ(ProfileTransfer::Summarise({{"maxpetid", 3}, {"lastenabledpetid", 5}}),
+              (ProfileTransfer::Summary{1, 5, 0}));
     // A value of the wrong kind counts as missing, as the profile reads it.
     EXPECT_EQ(ProfileTransfer::Summarise({{"level", std::string("9")}}), (ProfileTransfer::Summary{1, 1, 0}));
 }
