@@ -596,3 +596,74 @@ test('every other save of a stage refused by the browser is written again', asyn
     await browser.close();
   }
 });
+
+// A code made by the desktop build: fresh from build/default when that is there, else the one
+// kept beside this test (made the same way).
+function desktopCode() {
+  const petpen = join(root, 'build', 'default', 'app', 'petpen');
+  const fallback = readFileSync(join(root, 'tests', 'web', 'fixtures', 'desktop-progress.txt'), 'utf8').trim();
+  try {
+    const data = mkdtempSync(join(tmpdir(), 'petpen-desktop-'));
+    profiles.push(data);
+    const file = join(data, 'code.txt');
+    execFileSync(petpen, ['--headless', '--autoplay', '--stages', '4', '--seed', '7', '--data-dir', data],
+                 { stdio: 'ignore', timeout: 120000 });
+    execFileSync(petpen, ['--export-save', file, '--data-dir', data], { stdio: 'ignore', timeout: 60000 });
+    return readFileSync(file, 'utf8').trim();
+  } catch {
+    return fallback;
+  }
+}
+
+test('a code made on the desktop moves its progress into the browser; reminders are not offered', async () => {
+  const code = desktopCode();
+  assert.match(code, /^PETPEN-/);
+  const shots = newProfile(); // pictures to look at, not kept
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    let p = await openGame(page);
+    assert.equal(p.level, 1);
+    await tap(page, button(p, 'Button Options').at);
+    p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress'), 30);
+    assert.equal(button(p, 'Button Push'), undefined, 'no reminder switch in the browser');
+    await page.screenshot({ path: join(shots, 'web-options.png') });
+    await tap(page, button(p, 'Button Move Progress').at);
+    p = await waitFor(page, 'the move popup', (q) => button(q, 'Button Enter Code'), 30);
+
+    // A damaged code is refused and changes nothing.
+    const damaged = code.slice(0, -3);
+    page.once('dialog', (dialog) => dialog.accept(damaged));
+    await tap(page, button(p, 'Button Enter Code').at);
+    p = await waitFor(page, 'the refusal', (q) => button(q, 'Button Enter Code') && !button(q, 'Button Replace'), 30);
+    assert.equal(p.level, 1);
+
+    // The good one: compared first, then replaced; the game starts again at the code's level.
+    page.once('dialog', (dialog) => dialog.accept(code));
+    await tap(page, button(p, 'Button Enter Code').at);
+    p = await waitFor(page, 'the comparison', (q) => button(q, 'Button Replace'), 30);
+    await page.screenshot({ path: join(shots, 'web-move-compare.png') });
+    await tap(page, button(p, 'Button Replace').at);
+    p = await waitFor(page, 'the imported level', (q) => q.state === 'MENU' && q.level === 5 && button(q, 'PlayButton'), 120);
+    await page.waitForTimeout(1100);
+    await assertSavesDurable(page);
+    await page.reload();
+    p = await openGame(page);
+    assert.equal(p.level, 5, 'the imported level is kept across a reload');
+
+    // The code of this browser's progress downloads as a file.
+    await tap(page, button(p, 'Button Options').at);
+    p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress'), 30);
+    await tap(page, button(p, 'Button Move Progress').at);
+    p = await waitFor(page, 'the move popup', (q) => button(q, 'Button Save File'), 30);
+    const download = page.waitForEvent('download', { timeout: 20000 }).catch(() => null);
+    await tap(page, button(p, 'Button Save File').at);
+    const saved = await page.evaluate(() => Module.lastDownload || null);
+    assert.ok(saved, 'a download was offered');
+    assert.equal(saved.name, 'petpen-progress.txt');
+    assert.match(saved.text, /^PETPEN-/);
+    await download;
+  } finally {
+    await browser.close();
+  }
+});
