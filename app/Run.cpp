@@ -40,6 +40,7 @@
 #include "game/services/LocalNotification.h"
 #include "game/services/LocalNotificationPlatform.h"
 #include "game/services/NotifySendPresenter.h"
+#include "game/services/SystemdUserTimers.h"
 
 #ifndef PETPEN_VERSION
 #define PETPEN_VERSION "0.0.0"
@@ -174,8 +175,12 @@ std::optional<int> RunWindow(const Options& o) {
     if (auto device = engine::OpenAlAudioDevice::Create()) {
         engine::Audio::SetDevice(std::move(device));
     }
-    game::LocalNotification::Instance()->LocalPlatform()->SetPresenter(
-        std::make_unique<game::NotifySendPresenter>());
+    game::LocalNotificationPlatform* reminders = game::LocalNotification::Instance()->LocalPlatform();
+    const std::string icon = game::NotifySendPresenter::GameIcon();
+    reminders->SetPresenter(std::make_unique<game::NotifySendPresenter>("notify-send", icon));
+    // A window run's reminders also reach the player once the game is closed.
+    reminders->SetTimers(std::make_unique<game::SystemdUserTimers>(
+        game::SystemdUserTimers::TagFor(engine::Application::DataDir()), icon));
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
     game::GameApp::Config config{o.lang, o.ads, o.debug};
     config.analyticsUrl = o.analyticsUrl;

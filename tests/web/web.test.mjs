@@ -624,6 +624,15 @@ test('a code made on the desktop moves its progress into the browser; reminders 
     const page = await browser.newPage();
     let p = await openGame(page);
     assert.equal(p.level, 1);
+    // A player who has seen the first steps (the guided ones leave only Play to tap).
+    await page.evaluate(() => {
+      for (const key of ['tutorial_purchasepet', 'tutorial_purchasepets', 'ratingpopup']) Module.webSaves.put(key, 0, 1);
+    });
+    await waitFor(page, 'the seeded saves', () => true, 1);
+    await page.waitForFunction(() => Module.webSaves.pending === 0);
+    await page.reload();
+    p = await openGame(page);
+    p = await waitFor(page, 'the options button', (q) => button(q, 'Button Options'), 60);
     await tap(page, button(p, 'Button Options').at);
     p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress'), 30);
     assert.equal(button(p, 'Button Push'), undefined, 'no reminder switch in the browser');
