@@ -42,17 +42,8 @@ std::string FileExchange::DocumentsFolder() {
     return fs::is_directory(inHome, ec) ? inHome.string() : std::string(home);
 }
 
-bool FileExchange::Save(const std::string& name, const std::string& text, std::string& where) {
-    if (Backend() != nullptr) {
-        return Backend()->Save(name, text, where);
-    }
-    const std::string folder = DocumentsFolder();
-    if (folder.empty() || !PlainName(name)) {
-        where = "no folder for files";
-        return false;
-    }
-    const std::filesystem::path path = std::filesystem::path(folder) / name;
-    const std::string temporary = path.string() + ".part";
+bool FileExchange::WriteFile(const std::string& path, const std::string& text, std::string& where) {
+    const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
@@ -60,7 +51,7 @@ bool FileExchange::Save(const std::string& name, const std::string& text, std::s
         if (!out) {
             out.close();
             std::remove(temporary.c_str());
-            where = "cannot write " + path.string();
+            where = "cannot write " + path;
             return false;
         }
     }
@@ -68,17 +59,49 @@ bool FileExchange::Save(const std::string& name, const std::string& text, std::s
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
         std::filesystem::remove(temporary, ec);
-        where = "cannot write " + path.string();
+        where = "cannot write " + path + " (" + ec.message() + ")";
         return false;
     }
-    where = path.string();
+    where = path;
     return true;
+}
+
+std::optional<std::string> FileExchange::ReadFile(const std::string& path, std::size_t maxBytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::Info("FileExchange >>> no file " + path);
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(maxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
+void FileExchange::Save(const std::string& name, const std::string& text,
+                        std::function<void(bool saved, std::string where)> done) {
+    if (Backend() != nullptr) {
+        Backend()->Save(name, text, std::move(done));
+        return;
+    }
+    const std::string folder = DocumentsFolder();
+    if (folder.empty() || !PlainName(name)) {
+        done(false, "no folder for files");
+        return;
+    }
+    std::string where;
+    const bool saved = WriteFile((std::filesystem::path(folder) / name).string(), text, where);
+    done(saved, where);
 }
 
 void FileExchange::Open(const std::string& name, std::size_t maxBytes,
                         std::function<void(std::optional<std::string>)> done) {
     if (Backend() != nullptr) {
-        Backend()->Open(maxBytes, std::move(done));
+        Backend()->Open(name, maxBytes, std::move(done));
         return;
     }
     const std::string folder = DocumentsFolder();
@@ -86,22 +109,7 @@ void FileExchange::Open(const std::string& name, std::size_t maxBytes,
         done(std::nullopt);
         return;
     }
-    const std::filesystem::path path = std::filesystem::path(folder) / name;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        Log::Info("FileExchange >>> no " + path.string());
-        done(std::nullopt);
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(maxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        done(std::nullopt);
-        return;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    done(std::move(text));
+    done(ReadFile((std::filesystem::path(folder) / name).string(), maxBytes));
 }
 
 } // namespace engine

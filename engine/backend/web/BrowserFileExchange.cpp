@@ -90,16 +90,17 @@ BrowserFileExchange::~BrowserFileExchange() {
     World::Get().FrameEnded.Unsubscribe(m_frameToken);
 }
 
-bool BrowserFileExchange::Save(const std::string& name, const std::string& text, std::string& where) {
+void BrowserFileExchange::Save(const std::string& name, const std::string& text,
+                               std::function<void(bool saved, std::string where)> done) {
     if (petpen_web_download(name.c_str(), text.c_str()) == 0) {
-        where = "the browser refused the download";
-        return false;
+        done(false, "the browser refused the download");
+        return;
     }
-    where = name;
-    return true;
+    done(true, name);
 }
 
-void BrowserFileExchange::Open(std::size_t maxBytes, std::function<void(std::optional<std::string>)> done) {
+void BrowserFileExchange::Open(const std::string& /*name*/, std::size_t maxBytes,
+                               std::function<void(std::optional<std::string>)> done) {
     if (m_done) {
         return; // one file at a time
     }

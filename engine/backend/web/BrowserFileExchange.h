@@ -18,8 +18,10 @@ public:
     BrowserFileExchange(const BrowserFileExchange&) = delete;
     BrowserFileExchange& operator=(const BrowserFileExchange&) = delete;
 
-    bool Save(const std::string& name, const std::string& text, std::string& where) override;
-    void Open(std::size_t maxBytes, std::function<void(std::optional<std::string>)> done) override;
+    void Save(const std::string& name, const std::string& text,
+              std::function<void(bool saved, std::string where)> done) override;
+    void Open(const std::string& name, std::size_t maxBytes,
+              std::function<void(std::optional<std::string>)> done) override;
 
 private:
     void Poll();

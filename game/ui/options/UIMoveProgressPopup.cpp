@@ -112,17 +112,24 @@ void UIMoveProgressPopup::OnClickEnter() {
 
 void UIMoveProgressPopup::OnClickSave() {
     SoundEffect::Play(AudioClipType::touch);
-    std::string where;
-    if (!engine::FileExchange::Save(ProfileTransfer::kFileName, ProfileTransfer::ExportCode() + "\n",
-                                    where)) {
-        engine::Log::Warning("UIMoveProgressPopup >>> the code was not saved: " + where);
-        SetMessage("error.move.save");
-        return;
-    }
-    engine::Log::Info("UIMoveProgressPopup >>> code saved: " + where);
-    if (textMessage) {
-        textMessage->SetText(TextFormat::Format(BagText("ui.move.saved"), where));
-    }
+    engine::Ref<UIMoveProgressPopup> self(this);
+    engine::FileExchange::Save(
+        ProfileTransfer::kFileName, ProfileTransfer::ExportCode() + "\n",
+        [self](bool saved, const std::string& where) {
+            UIMoveProgressPopup* popup = self.Get();
+            if (popup == nullptr || !popup->IsOpen()) {
+                return;
+            }
+            if (saved) {
+                engine::Log::Info("UIMoveProgressPopup >>> code saved: " + where);
+                if (popup->textMessage) {
+                    popup->textMessage->SetText(TextFormat::Format(BagText("ui.move.saved"), where));
+                }
+            } else if (!where.empty()) { // empty: the player cancelled
+                engine::Log::Warning("UIMoveProgressPopup >>> the code was not saved: " + where);
+                popup->SetMessage("error.move.save");
+            }
+        });
 }
 
 void UIMoveProgressPopup::OnClickLoad() {
