@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -29,11 +30,13 @@
 #include "game/data/LevelDataObject.h"
 #include "game/profile/TransferCode.h"
 #include "game/profile/UserManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/UIAchievementsPopup.h"
 #include "game/ui/options/UIMoveProgressPopup.h"
 #include "game/ui/reset/ResetRewardModels.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
+#include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -174,6 +177,10 @@ TEST_F(GameSceneStartTest, AnImportedProfileRebuildsTheSceneFromIt) {
     ASSERT_NE(before, nullptr);
     engine::SceneManager::Register("Game", [] { GameScene::Build(false); });
     const int loads = engine::SceneManager::LoadCount();
+    const std::size_t canvases = engine::World::Get().FindObjectsOfType<engine::Canvas>(true).size();
+    const engine::Ref<TumbleAnimalSystem> oldPen(TumbleAnimalSystem::Instance());
+    const engine::Ref<TutorialManager> oldTutorial(TutorialManager::Instance());
+    const engine::Ref<UIToastMessage> oldToast(UIToastMessage::Instance());
     auto* move = engine::World::Get().FindObjectOfType<UIMoveProgressPopup>(true);
     ASSERT_NE(move, nullptr);
     move->Show();
@@ -187,6 +194,26 @@ TEST_F(GameSceneStartTest, AnImportedProfileRebuildsTheSceneFromIt) {
     UIMain* after = engine::World::Get().FindObjectOfType<UIMain>();
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before);
+    // One scene's worth: nothing of the old one is left behind, and the managers of the scene are
+    // its new ones.
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<UIMain>(true).size(), 1u);
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<TumbleAnimalSystem>(true).size(), 1u);
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<UIMoveProgressPopup>(true).size(), 1u);
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<engine::Canvas>(true).size(), canvases);
+    EXPECT_FALSE(oldPen);
+    EXPECT_FALSE(oldTutorial);
+    EXPECT_FALSE(oldToast);
+    ASSERT_TRUE(TumbleAnimalSystem::HasInstance());
+    EXPECT_TRUE(TutorialManager::HasInstance());
+    EXPECT_TRUE(UIToastMessage::HasInstance());
+    // The new menu fills its pen with the imported level's kinds.
+    WaitForTheMenu(UserManager::Instance()->MaxPetID());
+    EXPECT_EQ(TumbleAnimalSystem::Instance()->State, STATE::MENU);
+    int pets = 0;
+    for (const AnimalMap::Entry& entry : TumbleAnimalSystem::Instance()->animals.Entries()) {
+        pets += static_cast<int>(entry.pets.size());
+    }
+    EXPECT_GE(pets, UserManager::Instance()->MaxPetID());
     EXPECT_EQ(UserManager::Instance()->Level(), 40);
     EXPECT_EQ(UserManager::Instance()->ResetCount(), 2);
     // The new screen shows the imported purchase kind from its first frames, as after a restart.
