@@ -16,15 +16,12 @@ void TextPrompt::SetBackend(std::unique_ptr<TextPromptBackend> backend) {
     Backend() = std::move(backend);
 }
 
-bool TextPrompt::CanType() {
-    return Backend() != nullptr;
-}
-
-std::optional<std::string> TextPrompt::Ask(const std::string& message) {
+void TextPrompt::Ask(const std::string& message, std::function<void(std::optional<std::string>)> done) {
     if (Backend() != nullptr) {
-        return Backend()->Ask(message);
+        Backend()->Ask(message, std::move(done));
+        return;
     }
-    return Clipboard::GetText();
+    done(Clipboard::GetText());
 }
 
 } // namespace engine

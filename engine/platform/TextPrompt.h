@@ -1,7 +1,8 @@
 #pragma once
 // TextPrompt — asks the player for a line of text through the backend that runs the game. Without
-// a backend of its own (the desktop window, headless) the answer is what the clipboard holds: the
-// player pastes. Engine singleton, main thread.
+// a backend of its own (headless, tests) the answer is what the clipboard holds: the player
+// pastes. Engine singleton, main thread.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +15,8 @@ class TextPrompt {
 public:
     // nullptr: back to the clipboard.
     static void SetBackend(std::unique_ptr<TextPromptBackend> backend);
-    // True when a backend lets the player type (not only paste).
-    static bool CanType();
-    static std::optional<std::string> Ask(const std::string& message);
+    // done runs on the main thread, now or on a later frame.
+    static void Ask(const std::string& message, std::function<void(std::optional<std::string>)> done);
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/backend/desktop/DesktopFileExchange.h"
 #include "engine/backend/desktop/DesktopImageChooser.h"
+#include "engine/backend/desktop/DesktopTextPrompt.h"
 #include "engine/backend/desktop/Screenshot.h"
 #include "engine/backend/desktop/SdlClipboard.h"
 #include "engine/backend/desktop/UiRenderer.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/FileExchange.h"
 #include "engine/platform/ImagePicker.h"
 #include "engine/platform/PauseHolds.h"
+#include "engine/platform/TextPrompt.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
@@ -85,6 +87,7 @@ DesktopBackend::~DesktopBackend() {
         Clipboard::SetBackend(nullptr);
         ImagePicker::SetBackend(nullptr);
         FileExchange::SetBackend(nullptr);
+        TextPrompt::SetBackend(nullptr);
         TextMeasure::SetMeasurer({});
     }
     // GL objects go while the context is still current.
@@ -183,6 +186,7 @@ bool DesktopBackend::Open() {
     Clipboard::SetBackend(std::make_unique<SdlClipboard>());
     ImagePicker::SetBackend(std::make_unique<DesktopImageChooser>());
     FileExchange::SetBackend(std::make_unique<DesktopFileExchange>());
+    TextPrompt::SetBackend(std::make_unique<DesktopTextPrompt>());
     m_platformPlugged = true;
     RefreshScreen();
     return true;

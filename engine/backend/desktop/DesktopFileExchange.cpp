@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backend/desktop/DesktopTool.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/FileExchange.h"
@@ -23,70 +24,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTitle = "PetPen";
-constexpr std::size_t kMaxToolOutput = 64 * 1024;
-
-std::string FindTool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) {
-        return "";
-    }
-    const std::string dirs = path;
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-        const std::string dir = dirs.substr(start, colon - start);
-        start = colon + 1;
-        if (!dir.empty() && dir[0] == '/') {
-            const std::string candidate = (std::filesystem::path(dir) / name).string();
-            if (::access(candidate.c_str(), X_OK) == 0) {
-                return candidate;
-            }
-        }
-    }
-    return "";
-}
-
-// Runs argv, returns its exit status (or -1) and its standard output.
-int Run(std::vector<std::string> args, std::string& output) {
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (rc != 0) {
-        ::close(out[0]);
-        return -1;
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n > 0) {
-            if (output.size() < kMaxToolOutput) {
-                output.append(buffer, static_cast<std::size_t>(n));
-            }
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 } // namespace
 
 DesktopFileExchange::DesktopFileExchange() {
@@ -105,20 +42,22 @@ bool DesktopFileExchange::Busy() const {
 
 DesktopFileExchange::Chosen DesktopFileExchange::Choose(bool saving, const std::string& suggested) {
     std::vector<std::string> args;
-    if (const std::string zenity = FindTool("zenity"); !zenity.empty()) {
-        args = {zenity, "--file-selection", std::string("--title=") + kTitle,
+    std::string program;
+    const std::string dialog = DesktopTool::Dialog(program);
+    if (dialog == "zenity") {
+        args = {program, "--file-selection", std::string("--title=") + kTitle,
                 "--file-filter=Text files | *.txt", "--file-filter=All files | *"};
         if (saving) {
             args.insert(args.end(), {"--save", "--confirm-overwrite", "--filename=" + suggested});
         }
-    } else if (const std::string kdialog = FindTool("kdialog"); !kdialog.empty()) {
-        args = {kdialog,   "--title",         kTitle, saving ? "--getsavefilename" : "--getopenfilename",
+    } else if (dialog == "kdialog") {
+        args = {program,   "--title",         kTitle, saving ? "--getsavefilename" : "--getopenfilename",
                 suggested, "*.txt|Text files"};
     } else {
         return {Chosen::Kind::NoTool, ""};
     }
     std::string output;
-    const int code = Run(args, output);
+    const int code = DesktopTool::Run(args, output);
     if (code == 1) {
         return {Chosen::Kind::Canceled, ""};
     }

@@ -26,14 +26,16 @@ EM_JS(char*, petpen_web_prompt, (const char* message), {
 
 } // namespace
 
-std::optional<std::string> BrowserTextPrompt::Ask(const std::string& message) {
+void BrowserTextPrompt::Ask(const std::string& message,
+                            std::function<void(std::optional<std::string>)> done) {
     char* raw = petpen_web_prompt(message.c_str());
     if (raw == nullptr) {
-        return std::nullopt;
+        done(std::nullopt);
+        return;
     }
     std::string answer = raw;
     std::free(raw);
-    return answer;
+    done(std::move(answer));
 }
 
 } // namespace engine

@@ -103,11 +103,14 @@ void UIMoveProgressPopup::OnClickCopy() {
 
 void UIMoveProgressPopup::OnClickEnter() {
     SoundEffect::Play(AudioClipType::touch);
-    const std::optional<std::string> text = engine::TextPrompt::Ask(BagText("ui.move.prompt"));
-    if (!text) {
-        return; // cancelled: nothing to say
-    }
-    Offer(TransferCode::Decode(*text));
+    engine::Ref<UIMoveProgressPopup> self(this);
+    engine::TextPrompt::Ask(BagText("ui.move.prompt"), [self](std::optional<std::string> text) {
+        UIMoveProgressPopup* popup = self.Get();
+        if (popup == nullptr || !popup->IsOpen() || !text) {
+            return; // cancelled: nothing to say
+        }
+        popup->Offer(TransferCode::Decode(*text));
+    });
 }
 
 void UIMoveProgressPopup::OnClickSave() {

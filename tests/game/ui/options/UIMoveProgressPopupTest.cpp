@@ -26,7 +26,9 @@ using Page = UIMoveProgressPopup::Page;
 class TypedPrompt : public engine::TextPromptBackend {
 public:
     explicit TypedPrompt(std::optional<std::string> answer) : m_answer(std::move(answer)) {}
-    std::optional<std::string> Ask(const std::string&) override { return m_answer; }
+    void Ask(const std::string&, std::function<void(std::optional<std::string>)> done) override {
+        done(m_answer);
+    }
 
 private:
     std::optional<std::string> m_answer;
