@@ -672,6 +672,26 @@ test('a code made on the desktop moves its progress into the browser; reminders 
     assert.equal(saved.name, 'petpen-progress.txt');
     assert.match(saved.text, /^PETPEN-/);
     await download;
+
+    // A file comes back through the page's file input: a cut one is refused, a good one compared.
+    const cut = join(shots, 'cut.txt');
+    const good = join(shots, 'good.txt');
+    writeFileSync(cut, saved.text.slice(0, 40));
+    writeFileSync(good, code + '\n');
+    for (const [file, compares] of [[cut, false], [good, true]]) {
+      p = await waitFor(page, 'the load button', (q) => button(q, 'Button Load File'), 30);
+      const chooser = page.waitForEvent('filechooser');
+      await tap(page, button(p, 'Button Load File').at);
+      await (await chooser).setFiles([file]);
+      if (compares) {
+        p = await waitFor(page, 'the comparison of the file', (q) => button(q, 'Button Keep'), 30);
+        await tap(page, button(p, 'Button Keep').at);
+      } else {
+        await page.waitForTimeout(1500);
+        assert.equal(button(await probe(page), 'Button Replace'), undefined, 'a cut file is refused');
+      }
+    }
+    assert.equal((await probe(page)).level, 5);
   } finally {
     await browser.close();
   }
