@@ -667,6 +667,8 @@ test('a code made on the desktop moves its progress into the browser; reminders 
     p = await waitFor(page, 'the move popup', (q) => button(q, 'Button Save File'), 30);
     const download = page.waitForEvent('download', { timeout: 20000 }).catch(() => null);
     await tap(page, button(p, 'Button Save File').at);
+    // The download starts in the frame that handles the tap; a loaded machine may take a few.
+    await page.waitForFunction(() => Module.lastDownload, null, { timeout: 20000 }).catch(() => {});
     const saved = await page.evaluate(() => Module.lastDownload || null);
     assert.ok(saved, 'a download was offered');
     assert.equal(saved.name, 'petpen-progress.txt');
