@@ -660,9 +660,14 @@ test('a code made on the desktop moves its progress into the browser; reminders 
     p = await openGame(page);
     assert.equal(p.level, 5, 'the imported level is kept across a reload');
 
-    // The code of this browser's progress downloads as a file.
-    await tap(page, button(p, 'Button Options').at);
-    p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress'), 30);
+    // The code of this browser's progress downloads as a file. (A tap during the start-up logo
+    // is not taken: tap again until the options open.)
+    for (let i = 0; i < 10 && !button(p, 'Button Move Progress'); i++) {
+      p = await waitFor(page, 'the options button', (q) => button(q, 'Button Options'), 60);
+      await tap(page, button(p, 'Button Options').at);
+      p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress') || button(q, 'Button Options'), 30);
+      if (!button(p, 'Button Move Progress')) await page.waitForTimeout(1000);
+    }
     await tap(page, button(p, 'Button Move Progress').at);
     p = await waitFor(page, 'the move popup', (q) => button(q, 'Button Save File'), 30);
     const download = page.waitForEvent('download', { timeout: 20000 }).catch(() => null);
