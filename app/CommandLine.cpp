@@ -102,6 +102,9 @@ std::string Usage() {
            "  --no-lod                draw models in full however small on screen (to compare)\n"
            "  --whole-frames          hand a software rasterizer whole frames, not parts (to compare)\n"
            "  --debug                 debug mode: renderer counts, hierarchy button\n"
+           "  --export-save FILE      write the progress as a transfer code to FILE, then exit\n"
+           "  --import-save FILE      replace the progress by the code in FILE, then exit\n"
+           "                          (exit 1 and nothing changed when the code is refused)\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
 }
@@ -160,14 +163,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             bool known = true;
             for (const std::string& screen : o.tourScreens) {
-                known = known && OneOf(screen, {"menu", "newpet", "upgrade", "reset", "options", "collection",
-                                                "stage", "fail", "failtoast", "clear", "tutorial"});
+                known = known && OneOf(screen, {"menu", "newpet", "upgrade", "reset", "options", "move",
+                                                "movecode", "movecompare", "collection", "stage", "fail",
+                                                "failtoast", "clear", "tutorial"});
             }
             if (!known) {
-                r.error = "--tour-screens takes names from menu, newpet, upgrade, reset, options, "
-                          "collection, stage, "
+                r.error = "--tour-screens takes names from menu, newpet, upgrade, reset, options, move, "
+                          "movecode, movecompare, collection, stage, "
                           "fail, failtoast, clear, tutorial, not '" +
                           v + "'";
+                break;
+            }
+        } else if (a == "--export-save" || a == "--import-save") {
+            std::string& file = a == "--export-save" ? o.exportSave : o.importSave;
+            if (!value(file)) {
+                break;
+            }
+            if (file.empty()) {
+                r.error = a + " needs a file";
                 break;
             }
         } else if (a == "--no-instancing") {
@@ -307,6 +320,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             break;
         }
+    }
+    if (r.error.empty() && !o.exportSave.empty() && !o.importSave.empty()) {
+        r.error = "--export-save and --import-save cannot be used together";
     }
     return r;
 }

@@ -13,6 +13,7 @@
 #include "app/AlreadyRunningScreen.h"
 #include "app/AutoPlayBot.h"
 #include "app/RenderBench.h"
+#include "app/SaveTransferCommand.h"
 #include "app/SoakMeter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #ifdef PETPEN_HAS_DESKTOP
@@ -39,6 +40,7 @@
 #include "game/services/LocalNotification.h"
 #include "game/services/LocalNotificationPlatform.h"
 #include "game/services/NotifySendPresenter.h"
+#include "game/services/SystemdUserTimers.h"
 
 #ifndef PETPEN_VERSION
 #define PETPEN_VERSION "0.0.0"
@@ -173,8 +175,12 @@ std::optional<int> RunWindow(const Options& o) {
     if (auto device = engine::OpenAlAudioDevice::Create()) {
         engine::Audio::SetDevice(std::move(device));
     }
-    game::LocalNotification::Instance()->LocalPlatform()->SetPresenter(
-        std::make_unique<game::NotifySendPresenter>());
+    game::LocalNotificationPlatform* reminders = game::LocalNotification::Instance()->LocalPlatform();
+    const std::string icon = game::NotifySendPresenter::GameIcon();
+    reminders->SetPresenter(std::make_unique<game::NotifySendPresenter>("notify-send", icon));
+    // A window run's reminders also reach the player once the game is closed.
+    reminders->SetTimers(std::make_unique<game::SystemdUserTimers>(
+        game::SystemdUserTimers::TagFor(engine::Application::DataDir()), icon));
     engine::World::Get().FrameEnded.Subscribe(AdvanceFixedClock);
     game::GameApp::Config config{o.lang, o.ads, o.debug};
     config.analyticsUrl = o.analyticsUrl;
@@ -319,6 +325,12 @@ const char* VersionString() {
 int Run(const Options& o) {
     engine::Application::SetDebugMode(o.debug);
     const std::string dir = o.dataDir.empty() ? engine::Application::DefaultDataDir() : o.dataDir;
+    if (!o.exportSave.empty()) {
+        return SaveTransferCommand::Export(dir, o.exportSave);
+    }
+    if (!o.importSave.empty()) {
+        return SaveTransferCommand::Import(dir, o.importSave);
+    }
     // The lock first: a second game must not touch the folder at all, not even its modes.
     const std::unique_ptr<engine::DataFolderLock> lock = LockDataFolder(dir);
     if (lock->status() == engine::DataFolderLock::Status::Busy) {

@@ -21,6 +21,7 @@
 #include "game/ui/main/UIClear.h"
 #include "game/ui/main/UIFail.h"
 #include "game/ui/main/UIMain.h"
+#include "game/ui/options/UIMoveProgressPopup.h"
 #include "game/ui/reset/UIResetPopup.h"
 #include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -135,7 +136,8 @@ game::TumbleAnimalSystem* Pen() {
 
 const std::vector<std::string>& ScreenTour::AllScreens() {
     static const std::vector<std::string> screens = {
-        "menu", "newpet", "upgrade", "reset", "options", "collection", "stage", "fail", "failtoast", "clear"};
+        "menu",        "newpet",     "upgrade", "reset", "options",   "move", "movecode",
+        "movecompare", "collection", "stage",   "fail",  "failtoast", "clear"};
     return screens;
 }
 
@@ -159,6 +161,10 @@ void ScreenTour::Fail(const std::string& why) {
     m_failure = why;
     m_done = true;
     engine::Log::Error("ScreenTour >>> " + why);
+}
+
+const game::UIMoveProgressPopup* ScreenTour::MovePopup() const {
+    return engine::World::Get().FindObjectOfType<game::UIMoveProgressPopup>(true);
 }
 
 bool ScreenTour::MenuReady() const {
@@ -199,6 +205,22 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
     }
     if (screen == "options") {
         return MenuReady() && Press("Button Options");
+    }
+    if (screen == "move" || screen == "movecode" || screen == "movecompare") {
+        // Options, then "Move progress", then (for the code and the comparison) a button on it:
+        // the comparison pastes the code the previous screen copied.
+        const game::UIMoveProgressPopup* move = MovePopup();
+        if (move != nullptr && move->IsOpen()) {
+            return screen == "move" || Press(screen == "movecode" ? "Button Copy Code" : "Button Enter Code");
+        }
+        if (main->optionPopup && main->optionPopup->IsOpen()) {
+            Press("Button Move Progress");
+            return false;
+        }
+        if (MenuReady()) {
+            Press("Button Options");
+        }
+        return false;
     }
     if (screen == "collection") {
         return MenuReady() && Press("Button Collection");
@@ -252,6 +274,12 @@ bool ScreenTour::IsOpen(const std::string& screen) const {
     if (screen == "options") {
         return main->optionPopup && main->optionPopup->IsOpen();
     }
+    if (screen == "move" || screen == "movecode" || screen == "movecompare") {
+        const game::UIMoveProgressPopup* move = MovePopup();
+        using Page = game::UIMoveProgressPopup::Page;
+        const Page page = screen == "move" ? Page::Menu : screen == "movecode" ? Page::Code : Page::Compare;
+        return move != nullptr && move->IsOpen() && move->CurrentPage() == page;
+    }
     if (screen == "collection") {
         return main->collectionPopup && main->collectionPopup->IsOpen();
     }
@@ -297,6 +325,18 @@ bool ScreenTour::CloseScreen(const std::string& screen) {
             main->ContinuePlay();
         }
         return true;
+    }
+    if (screen == "move" || screen == "movecode" || screen == "movecompare") {
+        // Back out of the popup and the options under it, so the next screen starts from the menu.
+        const game::UIMain* main = Main();
+        const bool optionsOpen = main != nullptr && main->optionPopup && main->optionPopup->IsOpen();
+        if (!optionsOpen) {
+            return true;
+        }
+        if (m_wait % 30 == 1) {
+            engine::Input::QueueBackKey();
+        }
+        return false;
     }
     if (!IsOpen(screen)) {
         return true;

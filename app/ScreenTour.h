@@ -1,9 +1,9 @@
 #pragma once
 // ScreenTour — walks a window run through the screens the layout test looks at (menu, new-pet,
-// upgrade, reset and options popups, a stage, the clear panel), and on each one, once it has
-// settled, saves the frame as DIR/<screen>.png and its boxes (LayoutReport) as DIR/<screen>.json.
-// It opens screens the way the game's own buttons do (Button::Press), waits with a frame budget
-// for every step, and ends the run when done or when a step never comes (reported in failure()).
+// upgrade, reset and options popups, the three pages of moving progress, a stage, the clear panel), and on
+// each one, once it has settled, saves the frame as DIR/<screen>.png and its boxes (LayoutReport) as
+// DIR/<screen>.json. It opens screens the way the game's own buttons do (Button::Press), waits with a frame
+// budget for every step, and ends the run when done or when a step never comes (reported in failure()).
 //
 // "tutorial" (a tour of its own, on a fresh data folder) is a first-time player's guided merge.
 // Otherwise Prepare() writes a returning player's profile (tutorial seen, a few levels played, the rating
@@ -14,6 +14,9 @@
 
 namespace engine {
 class UiRenderer;
+}
+namespace game {
+class UIMoveProgressPopup;
 }
 
 namespace app {
@@ -40,6 +43,7 @@ private:
     bool IsOpen(const std::string& screen) const;
     bool CloseScreen(const std::string& screen);
     bool MenuReady() const;
+    const game::UIMoveProgressPopup* MovePopup() const;
     void Fail(const std::string& why);
 
     std::string m_folder;

@@ -162,6 +162,9 @@ int main() {
     } else {
         game::LocalNotification::Instance()->LocalPlatform()->SetPresenter(
             std::make_unique<app::WebNotificationPresenter>());
+        // A reminder would need a push server of ours to reach a closed page: none are scheduled,
+        // and the options popup says so instead of showing a switch.
+        game::LocalNotification::Instance()->SetRemindersAvailable(false);
         game::GameApp::Config config{engine::BrowserServices::QueryParameter("lang"),
                                      engine::BrowserServices::QueryParameter("ads")};
         config.ratingUrl = game::OptionSettings::Load().webRating;

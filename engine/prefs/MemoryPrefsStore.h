@@ -20,6 +20,7 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    std::map<std::string, PrefsValue> Snapshot() const override { return m_values; }
 
     // Every stored value, ordered by key.
     const std::map<std::string, PrefsValue>& Values() const { return m_values; }

@@ -128,4 +128,13 @@ void Prefs::DeleteAll() {
     Noted();
 }
 
+std::map<std::string, PrefsValue> Prefs::Snapshot() {
+    return Store().Snapshot();
+}
+
+void Prefs::ReplaceAll(const std::map<std::string, PrefsValue>& values) {
+    Store().ReplaceAll(values);
+    Noted();
+}
+
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Every value with its kind, and the whole store replaced at once (see PrefsStore).
+    static std::map<std::string, PrefsValue> Snapshot();
+    static void ReplaceAll(const std::map<std::string, PrefsValue>& values);
 
     // Replaces the store (nullptr: a fresh MemoryPrefsStore). The old store is closed (a SQLite
     // store makes a last attempt at what is unsaved).

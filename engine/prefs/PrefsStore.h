@@ -3,8 +3,11 @@
 // reading it as another kind gives nothing (the Prefs facade then returns the caller's default).
 // Setting a key to another kind replaces the old value and its kind. Main thread only.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+
+#include "engine/prefs/PrefsValue.h"
 
 namespace engine {
 
@@ -33,6 +36,13 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     // Removes every key.
     virtual void DeleteAll() = 0;
+
+    // Every value with its kind, ordered by key.
+    virtual std::map<std::string, PrefsValue> Snapshot() const = 0;
+    // Makes the store hold exactly these values, at once: a store that writes to disk does it in
+    // one write, so a crash leaves the old values or the new ones, never a mix. NaN floats are
+    // left out.
+    virtual void ReplaceAll(const std::map<std::string, PrefsValue>& values);
 
     // Writes whatever an earlier write could not; true when nothing is left unsaved. Stores that
     // never fail (memory) have nothing to do.

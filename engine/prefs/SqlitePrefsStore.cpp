@@ -468,6 +468,23 @@ void SqlitePrefsStore::DeleteAll() {
     }
 }
 
+void SqlitePrefsStore::ReplaceAll(const std::map<std::string, PrefsValue>& values) {
+    m_values.DeleteAll();
+    m_pending.clear();
+    for (const auto& [key, value] : values) {
+        if (const auto* f = std::get_if<float>(&value); f != nullptr && std::isnan(*f)) {
+            continue;
+        }
+        m_values.Put(key, value);
+        m_pending.insert(key);
+    }
+    // The old rows go and the new ones come in the same transaction.
+    m_pendingAll = true;
+    if (m_db != nullptr) {
+        Flush(m_failing ? 0 : m_settings.busyTimeoutMs);
+    }
+}
+
 void SqlitePrefsStore::Changed(const std::string& key) {
     // Kept even without a database, so the store can say that something went unsaved.
     m_pending.insert(key);

@@ -73,6 +73,8 @@ public:
     bool HasKey(const std::string& key) const override { return m_values.HasKey(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    std::map<std::string, PrefsValue> Snapshot() const override { return m_values.Values(); }
+    void ReplaceAll(const std::map<std::string, PrefsValue>& values) override;
     bool Save() override;
     bool HasUnsavedChanges() const override { return m_pendingAll || !m_pending.empty(); }
     bool Sync(SyncMode mode) override;

@@ -53,6 +53,8 @@ std::string FindRoot() {
 #endif
     for (const fs::path& candidate : candidates) {
         if (IsDirectory(candidate)) {
+            // Said once: an installed or moved tree shows which assets it runs on.
+            Log::Info("Resources: assets in " + candidate.lexically_normal().string());
             return candidate.lexically_normal().string();
         }
     }

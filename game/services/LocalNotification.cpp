@@ -1,5 +1,8 @@
 #include "game/services/LocalNotification.h"
 
+#include <utility>
+
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "game/services/LocalNotificationPlatform.h"
 
@@ -73,8 +76,15 @@ void LocalNotification::SendNotification(int /*id*/, int delaySeconds, const std
     if (delaySeconds <= 0) {
         return;
     }
-    CheckRegisterChannel();
     LocalNotification* self = Instance();
+    if (!self->m_remindersAvailable) {
+        if (!std::exchange(self->m_saidUnavailable, true)) {
+            engine::Log::Info(
+                "LocalNotification >>> reminders cannot reach the player here; none are scheduled");
+        }
+        return;
+    }
+    CheckRegisterChannel();
     ScheduledNotification n;
     n.title = title;
     n.text = RemoveRichTags(message);

@@ -31,6 +31,11 @@ public:
     void Initialize() override;
     void Update() override;
 
+    // False where a reminder cannot reach the player (the browser has no push server of ours):
+    // nothing is scheduled and the options popup shows no reminder switch.
+    bool RemindersAvailable() const { return m_remindersAvailable; }
+    void SetRemindersAvailable(bool available) { m_remindersAvailable = available; }
+
     void SetPlatform(std::unique_ptr<INotificationPlatform> platform);
     INotificationPlatform& Platform() { return *m_platform; }
     // The desktop platform, or nullptr when another is set.
@@ -39,6 +44,8 @@ public:
 private:
     std::unique_ptr<INotificationPlatform> m_platform;
     std::string m_channelId;
+    bool m_remindersAvailable = true;
+    bool m_saidUnavailable = false;
 };
 
 } // namespace game

@@ -174,11 +174,18 @@ void LocalNotificationPlatform::Send(const ScheduledNotification& notification) 
                              "); not scheduled: " + notification.title);
         return;
     }
+    // A timer shows it at its time whether the game runs or not; kept here too, it would show twice.
+    if (m_timers && m_timers->Available() && m_timers->Schedule(notification)) {
+        return;
+    }
     m_scheduled.push_back(notification);
     Save();
 }
 
 void LocalNotificationPlatform::CancelAll() {
+    if (m_timers && m_timers->Available()) {
+        m_timers->CancelAll();
+    }
     // Shown notifications cannot be taken back from the desktop's service; they are only dropped here.
     m_scheduled.clear();
     Save();

@@ -11,6 +11,7 @@
 
 #include "game/services/INotificationPlatform.h"
 #include "game/services/INotificationPresenter.h"
+#include "game/services/SystemdUserTimers.h"
 
 namespace game {
 
@@ -33,6 +34,9 @@ public:
     void SetPresenter(std::unique_ptr<INotificationPresenter> presenter) {
         m_presenter = std::move(presenter);
     }
+    // Reminders then go to the user's service manager where it has one (and reach a closed
+    // game); cancelling stops those timers too. Without one the schedule stays the game's own.
+    void SetTimers(std::unique_ptr<SystemdUserTimers> timers) { m_timers = std::move(timers); }
 
     const std::vector<ScheduledNotification>& Scheduled() const { return m_scheduled; }
     // Due notifications handed on (or recorded) during this run, in order.
@@ -46,6 +50,7 @@ private:
 
     std::string m_path;
     std::unique_ptr<INotificationPresenter> m_presenter;
+    std::unique_ptr<SystemdUserTimers> m_timers;
     std::vector<ScheduledNotification> m_scheduled;
     std::vector<ScheduledNotification> m_delivered;
     std::vector<NotificationChannel> m_channels;

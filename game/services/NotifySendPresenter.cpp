@@ -5,17 +5,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 extern char** environ;
 
 namespace game {
 
 std::vector<std::string> NotifySendPresenter::Arguments(const ScheduledNotification& notification) const {
+    std::vector<std::string> argv = {m_program, "--app-name=PetPen", "--urgency=normal"};
+    if (!m_icon.empty()) {
+        argv.push_back("--icon=" + m_icon);
+    }
     // "--" keeps a title that starts with '-' from being read as an option.
-    return {m_program, "--app-name=PetPen", "--urgency=normal", "--", notification.title, notification.text};
+    argv.insert(argv.end(), {"--", notification.title, notification.text});
+    return argv;
+}
+
+std::string NotifySendPresenter::GameIcon() {
+    const std::optional<std::string> icon = engine::Resources::Resolve("Icons/petpen");
+    return icon ? std::filesystem::absolute(*icon).string() : std::string();
 }
 
 bool NotifySendPresenter::Present(const ScheduledNotification& notification) {

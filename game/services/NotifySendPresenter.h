@@ -10,7 +10,11 @@ namespace game {
 
 class NotifySendPresenter : public INotificationPresenter {
 public:
-    explicit NotifySendPresenter(std::string program = "notify-send") : m_program(std::move(program)) {}
+    explicit NotifySendPresenter(std::string program = "notify-send", std::string icon = "")
+        : m_program(std::move(program)), m_icon(std::move(icon)) {}
+
+    // The game's icon for notifications, a PNG of the assets ("" when there is none).
+    static std::string GameIcon();
 
     bool Present(const ScheduledNotification& notification) override;
 
@@ -19,6 +23,7 @@ public:
 
 private:
     std::string m_program;
+    std::string m_icon;
     bool m_missingLogged = false;
 };
 

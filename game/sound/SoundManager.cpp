@@ -40,7 +40,10 @@ void SoundManager::Reset() {
     m_envPlayer->Initialize(1, true);
     m_sfxPlayer->AllStop();
     m_sfxPlayer->Initialize(kSFXSourceCount, false);
+    LoadSettings();
+}
 
+void SoundManager::LoadSettings() {
     SetBGMVolume(engine::Prefs::GetFloat(kBGMVolumeKey, 1.0f));
     SetENVVolume(engine::Prefs::GetFloat(kENVVolumeKey, 1.0f));
     SetSFXVolume(engine::Prefs::GetFloat(kSFXVolumeKey, 1.0f));

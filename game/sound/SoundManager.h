@@ -45,6 +45,8 @@ public:
     // Drops the clip table, forgets recent effects, re-initialises the channels and re-reads and
     // applies every setting (writing it back to the store).
     void Reset();
+    // Volumes, mutes and vibration as stored (Reset reads them too).
+    void LoadSettings();
 
     // Music. pitch 1 = normal; volumeFactor SoundPlayer::kChannelVolume or a factor of the channel
     // volume; the same track already playing is not restarted unless `reset`; delay in seconds.

@@ -28,10 +28,11 @@ LANGS = ["ko", "en", "ja", "sc", "tc"]
 # Phone portrait, a tall phone at full resolution, a landscape desktop window.
 SHAPES = ["450x800", "1080x1920", "1280x720"]
 # The default ads: Continue plays a video. Without a video, a toast says so (a shorter tour).
-SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "collection", "stage", "fail", "failvideo", "clear"]
+SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "move", "movecode", "movecompare", "collection", "stage", "fail",
+           "failvideo", "clear"]
 NOFILL = ["stage", "fail", "failtoast"]
 TUTORIAL = ["tutorial"]
-SHEET_COLUMNS = SCREENS[:9] + ["failtoast", "clear", "tutorial"]
+SHEET_COLUMNS = SCREENS[:12] + ["failtoast", "clear", "tutorial"]
 
 # Pixels of slack: anti-aliased edges and rounding of the layout.
 SLACK = 2.0

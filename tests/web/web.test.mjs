@@ -596,3 +596,110 @@ test('every other save of a stage refused by the browser is written again', asyn
     await browser.close();
   }
 });
+
+// A code made by the desktop build: fresh from build/default when that is there, else the one
+// kept beside this test (made the same way).
+function desktopCode() {
+  const petpen = join(root, 'build', 'default', 'app', 'petpen');
+  const fallback = readFileSync(join(root, 'tests', 'web', 'fixtures', 'desktop-progress.txt'), 'utf8').trim();
+  try {
+    const data = mkdtempSync(join(tmpdir(), 'petpen-desktop-'));
+    profiles.push(data);
+    const file = join(data, 'code.txt');
+    execFileSync(petpen, ['--headless', '--autoplay', '--stages', '4', '--seed', '7', '--data-dir', data],
+                 { stdio: 'ignore', timeout: 120000 });
+    execFileSync(petpen, ['--export-save', file, '--data-dir', data], { stdio: 'ignore', timeout: 60000 });
+    return readFileSync(file, 'utf8').trim();
+  } catch {
+    return fallback;
+  }
+}
+
+test('a code made on the desktop moves its progress into the browser; reminders are not offered', async () => {
+  const code = desktopCode();
+  assert.match(code, /^PETPEN-/);
+  const shots = newProfile(); // pictures to look at, not kept
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    let p = await openGame(page);
+    assert.equal(p.level, 1);
+    // A player who has seen the first steps (the guided ones leave only Play to tap).
+    await page.evaluate(() => {
+      for (const key of ['tutorial_purchasepet', 'tutorial_purchasepets', 'ratingpopup']) Module.webSaves.put(key, 0, 1);
+    });
+    await waitFor(page, 'the seeded saves', () => true, 1);
+    await page.waitForFunction(() => Module.webSaves.pending === 0);
+    await page.reload();
+    p = await openGame(page);
+    p = await waitFor(page, 'the options button', (q) => button(q, 'Button Options'), 60);
+    await tap(page, button(p, 'Button Options').at);
+    p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress'), 30);
+    assert.equal(button(p, 'Button Push'), undefined, 'no reminder switch in the browser');
+    await page.screenshot({ path: join(shots, 'web-options.png') });
+    await tap(page, button(p, 'Button Move Progress').at);
+    p = await waitFor(page, 'the move popup', (q) => button(q, 'Button Enter Code'), 30);
+
+    // A damaged code is refused and changes nothing.
+    const damaged = code.slice(0, -3);
+    page.once('dialog', (dialog) => dialog.accept(damaged));
+    await tap(page, button(p, 'Button Enter Code').at);
+    p = await waitFor(page, 'the refusal', (q) => button(q, 'Button Enter Code') && !button(q, 'Button Replace'), 30);
+    assert.equal(p.level, 1);
+
+    // The good one: compared first, then replaced; the game starts again at the code's level.
+    page.once('dialog', (dialog) => dialog.accept(code));
+    await tap(page, button(p, 'Button Enter Code').at);
+    p = await waitFor(page, 'the comparison', (q) => button(q, 'Button Replace'), 30);
+    await page.screenshot({ path: join(shots, 'web-move-compare.png') });
+    await tap(page, button(p, 'Button Replace').at);
+    p = await waitFor(page, 'the imported level', (q) => q.state === 'MENU' && q.level === 5 && button(q, 'PlayButton'), 120);
+    await page.waitForTimeout(1100);
+    await assertSavesDurable(page);
+    await page.reload();
+    p = await openGame(page);
+    assert.equal(p.level, 5, 'the imported level is kept across a reload');
+
+    // The code of this browser's progress downloads as a file. (A tap during the start-up logo
+    // is not taken: tap again until the options open.)
+    for (let i = 0; i < 10 && !button(p, 'Button Move Progress'); i++) {
+      p = await waitFor(page, 'the options button', (q) => button(q, 'Button Options'), 60);
+      await tap(page, button(p, 'Button Options').at);
+      p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress') || button(q, 'Button Options'), 30);
+      if (!button(p, 'Button Move Progress')) await page.waitForTimeout(1000);
+    }
+    await tap(page, button(p, 'Button Move Progress').at);
+    p = await waitFor(page, 'the move popup', (q) => button(q, 'Button Save File'), 30);
+    const download = page.waitForEvent('download', { timeout: 20000 }).catch(() => null);
+    await tap(page, button(p, 'Button Save File').at);
+    // The download starts in the frame that handles the tap; a loaded machine may take a few.
+    await page.waitForFunction(() => Module.lastDownload, null, { timeout: 20000 }).catch(() => {});
+    const saved = await page.evaluate(() => Module.lastDownload || null);
+    assert.ok(saved, 'a download was offered');
+    assert.equal(saved.name, 'petpen-progress.txt');
+    assert.match(saved.text, /^PETPEN-/);
+    await download;
+
+    // A file comes back through the page's file input: a cut one is refused, a good one compared.
+    const cut = join(shots, 'cut.txt');
+    const good = join(shots, 'good.txt');
+    writeFileSync(cut, saved.text.slice(0, 40));
+    writeFileSync(good, code + '\n');
+    for (const [file, compares] of [[cut, false], [good, true]]) {
+      p = await waitFor(page, 'the load button', (q) => button(q, 'Button Load File'), 30);
+      const chooser = page.waitForEvent('filechooser');
+      await tap(page, button(p, 'Button Load File').at);
+      await (await chooser).setFiles([file]);
+      if (compares) {
+        p = await waitFor(page, 'the comparison of the file', (q) => button(q, 'Button Keep'), 30);
+        await tap(page, button(p, 'Button Keep').at);
+      } else {
+        await page.waitForTimeout(1500);
+        assert.equal(button(await probe(page), 'Button Replace'), undefined, 'a cut file is refused');
+      }
+    }
+    assert.equal((await probe(page)).level, 5);
+  } finally {
+    await browser.close();
+  }
+});

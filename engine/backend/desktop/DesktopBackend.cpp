@@ -8,7 +8,9 @@
 #include <malloc.h>
 #endif
 
+#include "engine/backend/desktop/DesktopFileExchange.h"
 #include "engine/backend/desktop/DesktopImageChooser.h"
+#include "engine/backend/desktop/DesktopTextPrompt.h"
 #include "engine/backend/desktop/Screenshot.h"
 #include "engine/backend/desktop/SdlClipboard.h"
 #include "engine/backend/desktop/UiRenderer.h"
@@ -19,8 +21,10 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/FileExchange.h"
 #include "engine/platform/ImagePicker.h"
 #include "engine/platform/PauseHolds.h"
+#include "engine/platform/TextPrompt.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
@@ -82,6 +86,8 @@ DesktopBackend::~DesktopBackend() {
         // The SDL clipboard dies with SDL; the chooser closes with the window.
         Clipboard::SetBackend(nullptr);
         ImagePicker::SetBackend(nullptr);
+        FileExchange::SetBackend(nullptr);
+        TextPrompt::SetBackend(nullptr);
         TextMeasure::SetMeasurer({});
     }
     // GL objects go while the context is still current.
@@ -179,6 +185,8 @@ bool DesktopBackend::Open() {
               (gpu != nullptr ? gpu : "?") + " (" + SDL_GetCurrentVideoDriver() + ")");
     Clipboard::SetBackend(std::make_unique<SdlClipboard>());
     ImagePicker::SetBackend(std::make_unique<DesktopImageChooser>());
+    FileExchange::SetBackend(std::make_unique<DesktopFileExchange>());
+    TextPrompt::SetBackend(std::make_unique<DesktopTextPrompt>());
     m_platformPlugged = true;
     RefreshScreen();
     return true;

@@ -32,6 +32,8 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    std::map<std::string, PrefsValue> Snapshot() const override { return m_values.Values(); }
+    void ReplaceAll(const std::map<std::string, PrefsValue>& values) override;
     bool Save() override;
     bool HasUnsavedChanges() const override;
 

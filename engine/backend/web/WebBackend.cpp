@@ -9,15 +9,19 @@
 
 #include "engine/backend/desktop/UiRenderer.h"
 #include "engine/backend/web/BrowserClipboard.h"
+#include "engine/backend/web/BrowserFileExchange.h"
 #include "engine/backend/web/BrowserImagePicker.h"
+#include "engine/backend/web/BrowserTextPrompt.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/FileExchange.h"
 #include "engine/platform/ImagePicker.h"
 #include "engine/platform/PauseHolds.h"
+#include "engine/platform/TextPrompt.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
@@ -201,6 +205,8 @@ WebBackend::~WebBackend() {
         s_current = nullptr;
         Clipboard::SetBackend(nullptr);
         ImagePicker::SetBackend(nullptr);
+        TextPrompt::SetBackend(nullptr);
+        FileExchange::SetBackend(nullptr);
         TextMeasure::SetMeasurer({});
     }
     m_renderer.reset();
@@ -261,6 +267,8 @@ bool WebBackend::Open() {
               (gpu != nullptr ? gpu : "?"));
     Clipboard::SetBackend(std::make_unique<BrowserClipboard>());
     ImagePicker::SetBackend(std::make_unique<BrowserImagePicker>());
+    TextPrompt::SetBackend(std::make_unique<BrowserTextPrompt>());
+    FileExchange::SetBackend(std::make_unique<BrowserFileExchange>());
     s_current = this;
     InstallCallbacks();
     RefreshScreen(true);

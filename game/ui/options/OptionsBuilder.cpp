@@ -6,10 +6,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/FileExchange.h"
 #include "engine/ui/Button.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/LocalGameServices.h"
 #include "game/ui/options/UIAchievementsPopup.h"
+#include "game/ui/options/UIMoveProgressPopup.h"
 #include "game/ui/options/UIOptionPopup.h"
 #include "game/ui/reset/ResetRewardModels.h"
 #include "game/ui/reset/UIResetPopup.h"
@@ -92,6 +94,67 @@ UIAchievementsPopup* BuildAchievements(GameObject& parent) {
     return popup;
 }
 
+UIMoveProgressPopup* BuildMoveProgress(GameObject& parent) {
+    GameObject* root = nullptr;
+    GameObject* card = L::Modal("UIMoveProgressPopup", parent, {620.0f, 900.0f}, root);
+    auto* popup = root->AddComponent<UIMoveProgressPopup>();
+    engine::Ref<UIMoveProgressPopup> ref(popup);
+    const auto page = [&](const char* name) {
+        GameObject* node = L::Stretch(name, *card);
+        L::KeyLabel("ui.move.title", *node, L::kTop, {0.0f, -70.0f}, {540.0f, 80.0f}, 50);
+        return node;
+    };
+
+    GameObject* menu = page("Page Menu");
+    popup->pageMenu = menu;
+    L::KeyLabel("ui.move.info", *menu, L::kTop, {0.0f, -175.0f}, {540.0f, 110.0f}, 30);
+    WideButton("Button Copy Code", "ui.move.copy", *menu, {0.0f, -300.0f}, L::kGold,
+               Call(ref, &UIMoveProgressPopup::OnClickCopy), 420.0f);
+    WideButton("Button Enter Code", "ui.move.enter", *menu, {0.0f, -410.0f}, L::kAction,
+               Call(ref, &UIMoveProgressPopup::OnClickEnter), 420.0f);
+    popup->buttonSave = &WideButton("Button Save File", "ui.move.save", *menu, {0.0f, -520.0f}, L::kAction,
+                                    Call(ref, &UIMoveProgressPopup::OnClickSave), 420.0f)
+                             ->gameObject();
+    popup->buttonLoad = &WideButton("Button Load File", "ui.move.load", *menu, {0.0f, -630.0f}, L::kAction,
+                                    Call(ref, &UIMoveProgressPopup::OnClickLoad), 420.0f)
+                             ->gameObject();
+    popup->textMessage = L::Label("Text Message", *menu, L::kTop, {0.0f, -735.0f}, {540.0f, 90.0f}, 28);
+    WideButton("Button Move Close", "ui.close", *menu, {0.0f, -840.0f}, L::kOff,
+               Call(ref, &UIMoveProgressPopup::OnClickClose));
+
+    GameObject* code = page("Page Code");
+    popup->pageCode = code;
+    popup->textCodeStatus =
+        L::Label("Text Code Status", *code, L::kTop, {0.0f, -175.0f}, {540.0f, 110.0f}, 30);
+    engine::Image* plate = L::Box("Code Plate", *code, L::kTop, {0.0f, -420.0f}, {540.0f, 340.0f},
+                                  Color::White(), false, "round:24");
+    popup->textCode =
+        L::Label("Text Code", plate->gameObject(), L::kCenter, {0.0f, 0.0f}, {500.0f, 310.0f}, 34);
+    WideButton("Button Code Back", "ui.move.back", *code, {0.0f, -840.0f}, L::kOff,
+               Call(ref, &UIMoveProgressPopup::OnBackKey));
+
+    GameObject* compare = page("Page Compare");
+    popup->pageCompare = compare;
+    L::KeyLabel("ui.move.compare", *compare, L::kTop, {0.0f, -175.0f}, {540.0f, 110.0f}, 32);
+    const auto column = [&](const char* name, const char* key, float x) {
+        L::Box(name, *compare, L::kTop, {x, -400.0f}, {260.0f, 300.0f}, Color::White(), false, "round:24");
+        L::KeyLabel(key, *compare, L::kTop, {x, -290.0f}, {240.0f, 60.0f}, 30);
+        return L::Label(std::string(name) + " Summary", *compare, L::kTop, {x, -430.0f}, {240.0f, 200.0f},
+                        32);
+    };
+    popup->textHere = column("Here", "ui.move.here", -140.0f);
+    popup->textThere = column("There", "ui.move.there", 140.0f);
+    L::KeyLabel("ui.move.warning", *compare, L::kTop, {0.0f, -620.0f}, {540.0f, 100.0f}, 28);
+    WideButton("Button Replace", "ui.move.replace", *compare, {-140.0f, -760.0f}, L::kWarm,
+               Call(ref, &UIMoveProgressPopup::OnClickReplace));
+    WideButton("Button Keep", "ui.move.keep", *compare, {140.0f, -760.0f}, L::kOn,
+               Call(ref, &UIMoveProgressPopup::OnClickKeep));
+    code->SetActive(false);
+    compare->SetActive(false);
+    root->SetActive(false);
+    return popup;
+}
+
 GameObject* BuildGameServicePanel(UIOptionPopup& options, GameObject& parent) {
     GameObject* root = nullptr;
     GameObject* card = L::Modal("Game Services Panel", parent, {560.0f, 420.0f}, root);
@@ -119,8 +182,14 @@ UIOptionPopup* BuildOptions(UIMain& ui, GameObject& parent) {
                                   Call(ref, &UIOptionPopup::OnClickSound));
     popup->imageVibration = ToggleRow("Button Vibration", "ui.options.vibration", *card, -280.0f,
                                       Call(ref, &UIOptionPopup::OnClickVibration));
+    GameObject* pushRow = L::Node("Push Row", *card, L::kTop, {0.0f, -380.0f}, {640.0f, 100.0f});
+    popup->pushRow = pushRow;
     popup->imagePush =
-        ToggleRow("Button Push", "ui.options.push", *card, -380.0f, Call(ref, &UIOptionPopup::OnClickPush));
+        ToggleRow("Button Push", "ui.options.push", *pushRow, -50.0f, Call(ref, &UIOptionPopup::OnClickPush));
+    popup->pushUnavailableNote =
+        &L::KeyLabel("ui.options.push.unavailable", *card, L::kTop, {0.0f, -380.0f}, {560.0f, 90.0f}, 28)
+             ->gameObject();
+    popup->pushUnavailableNote->SetActive(false);
 
     WideButton("Button Language", "ui.options.language", *card, {-140.0f, -500.0f}, L::kAction,
                Call(ref, &UIOptionPopup::OnClickLanguage));
@@ -130,8 +199,10 @@ UIOptionPopup* BuildOptions(UIMain& ui, GameObject& parent) {
                Call(ref, &UIOptionPopup::OnClickTerms));
     WideButton("Button Privacy", "ui.options.privacy", *card, {140.0f, -610.0f}, L::kAction,
                Call(ref, &UIOptionPopup::OnClickPrivacy));
-    WideButton("Button Moregames", "ui.options.moregames", *card, {0.0f, -720.0f}, L::kAction,
-               Call(ref, &UIOptionPopup::OnClickMoregames), 360.0f);
+    WideButton("Button Moregames", "ui.options.moregames", *card, {-140.0f, -720.0f}, L::kAction,
+               Call(ref, &UIOptionPopup::OnClickMoregames));
+    WideButton("Button Move Progress", "ui.move.title", *card, {140.0f, -720.0f}, L::kGold,
+               Call(ref, &UIOptionPopup::OnClickMoveProgress));
 
     // Store badges: a dark pill with the store's name.
     const auto badge = [&](const char* name, const char* store) {
@@ -154,6 +225,7 @@ UIOptionPopup* BuildOptions(UIMain& ui, GameObject& parent) {
     popup->gameServicePanel = BuildGameServicePanel(*popup, *root);
     UIAchievementsPopup* achievements = BuildAchievements(*root);
     popup->achievementsPopup = achievements;
+    popup->movePopup = BuildMoveProgress(*root);
 
     popup->settings = OptionSettings::Load();
     std::vector<LocalGameServices::Achievement> known;

@@ -16,6 +16,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/UIAchievementsPopup.h"
+#include "game/ui/options/UIMoveProgressPopup.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -52,11 +53,16 @@ void UIOptionPopup::Show() {
     if (achievementsPopup) {
         achievementsPopup->gameObject().SetActive(false);
     }
+    if (movePopup) {
+        movePopup->gameObject().SetActive(false);
+    }
     gameObject().SetActive(true);
 }
 
 void UIOptionPopup::OnBackKey() {
-    if (achievementsPopup && achievementsPopup->IsOpen()) {
+    if (movePopup && movePopup->IsOpen()) {
+        movePopup->OnBackKey();
+    } else if (achievementsPopup && achievementsPopup->IsOpen()) {
         achievementsPopup->OnClickCloseButton();
     } else if (gameServicePanel && gameServicePanel->activeSelf()) {
         OnClickCloseGamecenter();
@@ -70,6 +76,14 @@ void UIOptionPopup::Refresh() {
     SetToggle(imageSound.Get(), !sound->BGMMute());
     SetToggle(imageVibration.Get(), sound->Vibrate());
     SetToggle(imagePush.Get(), Push());
+    // A toggle for reminders that can never arrive would be a switch that does nothing.
+    const bool reminders = LocalNotification::Instance()->RemindersAvailable();
+    if (pushRow) {
+        pushRow->SetActive(reminders);
+    }
+    if (pushUnavailableNote) {
+        pushUnavailableNote->SetActive(!reminders);
+    }
     if (imageGoogle) {
         imageGoogle->gameObject().SetActive(true);
     }
@@ -159,6 +173,15 @@ void UIOptionPopup::OnClickPrivacy() {
 void UIOptionPopup::OnClickMoregames() {
     SoundEffect::Play(AudioClipType::touch);
     Open(settings.moreGames, "publisher");
+}
+
+void UIOptionPopup::OnClickMoveProgress() {
+    SoundEffect::Play(AudioClipType::touch);
+    if (!movePopup) {
+        engine::Log::Warning("UIOptionPopup OnClickMoveProgress >>> no move-progress popup");
+        return;
+    }
+    movePopup->Show();
 }
 
 void UIOptionPopup::OnClickGamecenter() {

@@ -23,6 +23,7 @@ namespace game {
 
 class UIAchievementsPopup;
 class UIMain;
+class UIMoveProgressPopup;
 
 class UIOptionPopup : public engine::Component, public MainScreenPopup {
 public:
@@ -51,6 +52,11 @@ public:
     engine::Ref<engine::GameObject> gameServicePanel;
     // The achievements screen, closed first by the back key.
     engine::Ref<UIAchievementsPopup> achievementsPopup;
+    // "Move progress": the transfer code and file of the whole profile.
+    engine::Ref<UIMoveProgressPopup> movePopup;
+    // The reminder row, and the note shown in its place where reminders cannot arrive (the browser).
+    engine::Ref<engine::GameObject> pushRow;
+    engine::Ref<engine::GameObject> pushUnavailableNote;
     OptionSettings settings;
     std::unique_ptr<IGameServices> gameServices;
 
@@ -74,6 +80,7 @@ public:
     void OnClickTerms();
     void OnClickPrivacy();
     void OnClickMoregames();
+    void OnClickMoveProgress();
     void OnClickGamecenter();
     void OnClickCloseGamecenter();
     // Signs in when needed, reports the achievements of the player's level, then shows the

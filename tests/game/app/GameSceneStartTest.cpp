@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -27,11 +28,15 @@
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
+#include "game/profile/TransferCode.h"
 #include "game/profile/UserManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/UIAchievementsPopup.h"
+#include "game/ui/options/UIMoveProgressPopup.h"
 #include "game/ui/reset/ResetRewardModels.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
+#include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
@@ -163,6 +168,58 @@ TEST_F(GameSceneStartTest, AfterTheMenuWalksInTheBarShowsThePenAndBothKindModels
     }
     EXPECT_EQ(ui->textProgress->text(), "50%");
     EXPECT_FLOAT_EQ(ui->slider->value(), 0.5f);
+}
+
+TEST_F(GameSceneStartTest, AnImportedProfileRebuildsTheSceneFromIt) {
+    engine::Prefs::SetInt(std::string(UserManager::kLevelKey), 6);
+    engine::Prefs::SetInt(std::string(UserManager::kCurrentPetIdKey), 2);
+    UIMain* before = OpenGame();
+    ASSERT_NE(before, nullptr);
+    engine::SceneManager::Register("Game", [] { GameScene::Build(false); });
+    const int loads = engine::SceneManager::LoadCount();
+    const std::size_t canvases = engine::World::Get().FindObjectsOfType<engine::Canvas>(true).size();
+    const engine::Ref<TumbleAnimalSystem> oldPen(TumbleAnimalSystem::Instance());
+    const engine::Ref<TutorialManager> oldTutorial(TutorialManager::Instance());
+    const engine::Ref<UIToastMessage> oldToast(UIToastMessage::Instance());
+    auto* move = engine::World::Get().FindObjectOfType<UIMoveProgressPopup>(true);
+    ASSERT_NE(move, nullptr);
+    move->Show();
+    move->Offer(TransferCode::Decode(TransferCode::Encode(
+        {{"level", 40}, {"currentpetid", 5}, {"lastenabledpetid", 8}, {"resetcount", 2}})));
+    ASSERT_EQ(move->CurrentPage(), UIMoveProgressPopup::Page::Compare);
+    move->OnClickReplace();
+    engine::World::Get().Step(1.0f / 60.0f);
+    engine::World::Get().Step(1.0f / 60.0f);
+    EXPECT_EQ(engine::SceneManager::LoadCount(), loads + 1);
+    UIMain* after = engine::World::Get().FindObjectOfType<UIMain>();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    // One scene's worth: nothing of the old one is left behind, and the managers of the scene are
+    // its new ones.
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<UIMain>(true).size(), 1u);
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<TumbleAnimalSystem>(true).size(), 1u);
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<UIMoveProgressPopup>(true).size(), 1u);
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<engine::Canvas>(true).size(), canvases);
+    EXPECT_FALSE(oldPen);
+    EXPECT_FALSE(oldTutorial);
+    EXPECT_FALSE(oldToast);
+    ASSERT_TRUE(TumbleAnimalSystem::HasInstance());
+    EXPECT_TRUE(TutorialManager::HasInstance());
+    EXPECT_TRUE(UIToastMessage::HasInstance());
+    // The new menu fills its pen with the imported level's kinds.
+    WaitForTheMenu(UserManager::Instance()->MaxPetID());
+    EXPECT_EQ(TumbleAnimalSystem::Instance()->State, STATE::MENU);
+    int pets = 0;
+    for (const AnimalMap::Entry& entry : TumbleAnimalSystem::Instance()->animals.Entries()) {
+        pets += static_cast<int>(entry.pets.size());
+    }
+    EXPECT_GE(pets, UserManager::Instance()->MaxPetID());
+    EXPECT_EQ(UserManager::Instance()->Level(), 40);
+    EXPECT_EQ(UserManager::Instance()->ResetCount(), 2);
+    // The new screen shows the imported purchase kind from its first frames, as after a restart.
+    const engine::Prefab* model = engine::Prefab::Find(AnimalListObject::Instance().Kind(5)->modelOnUI);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(FirstChildName(*after->parentPurchaseAnimalButton), model->name());
 }
 
 TEST_F(GameSceneStartTest, WithEveryKindFoundTheBarAndItsCaptionStayHidden) {
