@@ -126,9 +126,10 @@ TEST_P(PowerCutTest, EveryStageWhoseClearWasSyncedOutlivesACutAtAnyWrite) {
     engine::SceneManager::Register("Game", [this] { BuildGame(); });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Game"));
     engine::World::Get().FrameEnded.Subscribe([&] {
-        engine::Prefs::Tick(engine::Time::unscaledTime());
+        // The level is noted before the sync starts: its thread's writes may be cut at once.
         const int now = engine::Prefs::GetInt(std::string(game::UserManager::kLevelKey), 0);
         level = now;
+        engine::Prefs::Tick(engine::Time::unscaledTime());
         levelAtSync.try_emplace(store->SyncsRequested(), now);
     });
 
