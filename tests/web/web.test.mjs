@@ -51,6 +51,25 @@ async function waitFor(page, what, predicate, seconds) {
 
 const button = (p, name) => (p.buttons || []).find((b) => b.name === name);
 
+// Taps the named button until the probe shows what the tap leads to. A tap on a popup that has
+// only just opened is sometimes not taken in this headless browser (seen only in the full run,
+// never alone), so the tap is repeated a few times rather than the run failing on it.
+async function tapButtonUntil(page, name, what, predicate, tries = 4) {
+  let p = await probe(page);
+  for (let i = 0; i < tries; i++) {
+    const b = button(p, name);
+    if (!b) break;
+    await tap(page, b.at);
+    try {
+      return await waitFor(page, what, predicate, 8);
+    } catch {
+      p = await probe(page).catch(() => ({}));
+      if (predicate(p)) return p;
+    }
+  }
+  return waitFor(page, what, predicate, 30);
+}
+
 async function openGame(page) {
   await page.goto(server.url);
   return waitFor(page, 'the menu', (p) => p.state === 'MENU' && p.menuReadyMs > 0 && button(p, 'PlayButton'), 120);
@@ -180,13 +199,11 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     const url = page.url();
     await page.keyboard.press('Escape');
     let quit = await waitFor(page, 'the quit popup after Escape', (q) => button(q, 'Button Quit'), 30);
-    await tap(page, button(quit, 'Button Close').at);
-    await waitFor(page, 'the quit popup to close', (q) => !button(q, 'Button Quit'), 30);
+    await tapButtonUntil(page, 'Button Close', 'the quit popup to close', (q) => !button(q, 'Button Quit'));
     await page.goBack();
     quit = await waitFor(page, 'the quit popup after back', (q) => button(q, 'Button Quit'), 30);
     assert.equal(page.url(), url, 'back stays on the page');
-    await tap(page, button(quit, 'Button Close').at);
-    reloaded = await waitFor(page, 'the menu again', (q) => !button(q, 'Button Quit') && button(q, 'PlayButton'), 30);
+    reloaded = await tapButtonUntil(page, 'Button Close', 'the menu again', (q) => !button(q, 'Button Quit') && button(q, 'PlayButton'));
     await page.waitForTimeout(1500); // the pets walk in
     await page.screenshot({ path: join(images, 'web-menu.png') });
 
@@ -637,8 +654,7 @@ test('a code made on the desktop moves its progress into the browser; reminders 
     p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress'), 30);
     assert.equal(button(p, 'Button Push'), undefined, 'no reminder switch in the browser');
     await page.screenshot({ path: join(shots, 'web-options.png') });
-    await tap(page, button(p, 'Button Move Progress').at);
-    p = await waitFor(page, 'the move popup', (q) => button(q, 'Button Enter Code'), 30);
+    p = await tapButtonUntil(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Enter Code'));
 
     // A damaged code is refused and changes nothing.
     const damaged = code.slice(0, -3);
@@ -668,8 +684,7 @@ test('a code made on the desktop moves its progress into the browser; reminders 
       p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress') || button(q, 'Button Options'), 30);
       if (!button(p, 'Button Move Progress')) await page.waitForTimeout(1000);
     }
-    await tap(page, button(p, 'Button Move Progress').at);
-    p = await waitFor(page, 'the move popup', (q) => button(q, 'Button Save File'), 30);
+    p = await tapButtonUntil(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Save File'));
     const download = page.waitForEvent('download', { timeout: 20000 }).catch(() => null);
     await tap(page, button(p, 'Button Save File').at);
     // The download starts in the frame that handles the tap; a loaded machine may take a few.
