@@ -14,6 +14,7 @@
 
 #include <gio/gio.h>
 
+#include "engine/backend/desktop/DesktopTool.h"
 #include "engine/resources/ImageFile.h"
 
 extern char** environ;
@@ -27,7 +28,6 @@ constexpr const char* kGlobs = "*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG";
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kChooserInterface = "org.freedesktop.portal.FileChooser";
-constexpr std::size_t kMaxToolOutput = 64 * 1024;
 
 ImagePick Answer(ImagePick::Outcome outcome, std::string detail = {}) {
     ImagePick pick;
@@ -243,21 +243,7 @@ ImagePick DesktopImageChooser::AskTool(const std::string& program, const std::st
         }
     }
     std::string output;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n > 0) {
-            if (output.size() < kMaxToolOutput) {
-                output.append(buffer, static_cast<std::size_t>(n));
-            }
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = DesktopTool::ReadAndWait(out[0], pid, output);
     {
         std::lock_guard lock(m_mutex);
         m_child = 0;

@@ -61,9 +61,16 @@ int RunTool(std::vector<std::string> args, std::string& output) {
         ::close(out[0]);
         return -1;
     }
+    const int status = DesktopTool::ReadAndWait(out[0], pid, output);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int DesktopTool::ReadAndWait(int fd, pid_t pid, std::string& output) {
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             if (output.size() < kMaxToolOutput) {
                 output.append(buffer, static_cast<std::size_t>(n));
@@ -72,14 +79,12 @@ int RunTool(std::vector<std::string> args, std::string& output) {
             break;
         }
     }
-    ::close(out[0]);
+    ::close(fd);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
-
-} // namespace
 
 std::string DesktopTool::Find(const std::string& name) {
     return FindOnPath(name);

@@ -2,6 +2,7 @@
 // DesktopTool — a desktop helper program (zenity, kdialog) found on PATH and run by argument
 // vector, never a shell, with its standard output read back. Blocking: call it from a worker.
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,9 @@ public:
     static int Run(std::vector<std::string> args, std::string& output);
     // The first of zenity and kdialog on PATH ("" when neither), and its path.
     static std::string Dialog(std::string& path);
+    // Reads a started tool's output from fd (kept to 64 KiB) until it closes, closes fd and waits
+    // for the tool: its wait status.
+    static int ReadAndWait(int fd, pid_t pid, std::string& output);
 };
 
 } // namespace engine

@@ -172,19 +172,7 @@ void IndexedDbPrefsStore::DeleteAll() {
     }
 }
 
-void IndexedDbPrefsStore::ReplaceAll(const std::map<std::string, PrefsValue>& values) {
-    m_values.DeleteAll();
-    for (const auto& [key, value] : values) {
-        if (const auto* f = std::get_if<float>(&value); f != nullptr && std::isnan(*f)) {
-            continue;
-        }
-        m_values.Put(key, value);
-    }
-    Changed();
-    if (!m_persistent) {
-        return;
-    }
-    // One transaction: the old records are cleared and the new ones put together.
+void IndexedDbPrefsStore::RewriteAll() {
     petpen_saves_begin_rewrite();
     for (const auto& [key, value] : m_values.Values()) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -200,6 +188,22 @@ void IndexedDbPrefsStore::ReplaceAll(const std::map<std::string, PrefsValue>& va
     petpen_saves_commit_rewrite();
 }
 
+void IndexedDbPrefsStore::ReplaceAll(const std::map<std::string, PrefsValue>& values) {
+    m_values.DeleteAll();
+    for (const auto& [key, value] : values) {
+        if (const auto* f = std::get_if<float>(&value); f != nullptr && std::isnan(*f)) {
+            continue;
+        }
+        m_values.Put(key, value);
+    }
+    Changed();
+    if (!m_persistent) {
+        return;
+    }
+    // One transaction: the old records are cleared and the new ones put together.
+    RewriteAll();
+}
+
 bool IndexedDbPrefsStore::Save() {
     if (!m_persistent) {
         return !m_changedInMemory;
@@ -208,19 +212,7 @@ bool IndexedDbPrefsStore::Save() {
         return true;
     }
     // The browser refused a write: what is in memory is the truth; store all of it again.
-    petpen_saves_begin_rewrite();
-    for (const auto& [key, value] : m_values.Values()) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            petpen_saves_put_number(key.c_str(), kInt, *i);
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            petpen_saves_put_number(key.c_str(), kFloat, static_cast<double>(*f));
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            petpen_saves_put_bytes(key.c_str(), reinterpret_cast<const unsigned char*>(text.data()),
-                                   static_cast<int>(text.size()));
-        }
-    }
-    petpen_saves_commit_rewrite();
+    RewriteAll();
     return false; // under way; a later look tells whether it took
 }
 

@@ -43,6 +43,8 @@ public:
 private:
     IndexedDbPrefsStore() = default;
     void Changed();
+    // Clears the stored records and puts every value held in memory, in one transaction.
+    void RewriteAll();
     MemoryPrefsStore m_values;
     bool m_persistent = false;
     bool m_changedInMemory = false; // something was set while there is no database
