@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/backend/desktop/UiRenderer.h"
+#include "engine/backend/gl/UiRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"

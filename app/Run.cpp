@@ -20,9 +20,9 @@
 #include "app/LayoutReport.h"
 #include "app/ScreenTour.h"
 #include "engine/audio/Audio.h"
-#include "engine/backend/desktop/DesktopBackend.h"
-#include "engine/backend/desktop/OpenAlAudioDevice.h"
-#include "engine/backend/desktop/UiRenderer.h"
+#include "engine/backend/gl/UiRenderer.h"
+#include "engine/backend/openal/OpenAlAudioDevice.h"
+#include "engine/backend/sdl/DesktopBackend.h"
 #endif
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

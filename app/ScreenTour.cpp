@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/LayoutReport.h"
-#include "engine/backend/desktop/Screenshot.h"
+#include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -1,5 +1,5 @@
 // Font files, through the bounds check: every face that loads is asked what text layout asks.
-#include "engine/font/FontFace.h"
+#include "engine/text/FontFace.h"
 
 #include <algorithm>
 #include <cstddef>

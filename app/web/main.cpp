@@ -14,7 +14,7 @@
 #include "app/web/WebNotificationPresenter.h"
 #include "app/web/WebProbe.h"
 #include "engine/audio/Audio.h"
-#include "engine/backend/desktop/OpenAlAudioDevice.h"
+#include "engine/backend/openal/OpenAlAudioDevice.h"
 #include "engine/backend/web/BrowserServices.h"
 #include "engine/backend/web/IndexedDbPrefsStore.h"
 #include "engine/backend/web/WebBackend.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/backend/desktop/DesktopBackend.h"
-#include "engine/backend/desktop/Screenshot.h"
+#include "engine/backend/sdl/DesktopBackend.h"
+#include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"

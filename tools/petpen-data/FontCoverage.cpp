@@ -1,7 +1,7 @@
 #include "tools/petpen-data/FontCoverage.h"
 
-#include "engine/font/FontFace.h"
-#include "engine/font/FontFileCheck.h"
+#include "engine/text/FontFace.h"
+#include "engine/text/FontFileCheck.h"
 
 namespace datatool {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/backend/desktop/DesktopBackend.h"
+#include "engine/backend/sdl/DesktopBackend.h"
 #include "engine/core/World.h"
 #include "tools/ui-sheet/UiSheet.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/backend/desktop/UiRenderer.h"
+#include "engine/backend/gl/UiRenderer.h"
 #include "engine/backend/web/BrowserClipboard.h"
 #include "engine/backend/web/BrowserFileExchange.h"
 #include "engine/backend/web/BrowserImagePicker.h"

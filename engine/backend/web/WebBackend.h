@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/desktop/FontConfig.h"
-#include "engine/backend/desktop/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/core/Vector2.h"
 #include "engine/input/FingerIds.h"
 #include "engine/render/RenderScale.h"
+#include "engine/text/FontConfig.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "../ServicesTest.h"
-#include "engine/backend/desktop/DesktopImageChooser.h"
+#include "engine/backend/sdl/DesktopImageChooser.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ImagePicker.h"
 #include "fixtures/FakeChooser.h"
