@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "game/data/LanguageTable.h"
 #include "game/services/AnalyticsSettings.h"
 
 #include <algorithm>
@@ -71,6 +72,15 @@ bool OneOf(const std::string& v, std::initializer_list<const char*> allowed) {
     return false;
 }
 
+// The sheet codes of the game's languages, joined by separator.
+std::string LanguageCodes(const std::string& separator) {
+    std::string codes;
+    for (const std::string& code : game::LanguageTable::Shipped().SheetCodes()) {
+        codes += (codes.empty() ? "" : separator) + code;
+    }
+    return codes;
+}
+
 } // namespace
 
 std::string Usage() {
@@ -82,7 +92,7 @@ std::string Usage() {
            "  --seed N                seed of the random source\n"
            "  --data-dir DIR          where progress is kept (default $XDG_DATA_HOME/petpen)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  pretend the local clock starts at this time\n"
-           "  --lang ko|en|ja|sc|tc   interface language (kept, as if picked in the game)\n"
+           "  --lang CODE             interface language, a code of --languages (kept, as if picked)\n"
            "  --autoplay              let the bot play (runs headless)\n"
            "  --stages K              stages the bot plays (default 1)\n"
            "  --bot clear|timeout-continue|hint   how the bot plays\n"
@@ -105,6 +115,7 @@ std::string Usage() {
            "  --export-save FILE      write the progress as a transfer code to FILE, then exit\n"
            "  --import-save FILE      replace the progress by the code in FILE, then exit\n"
            "                          (exit 1 and nothing changed when the code is refused)\n"
+           "  --languages             print the language codes, one a line\n"
            "  --version               print the version\n"
            "  --help                  print this help\n";
 }
@@ -128,6 +139,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--languages") {
+            o.languages = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--autoplay") {
@@ -231,8 +244,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.lang)) {
                 break;
             }
-            if (!OneOf(o.lang, {"ko", "en", "ja", "sc", "tc"})) {
-                r.error = "--lang takes ko, en, ja, sc or tc, not '" + o.lang + "'";
+            if (game::LanguageTable::Shipped().FindSheetCode(o.lang) == nullptr) {
+                r.error = "--lang takes " + LanguageCodes(", ") + ", not '" + o.lang + "'";
                 break;
             }
         } else if (a == "--stages") {

@@ -9,13 +9,14 @@ namespace app {
 struct Options {
     bool help = false;
     bool version = false;
+    bool languages = false; // --languages: print the codes --lang takes and exit
     bool headless = false;
     int frames = -1; // -1: run until quit (headless: until the game quits or forever)
     float dt = 1.0f / 60.0f;
     std::optional<unsigned long long> seed;
     std::string dataDir; // empty: the default data folder
     std::string now;     // ISO local time for the injected clock; empty: the system clock
-    std::string lang;    // ko|en|ja|sc|tc, overrides the device language
+    std::string lang;    // a sheet code of the language table (en, ko, ...), overrides the device language
     bool autoplay = false;
     int stages = 1;
     std::string bot = "clear"; // clear|timeout-continue|hint

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Run.h"
+#include "game/data/LanguageTable.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +18,12 @@ int main(int argc, char** argv) {
     const app::Options& o = parsed.options;
     if (o.help) {
         std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.languages) {
+        for (const std::string& code : game::LanguageTable::Shipped().SheetCodes()) {
+            std::printf("%s\n", code.c_str());
+        }
         return 0;
     }
     if (o.version) {

@@ -128,11 +128,11 @@ int main() {
             probe.AfterFrame(engine::WebBackend::PageMilliseconds());
             // What the page says itself (the turn-your-phone card) follows the interface language.
             if (game::LogicDataManager::HasInstance()) {
-                const std::string bag = game::StringBagStorage::FileName(
-                    game::LogicDataManager::Instance()->StringBag().CurrentLanguage());
-                if (bag != language) {
-                    language = bag;
-                    engine::BrowserServices::SetPageLanguage(bag.substr(bag.find('_') + 1));
+                game::LogicDataManager& data = *game::LogicDataManager::Instance();
+                const game::LanguageRow& row = data.Languages().RowOrBase(data.StringBag().CurrentLanguage());
+                if (row.bagSuffix != language) {
+                    language = row.bagSuffix;
+                    engine::BrowserServices::SetPageLanguage(row.bagSuffix, row.pageTag);
                 }
             }
             // Once a stage is cleared there is progress to lose, and browsers grant persistence

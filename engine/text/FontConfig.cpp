@@ -14,27 +14,12 @@ std::string Lower(std::string s) {
 
 } // namespace
 
-std::string FontConfig::RegionCode(const std::string& code) {
-    const std::string c = Lower(code);
-    if (c == "kr" || c == "ko") {
-        return "KR";
-    }
-    if (c == "jp" || c == "ja") {
-        return "JP";
-    }
-    if (c == "sc" || c == "cn") {
-        return "SC";
-    }
-    if (c == "tc" || c == "tw") {
-        return "TC";
-    }
-    if (c == "hk") {
-        return "HK";
-    }
-    return {};
+std::string FontConfig::RegionCode(const std::string& code) const {
+    const auto it = regions.find(Lower(code));
+    return it == regions.end() ? std::string() : it->second;
 }
 
-FontConfig::Request FontConfig::Parse(const std::string& fontName) {
+FontConfig::Request FontConfig::Parse(const std::string& fontName) const {
     const std::string name = Lower(fontName);
     Request r;
     r.bold = name.find("bold") != std::string::npos || name.find("black") != std::string::npos ||

@@ -4,12 +4,13 @@
 //
 // Font names (case does not matter):
 //   ""                         the default: the rounded Latin font, CJK from the default region
-//   "...CJK<region>..."        Noto Sans CJK of that region: kr, jp, sc, tc, hk
-//                              (e.g. "Font/NotoSansCJKkr-Black", "Font/NotoSansCJKjp-Black")
+//   "...CJK<region>..."        Noto Sans CJK of that region, by the two letters `regions` knows
+//                              (kr, jp, sc, tc, hk: "Font/NotoSansCJKkr-Black", "...CJKjp...")
 //   anything else              the rounded Latin font (e.g. "Font/BALOO-REGULAR")
 //   "Bold" / "Black" / "Heavy" in the name ask for the bold weight where there is one.
 // A packaged file "assets/<name>.ttf|.otf|.ttc" (e.g. a subset in assets/Font/) wins over the
 // system files. Glyphs a font lacks come from the next font of its stack (Latin → CJK → any).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,14 @@ struct FontConfig {
                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
     // Region used for CJK glyphs when the font name names none.
     std::string defaultRegion = "KR";
+    // The two letters after "CJK" in a font name (lower case) → the region of the face to take:
+    // the regions of the Noto Sans CJK collections, whose faces' family names end in them.
+    std::map<std::string, std::string> regions{
+        {"kr", "KR"}, {"jp", "JP"}, {"sc", "SC"}, {"tc", "TC"}, {"hk", "HK"}};
 
-    static Request Parse(const std::string& fontName);
-    // "kr"/"ko" → "KR", "jp"/"ja" → "JP", "sc"/"cn" → "SC", "tc"/"tw" → "TC", "hk" → "HK"; else "".
-    static std::string RegionCode(const std::string& code);
+    Request Parse(const std::string& fontName) const;
+    // The region of two letters of a font name (any case); "" for letters `regions` lacks.
+    std::string RegionCode(const std::string& code) const;
 };
 
 } // namespace engine

@@ -134,7 +134,7 @@ const FontStack& FontLibrary::Stack(const std::string& fontName) {
     if (auto it = m_stacks.find(key); it != m_stacks.end()) {
         return it->second;
     }
-    const FontConfig::Request request = FontConfig::Parse(fontName);
+    const FontConfig::Request request = m_config.Parse(fontName);
     const std::string region = request.region.empty() ? m_config.defaultRegion : request.region;
     const auto& latinPaths = request.bold ? m_config.latinBold : m_config.latinRegular;
     const auto& cjkPaths = request.bold ? m_config.cjkBold : m_config.cjkRegular;

@@ -65,19 +65,13 @@ void BuildLogoScene(const GameApp::Config& config) {
 // --lang: the device language of this run, and the interface language as if the player had
 // picked it in the language popup (so it is kept for the next run too).
 void ApplyLanguageOverride(const std::string& code) {
-    using engine::SystemLanguage;
-    const std::pair<const char*, SystemLanguage> codes[] = {{"ko", SystemLanguage::Korean},
-                                                            {"en", SystemLanguage::English},
-                                                            {"ja", SystemLanguage::Japanese},
-                                                            {"sc", SystemLanguage::ChineseSimplified},
-                                                            {"tc", SystemLanguage::ChineseTraditional}};
-    for (const auto& [name, language] : codes) {
-        if (code == name) {
-            engine::Device::SetLanguage(language);
-            engine::Prefs::SetInt(std::string(StringBagStorage::kLanguagePrefKey),
-                                  static_cast<int>(StringBagStorage::LanguageForDevice(language)));
-            return;
+    if (const LanguageRow* row = LanguageTable::Shipped().FindSheetCode(code)) {
+        if (!row->deviceLanguages.empty()) {
+            engine::Device::SetLanguage(row->deviceLanguages.front());
         }
+        engine::Prefs::SetInt(std::string(StringBagStorage::kLanguagePrefKey),
+                              static_cast<int>(row->language));
+        return;
     }
     if (!code.empty()) {
         engine::Log::Warning("GameApp >>> unknown language \"" + code + "\"; keeping the device's");

@@ -25,22 +25,6 @@ template <typename T> void Collect(std::vector<std::string>& out) {
     }
 }
 
-SupportLanguage SheetLanguage(const std::string& code) {
-    if (code == "ko") {
-        return SupportLanguage::kKorean;
-    }
-    if (code == "ja") {
-        return SupportLanguage::kJapanese;
-    }
-    if (code == "sc") {
-        return SupportLanguage::kChineseCn;
-    }
-    if (code == "tc") {
-        return SupportLanguage::kChineseTw;
-    }
-    return SupportLanguage::kEnglish;
-}
-
 } // namespace
 
 std::vector<std::string> UnplayableDataScreen::Problems() {
@@ -82,9 +66,12 @@ void UnplayableDataScreen::Build(const std::vector<std::string>& problems) {
                        "game ships with; showing the reinstall card instead of the pen");
     const std::string message = Message();
     const bool fallback = message == kFallbackMessage;
-    const SupportLanguage language =
-        fallback ? SupportLanguage::kEnglish
-                 : SheetLanguage(LogicDataManager::Instance()->Sheet().CurrentLanguage());
+    // The English fallback message, or the sheet's text in its language (the base language's
+    // font for a column no row has).
+    LogicDataManager& data = *LogicDataManager::Instance();
+    const LanguageRow* sheetRow =
+        fallback ? nullptr : data.Languages().FindSheetCode(data.Sheet().CurrentLanguage());
+    const LanguageRow& language = sheetRow != nullptr ? *sheetRow : data.Languages().Base();
 
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");

@@ -56,29 +56,13 @@ std::vector<SheetProblem> LocalizationSheet::Merge(Texts& texts, ParsedSheet she
     return problems;
 }
 
-std::string LocalizationSheet::LanguageCode(engine::SystemLanguage language) {
-    switch (language) {
-    case engine::SystemLanguage::Korean:
-        return "ko";
-    case engine::SystemLanguage::Japanese:
-        return "ja";
-    case engine::SystemLanguage::Chinese:
-    case engine::SystemLanguage::ChineseSimplified:
-        return "sc";
-    case engine::SystemLanguage::ChineseTraditional:
-        return "tc";
-    default:
-        return std::string(kFallbackLanguage);
-    }
-}
-
 std::string LocalizationSheet::Localize(const std::string& key) {
     if (!HasLanguages()) {
         Read(std::string(kFolder));
     }
     auto language = m_texts.find(m_currentLanguage);
     if (language == m_texts.end()) {
-        m_currentLanguage = std::string(kFallbackLanguage);
+        m_currentLanguage = FallbackLanguage();
         language = m_texts.find(m_currentLanguage);
         if (language == m_texts.end()) {
             return {};

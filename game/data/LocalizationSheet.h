@@ -1,8 +1,9 @@
 #pragma once
 // LocalizationSheet — texts of the comma-separated sheets in the "Localization" resource folder,
-// one column per language code ("ko", "en", "ja", "sc", "tc"). Its language follows the device
-// language and never the player's choice. Read once per run.
+// one column per language code (the sheet codes of the language table). Its language follows the
+// device language and never the player's choice. Read once per run.
 #include "engine/platform/Device.h"
+#include "game/data/LanguageTable.h"
 #include "game/data/SheetParser.h"
 
 #include <map>
@@ -19,7 +20,11 @@ public:
     using Texts = std::map<std::string, std::map<std::string, std::string>>;
 
     static constexpr std::string_view kFolder = "Localization";
-    static constexpr std::string_view kFallbackLanguage = "en";
+
+    // The languages (which must outlive the sheet) give the codes of the device languages; the
+    // base language's column is the one to fall back to.
+    explicit LocalizationSheet(const LanguageTable& languages = LanguageTable::Shipped())
+        : m_languages(&languages), m_currentLanguage(languages.Base().sheetCode) {}
 
     // Reads every sheet of the resource folder, then takes the device language. Does nothing
     // when some language is loaded already.
@@ -34,10 +39,15 @@ public:
 
     // Picks the language code of a device language.
     void ChooseLanguage(engine::SystemLanguage language) { m_currentLanguage = LanguageCode(language); }
-    static std::string LanguageCode(engine::SystemLanguage language);
+    std::string LanguageCode(engine::SystemLanguage language) const {
+        return m_languages->ForDevice(language).sheetCode;
+    }
+    // The column used when the sheets lack the current language ("en").
+    const std::string& FallbackLanguage() const { return m_languages->Base().sheetCode; }
 
     // The text of key in the current language, or the empty text when there is none. Reads the
-    // sheets first if nothing is loaded; falls back to "en" when the sheets lack the language.
+    // sheets first if nothing is loaded; falls back to the base language's column ("en") when the
+    // sheets lack the language.
     std::string Localize(const std::string& key);
     // The same with "{0}", "{1}", … filled by args.
     std::string Localize(const std::string& key, std::span<const std::string> args);
@@ -47,8 +57,9 @@ public:
     const Texts& AllTexts() const { return m_texts; }
 
 private:
+    const LanguageTable* m_languages;
     Texts m_texts;
-    std::string m_currentLanguage{kFallbackLanguage};
+    std::string m_currentLanguage;
 };
 
 } // namespace game

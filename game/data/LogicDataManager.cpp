@@ -1,25 +1,6 @@
 #include "game/data/LogicDataManager.h"
 
 namespace game {
-namespace {
-
-// The sheet column of a bag language.
-std::string_view SheetCode(SupportLanguage language) {
-    switch (language) {
-    case SupportLanguage::kKorean:
-        return "ko";
-    case SupportLanguage::kJapanese:
-        return "ja";
-    case SupportLanguage::kChineseCn:
-        return "sc";
-    case SupportLanguage::kChineseTw:
-        return "tc";
-    default:
-        return "en";
-    }
-}
-
-} // namespace
 
 void LogicDataManager::Initialize() {
     m_stringBagStorage.reset();
@@ -28,14 +9,15 @@ void LogicDataManager::Initialize() {
 
 StringBagStorage& LogicDataManager::StringBag() {
     if (!m_stringBagStorage) {
-        m_stringBagStorage = std::make_unique<StringBagStorage>(m_databasePath, false);
+        m_stringBagStorage = std::make_unique<StringBagStorage>(m_databasePath, false, m_languages);
         // Bags and sheets share their keys: with no bag at all, a label reads the sheet's text in
         // the bag's language, or in English, rather than "String Bag Key Not Found".
         m_stringBagStorage->SetFallback([this](std::string_view key, SupportLanguage language) {
             m_sheet.Read(std::string(LocalizationSheet::kFolder));
             const LocalizationSheet::Texts& texts = m_sheet.AllTexts();
-            for (const std::string_view code : {SheetCode(language), LocalizationSheet::kFallbackLanguage}) {
-                const auto column = texts.find(std::string(code));
+            for (const std::string& code :
+                 {m_languages.RowOrBase(language).sheetCode, m_sheet.FallbackLanguage()}) {
+                const auto column = texts.find(code);
                 if (column == texts.end()) {
                     continue;
                 }
@@ -49,6 +31,12 @@ StringBagStorage& LogicDataManager::StringBag() {
         m_stringBagStorage->LoadInitialLanguage();
     }
     return *m_stringBagStorage;
+}
+
+void LogicDataManager::SetLanguages(LanguageTable languages) {
+    m_stringBagStorage.reset();
+    m_languages = std::move(languages);
+    m_sheet = LocalizationSheet(m_languages);
 }
 
 } // namespace game

@@ -25,8 +25,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 } // namespace
 
-StringBagStorage::StringBagStorage(std::string folderPath, bool loadNow)
-    : m_folderPath(std::move(folderPath)) {
+StringBagStorage::StringBagStorage(std::string folderPath, bool loadNow, const LanguageTable& languages)
+    : m_folderPath(std::move(folderPath)), m_languages(&languages) {
     if (loadNow) {
         LoadInitialLanguage();
     }
@@ -39,10 +39,9 @@ void StringBagStorage::LoadInitialLanguage() {
     bool store = true;
     if (engine::Prefs::HasKey(prefKey)) {
         const std::optional<std::int32_t> stored = engine::Prefs::Store().GetInt(prefKey);
-        const int first = static_cast<int>(SupportLanguage::kKorean);
-        const int last = static_cast<int>(SupportLanguage::kChineseTw);
-        if (stored && *stored >= first && *stored <= last) {
-            language = static_cast<SupportLanguage>(*stored);
+        const std::optional<SupportLanguage> known = stored ? m_languages->FromStored(*stored) : std::nullopt;
+        if (known) {
+            language = *known;
         } else {
             // Left as it is: a later build may know the value, and the player's next choice replaces it.
             engine::Log::Warning(
@@ -54,10 +53,12 @@ void StringBagStorage::LoadInitialLanguage() {
     if (Load(language, store)) {
         return;
     }
-    if (language != kBaseLanguage) {
+    const SupportLanguage base = m_languages->Base().language;
+    if (language != base) {
         engine::Log::Warning(std::string("StringBagStorage >>> the bag of language ") +
-                             std::to_string(static_cast<int>(language)) + " does not load; using English");
-        Load(kBaseLanguage, false);
+                             std::to_string(static_cast<int>(language)) + " does not load; using " +
+                             m_languages->Base().BagFileName());
+        Load(base, false);
     }
 }
 
@@ -101,40 +102,6 @@ std::string StringBagStorage::GetString(std::string_view key) const {
 
 std::string StringBagStorage::GetString(std::string_view key, const std::string& item) const {
     return TextFormat::Format(GetString(key), item);
-}
-
-std::string StringBagStorage::FileName(SupportLanguage language) {
-    switch (language) {
-    case SupportLanguage::kKorean:
-        return "StringBag_kr";
-    case SupportLanguage::kEnglish:
-        return "StringBag_en";
-    case SupportLanguage::kJapanese:
-        return "StringBag_jp";
-    case SupportLanguage::kChineseCn:
-        return "StringBag_cn";
-    case SupportLanguage::kChineseTw:
-        return "StringBag_tw";
-    case SupportLanguage::kInvalid:
-        break;
-    }
-    return FileName(kBaseLanguage); // also a stored value this build does not know
-}
-
-SupportLanguage StringBagStorage::LanguageForDevice(engine::SystemLanguage language) {
-    switch (language) {
-    case engine::SystemLanguage::Korean:
-        return SupportLanguage::kKorean;
-    case engine::SystemLanguage::Japanese:
-        return SupportLanguage::kJapanese;
-    case engine::SystemLanguage::Chinese:
-    case engine::SystemLanguage::ChineseSimplified:
-        return SupportLanguage::kChineseCn;
-    case engine::SystemLanguage::ChineseTraditional:
-        return SupportLanguage::kChineseTw;
-    default:
-        return SupportLanguage::kEnglish;
-    }
 }
 
 std::string StringBagStorage::Unescape(std::string text) {

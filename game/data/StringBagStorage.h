@@ -4,6 +4,7 @@
 // the device language before any choice.
 #include "engine/core/Event.h"
 #include "engine/platform/Device.h"
+#include "game/data/LanguageTable.h"
 #include "game/data/LogicDataStorageBase.h"
 #include "game/data/SupportLanguage.h"
 
@@ -22,7 +23,6 @@ class StringBagStorage : public LogicDataStorageBase {
 public:
     static constexpr std::string_view kLanguagePrefKey = "StringBagLanguage";
     static constexpr std::string_view kKeyNotFound = "String Bag Key Not Found";
-    static constexpr SupportLanguage kBaseLanguage = SupportLanguage::kEnglish;
 
     // Raised after every language change that loaded, with the new language.
     static engine::Event<SupportLanguage> LanguageChanged;
@@ -36,14 +36,16 @@ public:
     using Bag = std::unordered_map<std::uint32_t, Entry>;
 
     // Takes the language from "StringBagLanguage" when it is set, else from the device, and
-    // loads it. `folderPath` ends with '/', e.g. "LogicData/".
-    explicit StringBagStorage(std::string folderPath, bool loadNow = true);
+    // loads it. `folderPath` ends with '/', e.g. "LogicData/". The languages (which must outlive
+    // the bag) give the file names, the device choice and the values a stored choice may take.
+    explicit StringBagStorage(std::string folderPath, bool loadNow = true,
+                              const LanguageTable& languages = LanguageTable::Shipped());
     // The language choice of creation: "StringBagLanguage" when set, else the device's; loads it.
     // An owner that hands the bag out calls this after storing it, so listeners of
-    // LanguageChanged can already reach the bag. A stored value that is no language (outside
-    // 1-5, or not an integer) is logged and the device's language used without storing it; a
-    // language whose bag does not load falls back to English (not stored either), so labels
-    // never all read "String Bag Key Not Found".
+    // LanguageChanged can already reach the bag. A stored value that is no language of the table
+    // (or not an integer) is logged and the device's language used without storing it; a
+    // language whose bag does not load falls back to the base language (not stored either), so
+    // labels never all read "String Bag Key Not Found".
     void LoadInitialLanguage();
 
     // Sets the current language and loads its file. When the file does not load, the previous
@@ -66,10 +68,15 @@ public:
     const std::string& FolderPath() const { return m_folderPath; }
     const Bag& Entries() const { return m_bag; }
 
-    // The file name of a language ("StringBag_en"); the base language's for one without a file.
-    static std::string FileName(SupportLanguage language);
+    const LanguageTable& Languages() const { return *m_languages; }
+    // The file name of a language ("StringBag_en"); the base language's for one without a row.
+    std::string FileName(SupportLanguage language) const {
+        return m_languages->RowOrBase(language).BagFileName();
+    }
     // The language a device language selects.
-    static SupportLanguage LanguageForDevice(engine::SystemLanguage language);
+    SupportLanguage LanguageForDevice(engine::SystemLanguage language) const {
+        return m_languages->ForDevice(language).language;
+    }
     // "\n" written as backslash-n becomes a line feed, "%vl" '<' and "%vr" '>', in that order.
     static std::string Unescape(std::string text);
     struct BuiltBag {
@@ -89,6 +96,7 @@ private:
     DataLoadResult Load(SupportLanguage language, bool store);
 
     std::string m_folderPath;
+    const LanguageTable* m_languages;
     SupportLanguage m_currentLanguage = SupportLanguage::kInvalid;
     Bag m_bag;
     Fallback m_fallback;

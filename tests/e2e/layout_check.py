@@ -24,7 +24,6 @@ import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 SKIP = 77
-LANGS = ["ko", "en", "ja", "sc", "tc"]
 # Phone portrait, a tall phone at full resolution, a landscape desktop window.
 SHAPES = ["450x800", "1080x1920", "1280x720"]
 # The default ads: Continue plays a video. Without a video, a toast says so (a shorter tour).
@@ -214,7 +213,10 @@ def main():
     parser.add_argument("--shape", action="append")
     parser.add_argument("--jobs", type=int, default=3)
     a = parser.parse_args()
-    langs, shapes = a.lang or LANGS, a.shape or SHAPES
+    # Every language of the game's table unless told which.
+    langs = a.lang or subprocess.run([a.petpen, "--languages"], capture_output=True, text=True, check=True,
+                                     timeout=60).stdout.split()
+    shapes = a.shape or SHAPES
     os.makedirs(a.work, exist_ok=True)
     # A returning player's tour both ways, and a first-time player's guided merge.
     kinds = {"tour": SCREENS, "nofill": NOFILL, "tutorial": TUTORIAL}

@@ -16,7 +16,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screenshot_check import decode_png  # noqa: E402
 
 SKIP = 77
-LANGUAGES = {"ko", "en", "ja", "sc", "tc"}
 
 
 def distance(a, b):
@@ -62,7 +61,10 @@ def main():
         ink = sum(1 for p in pixels if distance(p, ground) > 90)
         if ink < max(20, len(pixels) // 50):
             failures.append(f"{t['name']} ({t['lang']}): {ink} text pixels of {len(pixels)}")
-    missing = LANGUAGES - {t["lang"] for t in texts}
+    # The game's languages, as the tool knows them from the game's language table.
+    languages = set(subprocess.run([tool, "--languages"], capture_output=True, text=True, check=True,
+                                   timeout=60).stdout.split())
+    missing = languages - {t["lang"] for t in texts}
     if missing:
         failures.append(f"no text in {sorted(missing)}")
     if failures:

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
+#include "game/data/LanguageTable.h"
 #include "game/data/LevelDataObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/data/PlistReader.h"
@@ -19,7 +20,6 @@
 #include "game/sound/AudioClipType.h"
 #include "game/ui/options/OptionSettings.h"
 #include "game/ui/text/FontSlots.h"
-#include "game/ui/text/UILanguagePopup.h"
 #include "tools/petpen-data/FontCoverage.h"
 #include "tools/petpen-data/TextStyle.h"
 
@@ -32,13 +32,32 @@
 namespace datatool {
 namespace {
 
-constexpr game::SupportLanguage kBagLanguages[] = {
-    game::SupportLanguage::kKorean,    game::SupportLanguage::kEnglish,   game::SupportLanguage::kJapanese,
-    game::SupportLanguage::kChineseCn, game::SupportLanguage::kChineseTw,
-};
+const game::LanguageTable& Languages() {
+    return game::LanguageTable::Shipped();
+}
 
 std::string BagPath(game::SupportLanguage language) {
-    return std::string(game::LogicDataManager::kDatabasePath) + game::StringBagStorage::FileName(language);
+    return std::string(game::LogicDataManager::kDatabasePath) + Languages().RowOrBase(language).BagFileName();
+}
+
+// The languages in the order of their stored values, the order the checks report in.
+std::vector<game::SupportLanguage> ByStoredValue() {
+    std::vector<game::SupportLanguage> languages;
+    for (const game::LanguageRow& row : Languages().Rows()) {
+        languages.push_back(row.language);
+    }
+    std::sort(languages.begin(), languages.end());
+    return languages;
+}
+
+// Whether key is the name of a language, which the language popup draws in that language's own font.
+const game::LanguageRow* NamedLanguage(const std::string& key) {
+    for (const game::LanguageRow& row : Languages().Rows()) {
+        if (key == row.NameKey()) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 std::string Quoted(std::string_view text) {
@@ -166,12 +185,8 @@ private:
 // The font a text of key in language is drawn with: its language's, except for the names of the
 // languages, which the language popup draws each in its own font.
 std::string FontOfText(const std::string& key, game::SupportLanguage language) {
-    for (game::SupportLanguage named : game::UILanguagePopup::kLanguages) {
-        if (key == game::UILanguagePopup::NameKey(named)) {
-            return game::FontSlots::DefaultFontName(named);
-        }
-    }
-    return game::FontSlots::DefaultFontName(language);
+    const game::LanguageRow* named = NamedLanguage(key);
+    return game::FontSlots::DefaultFontName(named != nullptr ? *named : Languages().RowOrBase(language));
 }
 
 // One line per key and missing character of a text drawn with fontName.
@@ -297,27 +312,19 @@ std::string DataCheck::PetNameKey(std::string_view modelPath) {
 }
 
 const std::vector<std::string>& DataCheck::SheetLanguages() {
-    static const std::vector<std::string> codes{"ko", "en", "ja", "sc", "tc"};
+    static const std::vector<std::string> codes = [] {
+        std::vector<std::string> out;
+        for (const game::SupportLanguage language : ByStoredValue()) {
+            out.push_back(Languages().RowOrBase(language).sheetCode);
+        }
+        return out;
+    }();
     return codes;
 }
 
 game::SupportLanguage DataCheck::SheetLanguage(std::string_view code) {
-    if (code == "ko") {
-        return game::SupportLanguage::kKorean;
-    }
-    if (code == "en") {
-        return game::SupportLanguage::kEnglish;
-    }
-    if (code == "ja") {
-        return game::SupportLanguage::kJapanese;
-    }
-    if (code == "sc") {
-        return game::SupportLanguage::kChineseCn;
-    }
-    if (code == "tc") {
-        return game::SupportLanguage::kChineseTw;
-    }
-    return game::SupportLanguage::kInvalid;
+    const game::LanguageRow* row = Languages().FindSheetCode(code);
+    return row != nullptr ? row->language : game::SupportLanguage::kInvalid;
 }
 
 const std::map<game::SupportLanguage, DataCheck::BagTexts>& DataCheck::Bags(Context& context) {
@@ -325,7 +332,7 @@ const std::map<game::SupportLanguage, DataCheck::BagTexts>& DataCheck::Bags(Cont
         return *context.bags;
     }
     context.bags.emplace();
-    for (game::SupportLanguage language : kBagLanguages) {
+    for (const game::SupportLanguage language : ByStoredValue()) {
         const std::string path = BagPath(language);
         const auto bytes = engine::Resources::LoadBytes(path);
         if (!bytes) {
@@ -587,8 +594,7 @@ void DataCheck::CheckPets(Context& context) {
 void DataCheck::CheckFonts(Context& context) {
     FontFiles fonts(context);
     for (const auto& [language, texts] : Bags(context)) {
-        const std::string file = game::StringBagStorage::FileName(language);
-        const std::string code = file.substr(file.rfind('_') + 1);
+        const std::string& code = Languages().RowOrBase(language).bagSuffix;
         for (const auto& [key, text] : texts) {
             CheckText(context, fonts, BagPath(language), key, code, text, FontOfText(key, language));
         }
@@ -608,18 +614,15 @@ void DataCheck::CheckFonts(Context& context) {
 void DataCheck::CheckTextStyle(Context& context) {
     auto check = [&context](const std::string& where, game::SupportLanguage language, const std::string& code,
                             const std::string& key, const std::string& text) {
-        for (game::SupportLanguage named : game::UILanguagePopup::kLanguages) {
-            if (key == game::UILanguagePopup::NameKey(named)) {
-                return; // a language's own name, in its own language
-            }
+        if (NamedLanguage(key) != nullptr) {
+            return; // a language's own name, in its own language
         }
         for (const std::string& finding : TextStyle::Findings(language, key, text)) {
             context.warnings.push_back(where + ": key " + Quoted(key) + " (" + Quoted(code) + ") " + finding);
         }
     };
     for (const auto& [language, texts] : Bags(context)) {
-        const std::string file = game::StringBagStorage::FileName(language);
-        const std::string code = file.substr(file.rfind('_') + 1);
+        const std::string& code = Languages().RowOrBase(language).bagSuffix;
         for (const auto& [key, text] : texts) {
             check(BagPath(language), language, code, key, text);
         }

@@ -85,9 +85,10 @@ public:
     // Text key of a pet kind's name: "pet." and the lower-cased template name ("Models/Cat" → "pet.cat").
     static std::string PetNameKey(std::string_view modelPath);
 
-    // The language codes every sheet must have ("ko", "en", "ja", "sc", "tc").
+    // The language codes every sheet must have: the language table's, by stored value ("ko", "en", ...).
     static const std::vector<std::string>& SheetLanguages();
-    // The interface language of a sheet column code ("ja" → kJapanese); kInvalid for others.
+    // The interface language of a sheet column code ("ja" → kJapanese); kInvalid for a code no
+    // row of the language table has.
     static game::SupportLanguage SheetLanguage(std::string_view code);
 
 private:

@@ -13,6 +13,8 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/LanguageTable.h"
+#include "game/ui/text/FontSlots.h"
 
 namespace uisheet {
 namespace {
@@ -24,21 +26,11 @@ using engine::Text;
 using engine::TextAnchor;
 using engine::Vector2;
 
-// Font of each language, as the game's font slots name them.
-const char* FontFor(const std::string& lang) {
-    if (lang == "en") {
-        return "Font/BALOO-REGULAR";
-    }
-    if (lang == "ja") {
-        return "Font/NotoSansCJKjp-Black";
-    }
-    if (lang == "sc") {
-        return "Font/NotoSansCJKsc-Black";
-    }
-    if (lang == "tc") {
-        return "Font/NotoSansCJKtc-Black";
-    }
-    return "Font/NotoSansCJKkr-Black";
+// Font of each language (a sheet code), as the game's font slots name them; mixed texts take
+// the other slot's own face.
+std::string FontFor(const std::string& lang) {
+    const game::LanguageRow* row = game::LanguageTable::Shipped().FindSheetCode(lang);
+    return row != nullptr ? game::FontSlots::DefaultFontName(*row) : std::string(game::FontSlots::kOtherFont);
 }
 
 // An element anchored at `anchor` of its parent (reference canvas units, y up).

@@ -1,6 +1,7 @@
-// petpen-ui-sheet [--screenshot FILE.png] [--window WxH] [--frames N]
+// petpen-ui-sheet [--screenshot FILE.png] [--window WxH] [--frames N] | --languages
 // Opens the interface sheet in a window; with --screenshot saves a frame, prints the screen
-// rectangles of its texts as JSON and exits (3 when no window can be opened).
+// rectangles of its texts as JSON and exits (3 when no window can be opened). --languages prints
+// the game's language codes, one a line: the sheet shows a text in each.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "engine/backend/sdl/DesktopBackend.h"
 #include "engine/core/World.h"
+#include "game/data/LanguageTable.h"
 #include "tools/ui-sheet/UiSheet.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (arg == "--languages") {
+            for (const std::string& code : game::LanguageTable::Shipped().SheetCodes()) {
+                std::printf("%s\n", code.c_str());
+            }
+            return 0;
+        }
         if (arg == "--screenshot" && hasValue) {
             settings.screenshotPath = argv[++i];
             if (settings.frames < 0) {
@@ -28,7 +36,8 @@ int main(int argc, char** argv) {
                    settings.width > 0 && settings.height > 0) {
         } else {
             std::fprintf(stderr,
-                         "usage: petpen-ui-sheet [--screenshot FILE.png] [--window WxH] [--frames N]\n");
+                         "usage: petpen-ui-sheet [--screenshot FILE.png] [--window WxH] [--frames N] | "
+                         "--languages\n");
             return 2;
         }
     }

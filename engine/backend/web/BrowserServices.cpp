@@ -44,11 +44,10 @@ EM_JS(void, petpen_web_persist_storage, (), {
         else console.warn("storage: the browser did not promise to keep the saves (it may evict them when space runs low)");
     }, (e) => console.warn("storage: asking to keep the saves failed: " + e));
 });
-EM_JS(void, petpen_web_set_language, (const char* code), {
+EM_JS(void, petpen_web_set_language, (const char* code, const char* tag), {
     const bag = UTF8ToString(code);
     Module.language = bag;
-    const tags = { en: "en", kr: "ko", jp: "ja", cn: "zh-Hans", tw: "zh-Hant" };
-    document.documentElement.lang = tags[bag] || "en";
+    document.documentElement.lang = UTF8ToString(tag) || "en";
     if (typeof Module.onLanguage === "function") Module.onLanguage(bag);
 });
 EM_JS(int, petpen_web_can_vibrate, (), {
@@ -95,8 +94,8 @@ void BrowserServices::RequestPersistentStorage() {
     petpen_web_persist_storage();
 }
 
-void BrowserServices::SetPageLanguage(const std::string& code) {
-    petpen_web_set_language(code.c_str());
+void BrowserServices::SetPageLanguage(const std::string& code, const std::string& tag) {
+    petpen_web_set_language(code.c_str(), tag.c_str());
 }
 
 bool BrowserServices::CanVibrate() {

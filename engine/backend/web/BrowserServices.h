@@ -23,9 +23,9 @@ public:
     // to the player; the answer is logged (Module.storagePersisted holds it: true, false, or
     // null while asked or where the browser cannot say).
     static void RequestPersistentStorage();
-    // Tells the page the interface language (the string bag's suffix: "en", "kr", "jp", "cn",
-    // "tw"), for what the page itself says (Module.language, the document's lang).
-    static void SetPageLanguage(const std::string& code);
+    // Tells the page the interface language, for what the page itself says: code as the page's
+    // texts are keyed (Module.language), tag for the document's lang (BCP 47: "ko", "zh-Hant").
+    static void SetPageLanguage(const std::string& code, const std::string& tag);
     // The value of a parameter of the page's address (?name=value), or "" when absent.
     static std::string QueryParameter(const std::string& name);
 };

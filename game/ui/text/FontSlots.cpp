@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/data/LogicDataManager.h"
 
 namespace game {
 namespace {
@@ -36,38 +37,22 @@ void FontSlots::SetFonts(std::string english, std::string other) {
     m_reported.clear();
 }
 
-std::string_view FontSlots::RegionCode(SupportLanguage language) {
-    switch (language) {
-    case SupportLanguage::kKorean:
-        return "kr";
-    case SupportLanguage::kJapanese:
-        return "jp";
-    case SupportLanguage::kChineseCn:
-        return "sc";
-    case SupportLanguage::kChineseTw:
-        return "tc";
-    case SupportLanguage::kEnglish:
-    case SupportLanguage::kInvalid:
-        break;
-    }
-    return {};
+std::string FontSlots::DefaultFontName(const LanguageRow& language) {
+    return language.fontRegion.empty() ? std::string(kEnglishFont)
+                                       : RegionalName(std::string(kOtherFont), language.fontRegion);
 }
 
-std::string FontSlots::DefaultFontName(SupportLanguage language) {
-    return language == SupportLanguage::kEnglish ? std::string(kEnglishFont)
-                                                 : RegionalName(std::string(kOtherFont), language);
-}
-
-std::string FontSlots::RegionalName(const std::string& cjkName, SupportLanguage language) {
-    const std::string_view region = RegionCode(language);
+std::string FontSlots::RegionalName(const std::string& cjkName, std::string_view region) {
     const std::size_t at = Lower(cjkName).find("cjk");
-    if (region.empty() || at == std::string::npos || at + 5 > cjkName.size() ||
+    if (region.size() != 2 || at == std::string::npos || at + 5 > cjkName.size() ||
         !std::isalpha(static_cast<unsigned char>(cjkName[at + 3])) ||
         !std::isalpha(static_cast<unsigned char>(cjkName[at + 4]))) {
         return cjkName;
     }
     std::string name = cjkName;
-    name.replace(at + 3, 2, region);
+    for (std::size_t i = 0; i < 2; ++i) {
+        name[at + 3 + i] = static_cast<char>(std::tolower(static_cast<unsigned char>(region[i])));
+    }
     return name;
 }
 
@@ -85,14 +70,14 @@ bool FontSlots::Available(const std::string& name) {
 }
 
 std::string FontSlots::FontFor(SupportLanguage language) {
-    const bool english = language == SupportLanguage::kEnglish;
+    const LanguageRow& row = LogicDataManager::Instance()->Languages().RowOrBase(language);
     // The wanted font, then the nearest stand-ins: for CJK the other slot as it is, then the
-    // English font; for English the other slot.
+    // English font; for the Latin font the other slot.
     std::vector<std::string> choices;
-    if (english) {
+    if (row.fontRegion.empty()) {
         choices = {m_english, m_other};
     } else {
-        choices = {RegionalName(m_other, language), m_other, m_english};
+        choices = {RegionalName(m_other, row.fontRegion), m_other, m_english};
     }
     const std::string& wanted = choices.front();
     for (const std::string& name : choices) {

@@ -1,7 +1,8 @@
 #pragma once
 // FontSlots — the two shared font slots: the English font and the font of every other language.
-// A Korean, Japanese or Chinese text uses the other slot's Noto Sans CJK face of its own region,
-// so each language gets its own glyph forms. A font that is not packaged is logged once as an
+// A language whose row in the language table names a font region (Korean "KR", Japanese "JP",
+// ...) uses the other slot's Noto Sans CJK face of that region, so each language gets its own
+// glyph forms; one that names none uses the English font. A font that is not packaged is logged once as an
 // error and replaced by the nearest one that is, and by the renderer's default font when none is.
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "game/core/ComponentSingleton.h"
+#include "game/data/LanguageRow.h"
 #include "game/data/SupportLanguage.h"
 
 namespace game {
@@ -26,16 +28,15 @@ public:
     const std::string& EnglishFont() const { return m_english; }
     const std::string& OtherFont() const { return m_other; }
 
-    // The font name a text of that language shows with; empty: the renderer's default font.
+    // The font name a text of that language (of the data manager's table; the base language's
+    // row for one it lacks) shows with; empty: the renderer's default font.
     std::string FontFor(SupportLanguage language);
 
     // The font the default slots give a language, before any stand-in for a missing file.
-    static std::string DefaultFontName(SupportLanguage language);
-    // The other slot's name with its CJK region replaced ("...CJKkr..." → "...CJKjp..."); the
-    // name itself when it names no region.
-    static std::string RegionalName(const std::string& cjkName, SupportLanguage language);
-    // "kr", "jp", "sc", "tc"; empty for English and unknown values.
-    static std::string_view RegionCode(SupportLanguage language);
+    static std::string DefaultFontName(const LanguageRow& language);
+    // The other slot's name with its CJK region replaced by region in lower case ("...CJKkr..."
+    // with "JP" → "...CJKjp..."); the name itself when it names no region or region is empty.
+    static std::string RegionalName(const std::string& cjkName, std::string_view region);
 
 private:
     // Whether a packaged font file of that resource name exists; a missing one is logged once.

@@ -1,6 +1,7 @@
 #include "game/ui/text/LanguagePopupBuilder.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
@@ -70,7 +71,8 @@ UILanguagePopup* LanguagePopupBuilder::Build(GameObject& parent) {
     dim->SetColor(UILayout::kDim);
     dim->SetRaycastTarget(true);
 
-    const int count = static_cast<int>(UILanguagePopup::kLanguages.size());
+    const std::vector<LanguageRow>& languages = LogicDataManager::Instance()->Languages().Rows();
+    const int count = static_cast<int>(languages.size());
     const float listHeight = count * kButtonHeight + (count - 1) * kButtonGap;
     const Vector2 cardSize{kButtonWidth + 120.0f, listHeight + 260.0f};
     auto* card = UILayout::Node("Card", *root, UILayout::kCenter, {0.0f, 0.0f}, cardSize)
@@ -92,10 +94,10 @@ UILanguagePopup* LanguagePopupBuilder::Build(GameObject& parent) {
     engine::Ref<UILanguagePopup> target(popup);
 
     float y = -170.0f - kButtonHeight * 0.5f;
-    for (SupportLanguage language : UILanguagePopup::kLanguages) {
-        const std::string code = UILanguagePopup::LanguageCode(language);
+    for (const LanguageRow& row : languages) {
+        const SupportLanguage language = row.language;
         engine::Image* background = nullptr;
-        engine::Button* button = Button(ButtonName(code), body, UILayout::kTop, {0.0f, y},
+        engine::Button* button = Button(ButtonName(row.sheetCode), body, UILayout::kTop, {0.0f, y},
                                         {kButtonWidth, kButtonHeight}, "pill", kOther, background);
         button->onClick.Subscribe([target, language] {
             if (UILanguagePopup* p = target.Get()) {
@@ -105,15 +107,9 @@ UILanguagePopup* LanguagePopupBuilder::Build(GameObject& parent) {
         // Each language is named in its own script, so it keeps its own font whatever is chosen.
         engine::Text* label =
             Label(background->gameObject(), {kButtonWidth - 40.0f, kButtonHeight - 16.0f}, 40);
-        label->gameObject().AddComponent<LocalizedText>()->LocalizationKey =
-            UILanguagePopup::NameKey(language);
+        label->gameObject().AddComponent<LocalizedText>()->LocalizationKey = row.NameKey();
         label->SetFont(FontSlots::Instance()->FontFor(language));
-        engine::Ref<engine::Image>* slot = language == SupportLanguage::kEnglish     ? &popup->background_en
-                                           : language == SupportLanguage::kKorean    ? &popup->background_ko
-                                           : language == SupportLanguage::kJapanese  ? &popup->background_ja
-                                           : language == SupportLanguage::kChineseCn ? &popup->background_sc
-                                                                                     : &popup->background_tc;
-        *slot = background;
+        popup->backgrounds.emplace_back(background);
         y -= kButtonHeight + kButtonGap;
     }
 

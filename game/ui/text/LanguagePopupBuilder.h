@@ -16,7 +16,7 @@ public:
 
     static constexpr const char* kRootName = "UILanguagePopup";
     static constexpr const char* kCloseButtonName = "Button Language Close";
-    // Name of a language's button object: "Button Language en" (ko, ja, sc, tc).
+    // Name of a language's button object by its sheet code: "Button Language en".
     static std::string ButtonName(const std::string& code);
 
     // Builds the popup under parent (a canvas or an element of one), hidden.

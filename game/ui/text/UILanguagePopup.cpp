@@ -6,23 +6,6 @@
 
 namespace game {
 
-std::string UILanguagePopup::LanguageCode(SupportLanguage language) {
-    switch (language) {
-    case SupportLanguage::kKorean:
-        return "ko";
-    case SupportLanguage::kJapanese:
-        return "ja";
-    case SupportLanguage::kChineseCn:
-        return "sc";
-    case SupportLanguage::kChineseTw:
-        return "tc";
-    case SupportLanguage::kEnglish:
-    case SupportLanguage::kInvalid:
-        break;
-    }
-    return "en";
-}
-
 void UILanguagePopup::Start() {
     UpdateBackgrounds();
 }
@@ -63,28 +46,17 @@ void UILanguagePopup::OnClickCloseButton() {
 }
 
 engine::Image* UILanguagePopup::Background(SupportLanguage language) const {
-    switch (language) {
-    case SupportLanguage::kEnglish:
-        return background_en.Get();
-    case SupportLanguage::kKorean:
-        return background_ko.Get();
-    case SupportLanguage::kJapanese:
-        return background_ja.Get();
-    case SupportLanguage::kChineseCn:
-        return background_sc.Get();
-    case SupportLanguage::kChineseTw:
-        return background_tc.Get();
-    case SupportLanguage::kInvalid:
-        break;
-    }
-    return nullptr;
+    const std::size_t index = LogicDataManager::Instance()->Languages().IndexOf(language);
+    return index < backgrounds.size() ? backgrounds[index].Get() : nullptr;
 }
 
 void UILanguagePopup::UpdateBackgrounds() {
-    const SupportLanguage current = LogicDataManager::Instance()->StringBag().CurrentLanguage();
-    for (SupportLanguage language : kLanguages) {
-        if (engine::Image* background = Background(language)) {
-            const bool chosen = language == current;
+    LogicDataManager& data = *LogicDataManager::Instance();
+    const SupportLanguage current = data.StringBag().CurrentLanguage();
+    const std::vector<LanguageRow>& rows = data.Languages().Rows();
+    for (std::size_t i = 0; i < rows.size() && i < backgrounds.size(); ++i) {
+        if (engine::Image* background = backgrounds[i].Get()) {
+            const bool chosen = rows[i].language == current;
             background->SetSprite(chosen ? spriteEnableBackground : spriteDisableBackground);
             background->SetColor(chosen ? colorEnableBackground : colorDisableBackground);
         }

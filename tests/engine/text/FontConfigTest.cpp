@@ -26,20 +26,27 @@ TEST(FontConfig, FontNamesPickFamilyWeightAndRegion) {
         {"CJKxx", FontConfig::Family::Cjk, false, ""},
     };
     for (const ParseCase& c : cases) {
-        const FontConfig::Request r = FontConfig::Parse(c.name);
+        const FontConfig::Request r = FontConfig{}.Parse(c.name);
         EXPECT_EQ(r.family, c.family) << c.name;
         EXPECT_EQ(r.bold, c.bold) << c.name;
         EXPECT_EQ(r.region, c.region) << c.name;
     }
 }
 
-TEST(FontConfig, RegionCodesAcceptCountryAndLanguageSpellings) {
-    EXPECT_EQ(FontConfig::RegionCode("ko"), "KR");
-    EXPECT_EQ(FontConfig::RegionCode("KR"), "KR");
-    EXPECT_EQ(FontConfig::RegionCode("ja"), "JP");
-    EXPECT_EQ(FontConfig::RegionCode("cn"), "SC");
-    EXPECT_EQ(FontConfig::RegionCode("tw"), "TC");
-    EXPECT_EQ(FontConfig::RegionCode("en"), "");
+TEST(FontConfig, RegionCodesAreTheConfigsOwnData) {
+    const FontConfig defaults;
+    EXPECT_EQ(defaults.RegionCode("KR"), "KR");
+    EXPECT_EQ(defaults.RegionCode("jp"), "JP");
+    EXPECT_EQ(defaults.RegionCode("en"), "");
+    // The engine knows the faces' regions, not anybody's language codes; a user adds its own.
+    EXPECT_EQ(defaults.RegionCode("ko"), "");
+    FontConfig more;
+    more.regions.emplace("ko", "KR");
+    more.regions.emplace("tw", "TC");
+    EXPECT_EQ(more.RegionCode("ko"), "KR");
+    EXPECT_EQ(more.RegionCode("TW"), "TC");
+    EXPECT_EQ(more.Parse("Font/NotoSansCJKko-Black").region, "KR");
+    EXPECT_EQ(defaults.Parse("Font/NotoSansCJKko-Black").region, "");
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(StringBagStorageTest, FirstStartTakesTheDeviceLanguage) {
         EXPECT_EQ(bag.CurrentLanguage(), c.language);
         EXPECT_EQ(bag.GetString("name"), c.text);
         EXPECT_EQ(engine::Prefs::GetInt(kPrefKey), static_cast<int>(c.language));
-        EXPECT_EQ(LocalizationSheet::LanguageCode(c.device), c.sheetCode);
+        EXPECT_EQ(LocalizationSheet().LanguageCode(c.device), c.sheetCode);
     }
 }
 

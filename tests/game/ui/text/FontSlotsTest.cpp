@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/data/LanguageTable.h"
 #include "game/ui/text/FontChanger.h"
 #include "game/ui/text/FontSlots.h"
 #include "tests/engine/prefs/TempDir.h"
@@ -39,21 +41,33 @@ protected:
 TEST_F(FontSlotsTest, RegionalNameSwapsOnlyTheRegion) {
     struct Case {
         const char* name;
-        SupportLanguage language;
+        const char* region;
         const char* expected;
     };
     const Case cases[] = {
-        {"Font/NotoSansCJKkr-Black", SupportLanguage::kJapanese, "Font/NotoSansCJKjp-Black"},
-        {"Font/NotoSansCJKkr-Black", SupportLanguage::kChineseCn, "Font/NotoSansCJKsc-Black"},
-        {"Font/NotoSansCJKkr-Black", SupportLanguage::kChineseTw, "Font/NotoSansCJKtc-Black"},
-        {"Font/NotoSansCJKjp-Black", SupportLanguage::kKorean, "Font/NotoSansCJKkr-Black"},
-        {"Font/NotoSansCJKkr-Black", SupportLanguage::kEnglish, "Font/NotoSansCJKkr-Black"},
-        {"Font/SomeRound", SupportLanguage::kJapanese, "Font/SomeRound"},
-        {"Font/cjk", SupportLanguage::kJapanese, "Font/cjk"},
-        {"Font/NotoSansCJK-Black", SupportLanguage::kJapanese, "Font/NotoSansCJK-Black"},
+        {"Font/NotoSansCJKkr-Black", "JP", "Font/NotoSansCJKjp-Black"},
+        {"Font/NotoSansCJKkr-Black", "SC", "Font/NotoSansCJKsc-Black"},
+        {"Font/NotoSansCJKkr-Black", "TC", "Font/NotoSansCJKtc-Black"},
+        {"Font/NotoSansCJKjp-Black", "KR", "Font/NotoSansCJKkr-Black"},
+        {"Font/NotoSansCJKkr-Black", "", "Font/NotoSansCJKkr-Black"},
+        {"Font/SomeRound", "JP", "Font/SomeRound"},
+        {"Font/cjk", "JP", "Font/cjk"},
+        {"Font/NotoSansCJK-Black", "JP", "Font/NotoSansCJK-Black"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FontSlots::RegionalName(c.name, c.language), c.expected) << c.name;
+        EXPECT_EQ(FontSlots::RegionalName(c.name, c.region), c.expected) << c.name;
+    }
+    // Each shipped language's region picks its own face; the Latin one keeps the English font.
+    const std::map<SupportLanguage, std::string> defaults = {
+        {SupportLanguage::kEnglish, "Font/BALOO-REGULAR"},
+        {SupportLanguage::kKorean, "Font/NotoSansCJKkr-Black"},
+        {SupportLanguage::kJapanese, "Font/NotoSansCJKjp-Black"},
+        {SupportLanguage::kChineseCn, "Font/NotoSansCJKsc-Black"},
+        {SupportLanguage::kChineseTw, "Font/NotoSansCJKtc-Black"},
+    };
+    ASSERT_EQ(LanguageTable::Shipped().Size(), defaults.size());
+    for (const LanguageRow& row : LanguageTable::Shipped().Rows()) {
+        EXPECT_EQ(FontSlots::DefaultFontName(row), defaults.at(row.language)) << row.sheetCode;
     }
 }
 
