@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/EventUpload.h"
 #include "engine/platform/TimeSpan.h"
 #include "engine/prefs/Prefs.h"
 #include "game/services/CurlHttpPoster.h"
@@ -52,10 +53,13 @@ bool AnalyticsController::AnalyticsEnabled() {
 }
 
 void AnalyticsController::SetAnalyticsEnabled(bool on) {
+    const bool was = AnalyticsEnabled();
     engine::Prefs::SetInt(kEnabledKey, on ? 1 : 0);
     if (!on) {
         StopUploadAndClear();
-    } else if (!m_uploader) {
+    } else if (!was) {
+        // What was logged while off stays on this device: the upload starts from now.
+        StopUploadAndClear();
         StartUpload(m_urlOverride);
     }
 }
@@ -68,9 +72,13 @@ bool AnalyticsController::StartUpload(const std::string& urlOverride) {
     }
     if (!AnalyticsSettings::IsAllowedUrl(url)) {
         engine::Log::Error(
-            "AnalyticsController >>> the analytics url must be https (or http to this machine); "
+            "AnalyticsController >>> the analytics url must be https (or http to this machine) and hold no "
+            "password; "
             "nothing is sent");
         return false;
+    }
+    if (engine::EventUpload::Available()) {
+        return StartPlatformUpload(url);
     }
     AnalyticsUploader::HttpPoster poster = CurlHttpPoster::Make();
     if (!poster) {
@@ -88,7 +96,35 @@ bool AnalyticsController::StartUpload(const std::string& urlOverride) {
     return true;
 }
 
+bool AnalyticsController::StartPlatformUpload(const std::string& url) {
+    engine::EventUploadBackend::Config config;
+    // The page's origin is not the collector's: the answer must be readable to count as confirmed.
+    config.url = AnalyticsUploader::InsertUrl(url, true);
+    config.batchRecords = m_settings.batchEvents;
+    config.limitBytes = m_settings.queueLimitBytes;
+    config.maxAgeSeconds = m_settings.maxAgeDays * 86400.0;
+    if (!engine::EventUpload::Start(config)) {
+        engine::Log::Warning("AnalyticsController >>> the platform's upload did not start");
+        return false;
+    }
+    m_sink->SetLineListener([installId = engine::Device::UniqueIdentifier()](std::string_view line) {
+        if (auto row = AnalyticsUploader::RowFromLine(line, installId)) {
+            engine::EventUpload::Enqueue(row->json);
+        }
+    });
+    m_platformUpload = true;
+    return true;
+}
+
 void AnalyticsController::StopUploadAndClear() {
+    if (m_platformUpload) {
+        m_sink->SetLineListener({});
+        engine::EventUpload::StopAndClear();
+        m_platformUpload = false;
+    } else if (engine::EventUpload::Available()) {
+        // Not uploading this run: what an earlier run left queued goes too.
+        engine::EventUpload::StopAndClear();
+    }
     if (m_uploader) {
         m_uploader->Stop();
         m_uploader->Clear();

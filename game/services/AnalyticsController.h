@@ -59,22 +59,28 @@ public:
     // Stops the upload and forgets the queued events (the player turned analytics off).
     void StopUploadAndClear();
     // The player's analytics switch: integer under kEnabledKey, 1 on (or missing), 0 off. Off stops
-    // the upload and clears its queue; on starts it again with the collector of the last StartUpload.
+    // the upload and clears its queue; on starts it again with the collector of the last StartUpload,
+    // from the events logged after that moment (nothing logged while off is ever sent).
     static constexpr const char* kEnabledKey = "analytics";
     static bool AnalyticsEnabled();
     void SetAnalyticsEnabled(bool on);
+    // The worker's upload (desktop); nullptr where the platform uploads (the browser) or none runs.
     AnalyticsUploader* Uploader() { return m_uploader.get(); }
+    bool Uploading() const { return m_uploader != nullptr || m_platformUpload; }
 
     // Whether the last dependency check said the SDK can be used.
     bool DependenciesAvailable() const { return m_dependenciesAvailable && m_dependenciesAvailable->load(); }
 
 private:
     void CheckDependencies();
+    // The events go to the platform's queue as they are logged (the browser's IndexedDB).
+    bool StartPlatformUpload(const std::string& url);
 
     AnalyticsSettings m_settings;
     std::shared_ptr<JsonLinesSink> m_sink;
     std::unique_ptr<AnalyticsUploader> m_uploader;
     std::string m_urlOverride;
+    bool m_platformUpload = false;
     std::shared_ptr<IAnalyticsSdk> m_analytics;
     std::shared_ptr<IProgressionSdk> m_progression;
     std::shared_ptr<IAttributionSdk> m_attribution;

@@ -31,6 +31,24 @@ bool AnalyticsSettings::IsAllowedUrl(std::string_view url) {
             return false;
         }
     }
+    // Whatever the settings hold ships to every player: a password there is public. The collector's
+    // user for the game may only insert events, so it needs none.
+    const std::size_t start = url.find("//") == std::string_view::npos ? 0 : url.find("//") + 2;
+    const std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    if (const auto at = authority.rfind('@');
+        at != std::string_view::npos && authority.substr(0, at).find(':') != std::string_view::npos) {
+        return false;
+    }
+    if (const auto query = url.find('?'); query != std::string_view::npos) {
+        std::string_view rest = url.substr(query + 1);
+        while (!rest.empty()) {
+            const std::string_view pair = rest.substr(0, rest.find('&'));
+            if (pair.substr(0, pair.find('=')) == "password") {
+                return false;
+            }
+            rest = pair.size() < rest.size() ? rest.substr(pair.size() + 1) : std::string_view();
+        }
+    }
     if (StartsWith(url, "https://")) {
         return url.size() > 8;
     }
@@ -63,7 +81,8 @@ AnalyticsSettings AnalyticsSettings::Parse(std::string_view text, std::vector<st
         [&](const std::string& key, const std::string& value, const SettingsText::Problem& problem) {
             if (key == "url") {
                 if (!value.empty() && !IsAllowedUrl(value)) {
-                    problem("url must be https (or http to this machine): \"" + value + "\"");
+                    problem("url must be https (or http to this machine) and hold no password: \"" + value +
+                            "\"");
                     return;
                 }
                 settings.url = value;

@@ -21,7 +21,8 @@ struct AnalyticsSettings {
     static AnalyticsSettings Parse(std::string_view text, std::vector<std::string>* problems = nullptr);
     static AnalyticsSettings Load(const std::string& path = std::string(kResourcePath));
 
-    // https anywhere; plain http only to this machine, since events carry the install id.
+    // https anywhere; plain http only to this machine, since events carry the install id. Never a
+    // password (in the user part or as a "password" parameter): every player gets the settings.
     static bool IsAllowedUrl(std::string_view url);
 };
 

@@ -164,9 +164,12 @@ double AnalyticsUploader::RetryDelay(int failures, double baseSeconds, double ma
     return delay * std::clamp(jitter, 0.5, 1.5);
 }
 
-std::string AnalyticsUploader::InsertUrl(std::string_view url) {
+std::string AnalyticsUploader::InsertUrl(std::string_view url, bool cors) {
     std::string out(url);
     out += url.find('?') == std::string_view::npos ? '?' : '&';
+    if (cors) {
+        out += "add_http_cors_header=1&";
+    }
     out += "query=INSERT%20INTO%20petpen.events%20FORMAT%20JSONEachRow";
     return out;
 }

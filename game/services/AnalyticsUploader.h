@@ -73,8 +73,9 @@ public:
     // times jitter in [0.5, 1.5).
     static double RetryDelay(int failures, double baseSeconds, double maxSeconds, double jitter);
 
-    // "<url>?query=INSERT INTO petpen.events FORMAT JSONEachRow", escaped.
-    static std::string InsertUrl(std::string_view url);
+    // "<url>?query=INSERT INTO petpen.events FORMAT JSONEachRow", escaped. With cors, the server is
+    // also asked for the header that lets a page of another origin read its answer.
+    static std::string InsertUrl(std::string_view url, bool cors = false);
 
 private:
     struct Cursor {

@@ -67,8 +67,11 @@ bool JsonLinesSink::Append(std::string_view sdk, std::string_view name,
                            const std::vector<AnalyticsParameter>& params) {
     const std::string id =
         m_idPrefix.empty() ? std::string() : m_idPrefix + ':' + std::to_string(++m_sequence);
-    const bool written =
-        m_file->Append(FormatLine(id, engine::Device::Now().ToIsoString(), sdk, name, params));
+    const std::string line = FormatLine(id, engine::Device::Now().ToIsoString(), sdk, name, params);
+    if (m_listener) {
+        m_listener(line);
+    }
+    const bool written = m_file->Append(line);
     if (!written) {
         if (m_failedWrites++ == 0) {
             engine::Log::Warning("JsonLinesSink >>> cannot write events to " + m_path + "; they are dropped");

@@ -7,6 +7,7 @@
 // event of an install, so an uploaded copy can be told from a resent one; a sink without an id
 // prefix writes no id.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ public:
 
     // Every later event gets the id "<prefix>:<n>", n counting from 1.
     void SetEventIdPrefix(std::string prefix) { m_idPrefix = std::move(prefix); }
+    // Called with every line as it is logged (without the newline), whether or not the file took
+    // it: where a platform queues the upload itself (the browser). Empty: none.
+    void SetLineListener(std::function<void(std::string_view line)> listener) {
+        m_listener = std::move(listener);
+    }
     // A prefix no other run of this install has: the install id and this run's start.
     static std::string RunIdPrefix(std::string_view installId);
 
@@ -55,6 +61,7 @@ private:
     int m_failedWrites = 0;
     std::string m_idPrefix;
     std::int64_t m_sequence = 0;
+    std::function<void(std::string_view)> m_listener;
 };
 
 } // namespace game

@@ -170,7 +170,7 @@ GameObject* BuildGameServicePanel(UIOptionPopup& options, GameObject& parent) {
 
 UIOptionPopup* BuildOptions(UIMain& ui, GameObject& parent) {
     GameObject* root = nullptr;
-    GameObject* card = L::Modal("UIOptionPopup", parent, {640.0f, 1000.0f}, root);
+    GameObject* card = L::Modal("UIOptionPopup", parent, {640.0f, 1160.0f}, root);
     auto* popup = root->AddComponent<UIOptionPopup>();
     engine::Ref<UIOptionPopup> ref(popup);
     popup->uiMain = &ui;
@@ -178,48 +178,52 @@ UIOptionPopup* BuildOptions(UIMain& ui, GameObject& parent) {
     popup->colorDisableButton = L::kOff;
 
     L::KeyLabel("ui.options.title", *card, L::kTop, {0.0f, -70.0f}, {560.0f, 80.0f}, 56);
-    popup->imageSound = ToggleRow("Button Sound", "ui.options.sound", *card, -180.0f,
+    popup->imageSound = ToggleRow("Button Sound", "ui.options.sound", *card, -170.0f,
                                   Call(ref, &UIOptionPopup::OnClickSound));
-    popup->imageVibration = ToggleRow("Button Vibration", "ui.options.vibration", *card, -280.0f,
+    popup->imageVibration = ToggleRow("Button Vibration", "ui.options.vibration", *card, -265.0f,
                                       Call(ref, &UIOptionPopup::OnClickVibration));
-    GameObject* pushRow = L::Node("Push Row", *card, L::kTop, {0.0f, -380.0f}, {640.0f, 100.0f});
+    GameObject* pushRow = L::Node("Push Row", *card, L::kTop, {0.0f, -360.0f}, {640.0f, 100.0f});
     popup->pushRow = pushRow;
     popup->imagePush =
         ToggleRow("Button Push", "ui.options.push", *pushRow, -50.0f, Call(ref, &UIOptionPopup::OnClickPush));
     popup->pushUnavailableNote =
-        &L::KeyLabel("ui.options.push.unavailable", *card, L::kTop, {0.0f, -380.0f}, {560.0f, 90.0f}, 28)
+        &L::KeyLabel("ui.options.push.unavailable", *card, L::kTop, {0.0f, -360.0f}, {560.0f, 90.0f}, 28)
              ->gameObject();
     popup->pushUnavailableNote->SetActive(false);
+    popup->imageAnalytics = ToggleRow("Button Analytics", "ui.options.analytics", *card, -455.0f,
+                                      Call(ref, &UIOptionPopup::OnClickAnalytics));
+    // What the switch is about, in a line: the privacy page says the rest.
+    L::KeyLabel("ui.options.analytics.note", *card, L::kTop, {0.0f, -532.0f}, {580.0f, 64.0f}, 24);
 
-    WideButton("Button Language", "ui.options.language", *card, {-140.0f, -500.0f}, L::kAction,
+    WideButton("Button Language", "ui.options.language", *card, {-140.0f, -640.0f}, L::kAction,
                Call(ref, &UIOptionPopup::OnClickLanguage));
-    WideButton("Button Gamecenter", "ui.options.gameservices", *card, {140.0f, -500.0f}, L::kGold,
+    WideButton("Button Gamecenter", "ui.options.gameservices", *card, {140.0f, -640.0f}, L::kGold,
                Call(ref, &UIOptionPopup::OnClickGamecenter));
-    WideButton("Button Terms", "ui.options.terms", *card, {-140.0f, -610.0f}, L::kAction,
+    WideButton("Button Terms", "ui.options.terms", *card, {-140.0f, -745.0f}, L::kAction,
                Call(ref, &UIOptionPopup::OnClickTerms));
-    WideButton("Button Privacy", "ui.options.privacy", *card, {140.0f, -610.0f}, L::kAction,
+    WideButton("Button Privacy", "ui.options.privacy", *card, {140.0f, -745.0f}, L::kAction,
                Call(ref, &UIOptionPopup::OnClickPrivacy));
-    WideButton("Button Moregames", "ui.options.moregames", *card, {-140.0f, -720.0f}, L::kAction,
+    WideButton("Button Moregames", "ui.options.moregames", *card, {-140.0f, -850.0f}, L::kAction,
                Call(ref, &UIOptionPopup::OnClickMoregames));
-    WideButton("Button Move Progress", "ui.move.title", *card, {140.0f, -720.0f}, L::kGold,
+    WideButton("Button Move Progress", "ui.move.title", *card, {140.0f, -850.0f}, L::kGold,
                Call(ref, &UIOptionPopup::OnClickMoveProgress));
 
     // Store badges: a dark pill with the store's name.
     const auto badge = [&](const char* name, const char* store) {
         engine::Image* image =
-            L::Box(name, *card, L::kBottom, {-170.0f, 200.0f}, {200.0f, 48.0f}, L::kInk, false, "pill");
+            L::Box(name, *card, L::kBottom, {-170.0f, 215.0f}, {200.0f, 48.0f}, L::kInk, false, "pill");
         L::Label("Text", image->gameObject(), L::kCenter, {0.0f, 0.0f}, {180.0f, 40.0f}, 24, Color::White())
             ->SetText(store);
         return image;
     };
     popup->imageGoogle = badge("Image Google", "Google Play");
     popup->imageApple = badge("Image Apple", "App Store");
-    popup->textVersion = L::Label("Text Version", *card, L::kBottom, {150.0f, 200.0f}, {260.0f, 44.0f}, 28);
+    popup->textVersion = L::Label("Text Version", *card, L::kBottom, {150.0f, 215.0f}, {260.0f, 44.0f}, 28);
 
-    engine::Button* exit = WideButton("Button Exit", "ui.options.exit", *card, {-140.0f, -880.0f}, L::kWarm,
+    engine::Button* exit = WideButton("Button Exit", "ui.options.exit", *card, {-140.0f, -1040.0f}, L::kWarm,
                                       Call(ref, &UIOptionPopup::OnClickExitBt));
     popup->ExitBt = &exit->gameObject();
-    WideButton("Button Options Close", "ui.close", *card, {140.0f, -880.0f}, L::kOff,
+    WideButton("Button Options Close", "ui.close", *card, {140.0f, -1040.0f}, L::kOff,
                Call(ref, &UIOptionPopup::OnClickCloseButton));
 
     popup->gameServicePanel = BuildGameServicePanel(*popup, *root);

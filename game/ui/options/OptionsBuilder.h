@@ -5,7 +5,7 @@
 // popup. Call once, right after MainScreenBuilder::Build.
 //
 // Names the tests and the bot look for: "UIOptionPopup", "Button Sound", "Button Vibration",
-// "Button Push", "Button Language", "Button Terms", "Button Privacy", "Button Moregames",
+// "Button Push", "Button Analytics", "Button Language", "Button Terms", "Button Privacy", "Button Moregames",
 // "Button Gamecenter", "Button Exit", "Button Options Close", "Game Services Panel",
 // "Button Achievements", "Button Game Services Close", "UIAchievementsPopup",
 // "Button Achievements Close", and those of ResetBuilder.

@@ -11,6 +11,7 @@
 #include "game/core/ProgramVersion.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
+#include "game/services/AnalyticsController.h"
 #include "game/services/LocalNotification.h"
 #include "game/sound/SoundEffect.h"
 #include "game/sound/SoundManager.h"
@@ -76,6 +77,7 @@ void UIOptionPopup::Refresh() {
     SetToggle(imageSound.Get(), !sound->BGMMute());
     SetToggle(imageVibration.Get(), sound->Vibrate());
     SetToggle(imagePush.Get(), Push());
+    SetToggle(imageAnalytics.Get(), AnalyticsController::AnalyticsEnabled());
     // A toggle for reminders that can never arrive would be a switch that does nothing.
     const bool reminders = LocalNotification::Instance()->RemindersAvailable();
     if (pushRow) {
@@ -138,6 +140,18 @@ void UIOptionPopup::OnClickPush() {
         LocalNotification::CancelAllNotifications();
     }
     SetToggle(imagePush.Get(), on);
+}
+
+void UIOptionPopup::OnClickAnalytics() {
+    SoundEffect::Play(AudioClipType::touch);
+    const bool on = !AnalyticsController::AnalyticsEnabled();
+    if (AnalyticsController::HasInstance()) {
+        AnalyticsController::Instance()->SetAnalyticsEnabled(on);
+    } else {
+        // No controller this run (a test screen): the choice still holds for the next start.
+        engine::Prefs::SetInt(AnalyticsController::kEnabledKey, on ? 1 : 0);
+    }
+    SetToggle(imageAnalytics.Get(), on);
 }
 
 void UIOptionPopup::OnClickLanguage() {

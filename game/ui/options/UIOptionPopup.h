@@ -4,6 +4,8 @@
 // publisher's page; the version label; achievements through the game services; and, while a stage
 // is paused, leaving it. Opening and closing play the "open" sound.
 //
+// The analytics switch sits with the toggles: a player can stop the play events leaving the device.
+//
 // The main screen pauses a running stage before it opens this popup (state PAUSE, time scale 0);
 // closing resumes it, leaving it goes back to the menu.
 #include <memory>
@@ -37,6 +39,8 @@ public:
     engine::Ref<engine::Image> imageSound;
     engine::Ref<engine::Image> imageVibration;
     engine::Ref<engine::Image> imagePush;
+    // The analytics switch (the upload of the play events and its queue).
+    engine::Ref<engine::Image> imageAnalytics;
     // Store badges: the Android one shows.
     engine::Ref<engine::Image> imageGoogle;
     engine::Ref<engine::Image> imageApple;
@@ -76,6 +80,8 @@ public:
     void OnClickSound();
     void OnClickVibration();
     void OnClickPush();
+    // Off stops the upload and forgets what was queued; on sends only what happens from then.
+    void OnClickAnalytics();
     void OnClickLanguage();
     void OnClickTerms();
     void OnClickPrivacy();

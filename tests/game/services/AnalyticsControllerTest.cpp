@@ -6,6 +6,7 @@
 #include "ServicesTest.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/EventUpload.h"
 #include "game/services/JsonLinesSink.h"
 #include "game/services/LocalAnalyticsSdk.h"
 
@@ -92,11 +93,76 @@ TEST_F(AnalyticsControllerTest, TurningAnalyticsOffStopsTheUploadAndForgetsItsQu
     EXPECT_EQ(lines[1], "offset=" + std::to_string(std::filesystem::file_size(JsonLinesSink::DefaultPath())))
         << "the queue is cleared to the end of the file";
     EXPECT_FALSE(analytics->StartUpload("http://127.0.0.1:9/")) << "off stays off at the next start";
+    // Played while off: kept in the local file, never sent.
+    analytics->LogAnalyticsEvent("LEVEL3", 3);
 
     analytics->SetAnalyticsEnabled(true);
     ASSERT_NE(analytics->Uploader(), nullptr);
     analytics->Uploader()->Stop(); // from here only this test steps it
-    EXPECT_EQ(analytics->Uploader()->UploadOnce(), AnalyticsUploader::Step::Idle) << "nothing from before";
+    EXPECT_EQ(analytics->Uploader()->UploadOnce(), AnalyticsUploader::Step::Idle)
+        << "nothing from before, nor from while it was off";
+    analytics->SetAnalyticsEnabled(true); // on again while on: nothing is forgotten
+    ASSERT_NE(analytics->Uploader(), nullptr);
+    analytics->Uploader()->Stop();
+    analytics->LogAnalyticsEvent("LEVEL4", 4);
+    EXPECT_EQ(analytics->Uploader()->UploadOnce(), AnalyticsUploader::Step::Failed)
+        << "an event from after the switch is sent (to a collector that does not answer)";
+}
+
+// A platform that queues the upload itself (as the browser does), recording what it is handed.
+struct RecordingUpload : engine::EventUploadBackend {
+    struct Log {
+        std::vector<Config> starts;
+        std::vector<std::string> records;
+        int clears = 0;
+    };
+    explicit RecordingUpload(std::shared_ptr<Log> log) : log(std::move(log)) {}
+    bool Start(const Config& config) override {
+        log->starts.push_back(config);
+        return true;
+    }
+    void Enqueue(const std::string& record) override { log->records.push_back(record); }
+    void StopAndClear() override { ++log->clears; }
+    std::shared_ptr<Log> log;
+};
+
+TEST_F(AnalyticsControllerTest, APlatformUploadGetsEachEventAsATableRowWhileSwitchedOn) {
+    auto log = std::make_shared<RecordingUpload::Log>();
+    engine::EventUpload::SetBackend(std::make_unique<RecordingUpload>(log));
+    struct Unplug {
+        ~Unplug() { engine::EventUpload::SetBackend(nullptr); }
+    } unplug;
+    auto* analytics = AnalyticsController::Instance();
+    analytics->LogAnalyticsEvent("LEVEL1", 1); // before the upload starts: the file only
+    ASSERT_TRUE(analytics->StartUpload("http://127.0.0.1:8123/"));
+    EXPECT_TRUE(analytics->Uploading());
+    EXPECT_EQ(analytics->Uploader(), nullptr) << "no worker of our own beside the platform's";
+    ASSERT_EQ(log->starts.size(), 1u);
+    EXPECT_EQ(log->starts[0].url, AnalyticsUploader::InsertUrl("http://127.0.0.1:8123/", true));
+    EXPECT_NE(log->starts[0].url.find("add_http_cors_header=1"), std::string::npos);
+
+    analytics->LogAnalyticsEvent("LEVEL2", 2);
+    analytics->SendAttributionEvent(IAttributionSdk::EventType::AdView, "RV_hint");
+    const auto lines = ReadLines(JsonLinesSink::DefaultPath());
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(log->records.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        // The same row the desktop upload makes of the file's line, so the table keeps one of each.
+        const auto row = AnalyticsUploader::RowFromLine(lines[i + 1], engine::Device::UniqueIdentifier());
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(log->records[i], row->json);
+    }
+
+    analytics->SetAnalyticsEnabled(false);
+    EXPECT_EQ(log->clears, 1);
+    EXPECT_FALSE(analytics->Uploading());
+    analytics->LogAnalyticsEvent("LEVEL3", 3);
+    EXPECT_EQ(log->records.size(), 2u) << "nothing is queued while off";
+    analytics->SetAnalyticsEnabled(true);
+    EXPECT_EQ(log->starts.size(), 2u);
+    analytics->LogAnalyticsEvent("LEVEL4", 4);
+    ASSERT_EQ(log->records.size(), 3u);
+    EXPECT_NE(log->records[2].find("\"LEVEL4\""), std::string::npos) << log->records[2];
 }
 
 TEST_F(AnalyticsControllerTest, ProgressionAndAttributionGoToTheSameFile) {

@@ -8,10 +8,16 @@
 namespace game::test {
 namespace {
 
-TEST(AnalyticsSettingsTest, OnlyHttpsOrThisMachinesHttpIsAllowed) {
+TEST(AnalyticsSettingsTest, OnlyHttpsOrThisMachinesHttpWithoutAPasswordIsAllowed) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"https://collector.example:8443/", true},
-        {"https://user:secret@collector.example/", true},
+        // Every player has the settings: a password there is no secret. A user name alone is fine.
+        {"https://user:secret@collector.example/", false},
+        {"https://collector.example/?user=ingest&password=secret", false},
+        {"https://collector.example/?password=", false},
+        {"https://ingest@collector.example/", true},
+        {"https://collector.example/?user=ingest", true},
+        {"https://collector.example/?passwords_are_elsewhere=1", true},
         {"http://127.0.0.1:8123/", true},
         {"http://localhost:8123", true},
         {"http://[::1]:8123/", true},

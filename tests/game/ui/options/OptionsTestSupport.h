@@ -59,10 +59,12 @@ protected:
         Step();
     }
 
-    // Taps the options button and lets the queue open the popup.
+    // Taps the options button, lets the queue open the popup and its card finish growing (a tap on
+    // a card still scaling in can miss; the taps here are about what the popup does).
     void OpenOptions() {
         Tap("Button Options");
         ASSERT_TRUE(StepUntil([&] { return options->IsOpen(); }, 10));
+        Step(30);
     }
 
     static SoundManager* Sound() { return SoundManager::Instance(); }

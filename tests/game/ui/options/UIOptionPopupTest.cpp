@@ -6,6 +6,7 @@
 #include "engine/platform/PauseHolds.h"
 #include "game/core/ProgramVersion.h"
 #include "game/data/LogicDataManager.h"
+#include "game/services/AnalyticsController.h"
 #include "game/sound/Vibration.h"
 
 namespace game::testing {
@@ -27,6 +28,7 @@ TEST_F(UIOptionPopupTest, FreshInstallShowsEverythingOnAndTheMenuHidesTheExit) {
     EXPECT_EQ(Sprite(options->imageSound), options->spriteEnableButton);
     EXPECT_EQ(Sprite(options->imageVibration), options->spriteEnableButton);
     EXPECT_EQ(Sprite(options->imagePush), options->spriteEnableButton);
+    EXPECT_EQ(Sprite(options->imageAnalytics), options->spriteEnableButton);
     EXPECT_TRUE(UIOptionPopup::Push());
     EXPECT_FALSE(Active("Button Exit"));
     EXPECT_TRUE(Active("Image Google"));
@@ -120,6 +122,27 @@ TEST_F(UIOptionPopupTest, PushToggleDecidesWhetherGoingToTheBackgroundSchedulesR
     EXPECT_EQ(Sprite(options->imagePush), options->spriteEnableButton);
     ui->OnApplicationPause(true);
     EXPECT_EQ(notifications.size(), 3u);
+}
+
+TEST_F(UIOptionPopupTest, AnalyticsSwitchStopsTheUploadAndStartsItAgain) {
+    AnalyticsController* analytics = AnalyticsController::Instance();
+    // A collector that never answers: the upload keeps its queue until switched off.
+    ASSERT_TRUE(analytics->StartUpload("http://127.0.0.1:9/"));
+    ui->SetMenu();
+    OpenOptions();
+    Tap("Button Analytics");
+    EXPECT_EQ(engine::Prefs::GetInt(AnalyticsController::kEnabledKey, -1), 0);
+    EXPECT_EQ(analytics->Uploader(), nullptr);
+    EXPECT_EQ(Sprite(options->imageAnalytics), options->spriteDisableButton);
+    // The popup shows the stored choice when it opens again.
+    Tap("Button Options Close");
+    OpenOptions();
+    EXPECT_EQ(Sprite(options->imageAnalytics), options->spriteDisableButton);
+
+    Tap("Button Analytics");
+    EXPECT_EQ(engine::Prefs::GetInt(AnalyticsController::kEnabledKey, -1), 1);
+    EXPECT_NE(analytics->Uploader(), nullptr) << "the collector of this run again";
+    EXPECT_EQ(Sprite(options->imageAnalytics), options->spriteEnableButton);
 }
 
 TEST_F(UIOptionPopupTest, OpeningDuringAStagePausesItAndClosingResumes) {
