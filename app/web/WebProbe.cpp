@@ -26,6 +26,7 @@
 #include "game/data/AnimalListObject.h"
 #include "game/data/JsonText.h"
 #include "game/profile/UserManager.h"
+#include "game/services/AnalyticsController.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/STATE.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -155,6 +156,11 @@ void WebProbe::Act(const std::string& what) {
     } else if (what == "save") {
         // A key the game never reads, so a test can make a save happen at will.
         engine::Prefs::SetString("webprobe.save", std::to_string(++m_saves));
+    } else if (what.rfind("event:", 0) == 0) {
+        // An analytics event of the test's naming, so a test can make events happen at will.
+        if (game::AnalyticsController::HasInstance()) {
+            game::AnalyticsController::Instance()->LogAnalyticsEvent(what.substr(6));
+        }
     } else if (what == "pick") {
         m_picked.clear();
         engine::ImagePicker::Pick([this](engine::ImagePick pick) {

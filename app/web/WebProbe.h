@@ -18,7 +18,8 @@ public:
     std::string Json() const;
     // Test actions: "copy:TEXT" puts TEXT on the clipboard, "pick" opens the image chooser,
     // "open:URL" opens an address as the game would, "save" stores a counter under a key of its
-    // own; what they gave shows in Json() as "copied", "picked", "opened" and the saved values.
+    // own, "event:NAME" logs an analytics event NAME; what they gave shows in Json() as "copied",
+    // "picked", "opened" and the saved values.
     void Act(const std::string& what);
 
 private:

@@ -2,7 +2,7 @@
 // saves and the data folder from IndexedDB (and holds the one-running-game lock) when main()
 // runs. Address parameters: ?lang=ko|en|ja|sc|tc, ?ads=fill|nofill|..., ?bench=N (a pen of N
 // pets whose frame times the page can read instead of the game), ?slowframes=MS (tests: frames
-// at least that long).
+// at least that long), ?analytics=URL (tests: a collector on this machine, plain http only).
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "app/web/WebProbe.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/openal/OpenAlAudioDevice.h"
+#include "engine/backend/web/BrowserEventUpload.h"
 #include "engine/backend/web/BrowserServices.h"
 #include "engine/backend/web/IndexedDbPrefsStore.h"
 #include "engine/backend/web/WebBackend.h"
@@ -25,12 +26,14 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/EventUpload.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameApp.h"
 #include "game/data/LogicDataManager.h"
 #include "game/data/StringBagStorage.h"
 #include "game/profile/UserManager.h"
+#include "game/services/AnalyticsSettings.h"
 #include "game/services/LocalNotification.h"
 #include "game/services/LocalNotificationPlatform.h"
 #include "game/ui/options/OptionSettings.h"
@@ -64,6 +67,7 @@ void SetUpServices() {
     engine::Random::InitState((static_cast<unsigned long long>(entropy()) << 32u) | entropy());
     engine::Device::SetHeadless(false);
     engine::Device::SetUrlOpener(engine::BrowserServices::OpenUrl);
+    engine::EventUpload::SetBackend(std::make_unique<engine::BrowserEventUpload>());
     if (engine::BrowserServices::CanVibrate()) {
         engine::Device::SetVibratorPresent(true);
         engine::Device::SetVibrateHook(engine::BrowserServices::Vibrate);
@@ -168,6 +172,15 @@ int main() {
         game::GameApp::Config config{engine::BrowserServices::QueryParameter("lang"),
                                      engine::BrowserServices::QueryParameter("ads")};
         config.ratingUrl = game::OptionSettings::Load().webRating;
+        // A link must not send a player's events to a server of its choice: the address parameter
+        // names only a collector on the player's own machine (the tests'); a studio ships its own
+        // in the packaged settings.
+        const std::string analytics = engine::BrowserServices::QueryParameter("analytics");
+        if (analytics.rfind("http://", 0) == 0 && game::AnalyticsSettings::IsAllowedUrl(analytics)) {
+            config.analyticsUrl = analytics;
+        } else if (!analytics.empty()) {
+            engine::Log::Warning("petpen: ?analytics= takes only http://127.0.0.1 or localhost; ignored");
+        }
         game::GameApp::Start(config);
     }
     backend.Run();
