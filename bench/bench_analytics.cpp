@@ -1,5 +1,6 @@
-// What one analytics event costs the frame: the JSON-lines file sink alone, and the same with the
-// upload's worker reading the file and posting batches at the same time. The poster is a stand-in
+// What one analytics event costs the frame: the JSON-lines file sink alone (a write per event), and
+// the same set up as the game does while the upload runs (the sink's writer thread writes, the
+// upload's worker reads the file and posts batches at the same time). The poster is a stand-in
 // that takes a millisecond per request, or libcurl to PETPEN_BENCH_ANALYTICS_URL when it is set
 // (a ClickHouse HTTP interface with the petpen schema). Run the two with
 // --benchmark_enable_random_interleaving --benchmark_repetitions=N for alternating rounds.
@@ -51,9 +52,11 @@ void BM_AnalyticsEventWithUpload(benchmark::State& state) {
     const fs::path dir = BenchDir("petpen-bench-analytics-upload-");
     {
         const std::string path = (dir / "analytics.jsonl").string();
-        game::JsonLinesSink sink(path);
-        sink.SetEventIdPrefix(game::JsonLinesSink::RunIdPrefix("443fb1e67f5822f27a54e5dc11a5d9e5"));
+        auto sink = std::make_shared<game::JsonLinesSink>(path);
+        sink->SetEventIdPrefix(game::JsonLinesSink::RunIdPrefix("443fb1e67f5822f27a54e5dc11a5d9e5"));
+        sink->SetDeferredWrites(true);
         game::AnalyticsUploader::Config config;
+        config.beforeRead = [sink] { sink->Flush(); };
         config.installId = "443fb1e67f5822f27a54e5dc11a5d9e5";
         config.pollSeconds = 0.01;
         game::AnalyticsUploader::HttpPoster poster;
@@ -69,7 +72,8 @@ void BM_AnalyticsEventWithUpload(benchmark::State& state) {
         }
         game::AnalyticsUploader uploader(path, config, poster);
         uploader.Start();
-        LogEvents(state, sink);
+        LogEvents(state, *sink);
+        sink->SetDeferredWrites(false);
         uploader.Stop();
         state.counters["uploaded"] = static_cast<double>(uploader.Uploaded());
     }

@@ -32,6 +32,9 @@ void ApplyIdentifiers(IAnalyticsSdk& sdk, const std::string& deviceId, const std
 } // namespace
 
 AnalyticsController::~AnalyticsController() {
+    if (m_sink) {
+        m_sink->SetDeferredWrites(false); // everything in the file before the last sends
+    }
     if (m_uploader) {
         m_uploader->Stop(kQuitDrainSeconds);
     }
@@ -91,6 +94,13 @@ bool AnalyticsController::StartUpload(const std::string& urlOverride) {
     config.batchEvents = m_settings.batchEvents;
     config.oldestTimestamp =
         engine::Device::Now().Add(engine::TimeSpan::FromDays(-m_settings.maxAgeDays)).ToIsoString();
+    // While the upload runs, logging an event costs the frame no file write (see JsonLinesSink).
+    config.beforeRead = [sink = std::weak_ptr<JsonLinesSink>(m_sink)] {
+        if (auto s = sink.lock()) {
+            s->Flush();
+        }
+    };
+    m_sink->SetDeferredWrites(true);
     m_uploader = std::make_unique<AnalyticsUploader>(m_sink->path(), std::move(config), std::move(poster));
     m_uploader->Start();
     return true;
@@ -124,6 +134,9 @@ void AnalyticsController::StopUploadAndClear() {
     } else if (engine::EventUpload::Available()) {
         // Not uploading this run: what an earlier run left queued goes too.
         engine::EventUpload::StopAndClear();
+    }
+    if (m_sink) {
+        m_sink->SetDeferredWrites(false); // what waits is in the file, and cleared with the rest
     }
     if (m_uploader) {
         m_uploader->Stop();

@@ -272,6 +272,9 @@ void AnalyticsUploader::CountGap(const Cursor& cursor, std::string_view firstId)
 }
 
 AnalyticsUploader::Step AnalyticsUploader::UploadOnce() {
+    if (m_config.beforeRead) {
+        m_config.beforeRead();
+    }
     Cursor cursor = LoadCursor();
     Fd current(m_path);
     if (m_clear.exchange(false)) {

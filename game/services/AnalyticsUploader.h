@@ -2,11 +2,11 @@
 // AnalyticsUploader — sends the events of the JSON-lines file to a ClickHouse HTTP interface
 // (INSERT … FORMAT JSONEachRow) from a worker thread of its own; the frame never waits for it.
 //
-// The queue is the events file itself (and its previous file): the sink writes every event to disk
-// before it returns, so nothing queued is lost to a kill. A cursor file beside it says how far the
-// server has confirmed; it moves only after an HTTP 200, so a batch cut short by a kill or an outage
-// is sent again on the next try or run, and the table's deduplication on event_id keeps one row.
-// The queue's bounds are the file's: rotation drops the oldest file, events older than the
+// The queue is the events file itself (and its previous file): what the sink has written is not
+// lost to a kill (while the upload runs the sink writes every tenth of a second, see JsonLinesSink). A cursor
+// file beside it says how far the server has confirmed; it moves only after an HTTP 200, so a batch cut short
+// by a kill or an outage is sent again on the next try or run, and the table's deduplication on event_id
+// keeps one row. The queue's bounds are the file's: rotation drops the oldest file, events older than the
 // configured age are skipped, and both are counted in Dropped().
 #include <atomic>
 #include <condition_variable>
@@ -35,6 +35,8 @@ public:
         double pollSeconds = 1.0;
         double retryBaseSeconds = 1.0;
         double retryMaxSeconds = 300.0;
+        // Called before each pass reads the file: a sink writing later puts out what waits.
+        std::function<void()> beforeRead;
     };
 
     static constexpr std::string_view kCursorSuffix = ".upload-cursor";

@@ -59,26 +59,84 @@ std::string JsonLinesSink::FormatLine(std::string_view id, std::string_view time
     return line;
 }
 
+JsonLinesSink::~JsonLinesSink() {
+    SetDeferredWrites(false);
+}
+
 bool JsonLinesSink::CanWrite() {
+    std::lock_guard lock(m_fileMutex);
     return m_file->Open();
+}
+
+bool JsonLinesSink::Write(const std::string& lines) {
+    // One record of several lines: the file ends each line as it stands and adds the last newline.
+    const bool written = m_file->Append(std::string_view(lines).substr(0, lines.size() - 1));
+    m_lastWriteFailed = !written;
+    if (!written && m_failedWrites++ == 0) {
+        engine::Log::Warning("JsonLinesSink >>> cannot write events to " + m_path + "; they are dropped");
+    }
+    return written;
+}
+
+void JsonLinesSink::Flush() {
+    // The file's lock first and for the whole write: two flushes never swap their lines' order.
+    std::lock_guard file(m_fileMutex);
+    std::string lines;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        lines.swap(m_pending);
+    }
+    if (!lines.empty()) {
+        Write(lines);
+    }
+}
+
+void JsonLinesSink::SetDeferredWrites(bool on) {
+    if (on == m_writer.joinable()) {
+        return;
+    }
+    if (on) {
+        m_stopWriter = false;
+        m_writer = std::thread([this] {
+            std::unique_lock lock(m_pendingMutex);
+            while (!m_stopWriter) {
+                m_wake.wait_for(lock, std::chrono::duration<double>(kDeferredSeconds));
+                if (m_pending.empty()) {
+                    continue;
+                }
+                lock.unlock();
+                Flush();
+                lock.lock();
+            }
+        });
+        return;
+    }
+    {
+        std::lock_guard lock(m_pendingMutex);
+        m_stopWriter = true;
+    }
+    m_wake.notify_all();
+    m_writer.join();
+    Flush();
 }
 
 bool JsonLinesSink::Append(std::string_view sdk, std::string_view name,
                            const std::vector<AnalyticsParameter>& params) {
     const std::string id =
         m_idPrefix.empty() ? std::string() : m_idPrefix + ':' + std::to_string(++m_sequence);
-    const std::string line = FormatLine(id, engine::Device::Now().ToIsoString(), sdk, name, params);
+    std::string line = FormatLine(id, engine::Device::Now().ToIsoString(), sdk, name, params);
     if (m_listener) {
         m_listener(line);
     }
-    const bool written = m_file->Append(line);
-    if (!written) {
-        if (m_failedWrites++ == 0) {
-            engine::Log::Warning("JsonLinesSink >>> cannot write events to " + m_path + "; they are dropped");
-        }
-        return false;
+    if (m_writer.joinable()) {
+        line += '\n';
+        std::lock_guard lock(m_pendingMutex);
+        m_pending += line;
+        return !m_lastWriteFailed;
     }
-    return true;
+    line += '\n';
+    std::lock_guard file(m_fileMutex);
+    return Write(line);
 }
 
 } // namespace game

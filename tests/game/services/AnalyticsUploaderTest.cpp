@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "JsonLine.h"
@@ -169,6 +171,49 @@ TEST_F(AnalyticsUploaderTest, BatchesFollowTheFileAcrossRotationsInOrderAndOnce)
     for (const auto& body : collector.bodies) {
         EXPECT_LE(body.size(), 3u);
     }
+}
+
+TEST_F(AnalyticsUploaderTest, DeferredWritesKeepEveryEventInOrderAndReachTheUploadBeforeItReads) {
+    // A small file limit: deferred lines still rotate the file at its limit, once per write.
+    auto sink = std::make_shared<JsonLinesSink>(Path(), 2000);
+    sink->SetEventIdPrefix("install-1:run");
+    sink->SetDeferredWrites(true);
+    FakeCollector collector;
+    AnalyticsUploader::Config config = Config(4);
+    config.beforeRead = [sink] { sink->Flush(); };
+    AnalyticsUploader uploader(Path(), config, collector.Poster());
+    std::vector<std::string> logged;
+    for (int round = 0; round < 8; ++round) {
+        auto ids = Log(*sink, 3);
+        logged.insert(logged.end(), ids.begin(), ids.end());
+        // Logged a moment ago and not yet written by the sink's thread: the pass sees them.
+        EXPECT_EQ(uploader.UploadOnce(), AnalyticsUploader::Step::Sent) << round;
+        Drain(uploader);
+    }
+    EXPECT_EQ(collector.Confirmed(), logged);
+
+    // Without anyone reading, the sink's own thread writes what waits.
+    const auto later = Log(*sink, 2);
+    const auto inFile = [&] {
+        std::vector<std::string> ids;
+        for (const auto& line : ReadLines(Path())) {
+            ids.push_back(*JsonLine::Parse(line)->at("id").Text());
+        }
+        return ids;
+    };
+    for (int i = 0; i < 200 && (inFile().empty() || inFile().back() != later.back()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_FALSE(inFile().empty());
+    EXPECT_EQ(inFile().back(), later.back()) << "the writer thread put the last events out";
+
+    // Turning deferral off writes what waits at once, after what came before.
+    const auto last = Log(*sink, 2);
+    sink->SetDeferredWrites(false);
+    const auto ids = inFile();
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(ids.end() - 2, ids.end()), last);
+    EXPECT_EQ(sink->FailedWrites(), 0);
 }
 
 TEST_F(AnalyticsUploaderTest, EventsRotatedAwayUnsentAreCountedAsDropped) {
