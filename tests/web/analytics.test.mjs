@@ -366,6 +366,23 @@ test('the queue is bounded in bytes and age, oldest first and counted, and keeps
     await page.waitForTimeout(500);
     assert.equal((await stats(page)).queued, 0);
     assert.deepEqual(received, [], 'a cleared queue sends nothing');
+
+    // Cleared on a fresh page before its queue was read, then started (switched off, then on):
+    // what the earlier page left is not sent.
+    answer = 500;
+    await page.evaluate(() => Module.webUpload.enqueue('{"n":"left"}'));
+    await until('stored', async () => (await stats(page)).stored >= 1 && (await stats(page)).queued === 1, 10);
+    await page.reload();
+    answer = 200;
+    received.length = 0;
+    await page.evaluate((url) => {
+      Module.webUpload.clear();
+      Module.webUpload.start(url, 10, 100000, 3600e3);
+      Module.webUpload.enqueue('{"n":"after"}');
+    }, collectorUrl);
+    await until('the new record sent', async () => (await stats(page)).confirmed === 1, 10);
+    await page.waitForTimeout(500);
+    assert.deepEqual(received.join('').split('\n').filter(Boolean), ['{"n":"after"}'], 'only what came after the clear');
   } finally {
     await browser.close();
     await pageServer.close();

@@ -33,6 +33,7 @@
     counts: { enqueued: 0, stored: 0, requests: 0, confirmed: 0, dropped: 0, beacons: 0, beaconRecords: 0, storeErrors: 0 },
     lastError: '',
     ready: false, // the stored queue has been read (or there is none to read)
+    clearOnOpen: false,
   };
   Module.webUpload = up;
 
@@ -75,6 +76,13 @@
         const dropped = tx.objectStore('meta').get('dropped');
         tx.oncomplete = () => {
           up.db = db;
+          if (up.clearOnOpen) {
+            // Cleared while the queue was being read: what was read goes too.
+            up.clearOnOpen = false;
+            clearStores();
+            resolve();
+            return;
+          }
           // Stored records are older than any queued by this page before the queue was read.
           up.items = loaded.concat(up.items);
           up.bytes = up.items.reduce((sum, item) => sum + item.b, 0);
@@ -91,6 +99,16 @@
       up.ready = true;
     });
     return up.opening;
+  }
+
+  function clearStores() {
+    try {
+      const tx = up.db.transaction(['queue', 'meta'], 'readwrite');
+      tx.objectStore('queue').clear();
+      tx.objectStore('meta').clear();
+    } catch (e) {
+      console.warn('analytics upload >>> cannot clear the queue: ' + e);
+    }
   }
 
   // Removes records (sent or dropped) from the database, with the count of dropped ones.
@@ -294,16 +312,13 @@
     up.counts.dropped = 0;
     clearTimeout(up.timer);
     up.timer = 0;
-    open().then(() => {
-      if (!up.db) return;
-      try {
-        const tx = up.db.transaction(['queue', 'meta'], 'readwrite');
-        tx.objectStore('queue').clear();
-        tx.objectStore('meta').clear();
-      } catch (e) {
-        console.warn('analytics upload >>> cannot clear the queue: ' + e);
-      }
-    });
+    // A transaction made now comes before any later store's; before the queue is read, the
+    // reading itself clears it.
+    if (up.db) clearStores();
+    else {
+      up.clearOnOpen = true;
+      open();
+    }
   };
   up.stats = () =>
     Object.assign({}, up.counts, {
