@@ -509,10 +509,10 @@ bool AutoPlayBot::TendScreen() {
     if (ui == nullptr) {
         return false;
     }
-    if (ui->alertPopup && IsShown(&ui->alertPopup->gameObject())) {
+    if (game::UIAlertPopup* popup = ui->AlertPopup(); popup != nullptr && IsShown(&popup->gameObject())) {
         // Its second button declines (the rating prompt's "later"); a one-button alert has only okay.
-        GameObject& alert = ui->alertPopup->gameObject();
-        GameObject* second = ui->alertPopup->cancelButton.Get();
+        GameObject& alert = popup->gameObject();
+        GameObject* second = popup->cancelButton.Get();
         if (IsShown(second) && Tap(*second)) {
             return true;
         }
@@ -524,8 +524,9 @@ bool AutoPlayBot::TendScreen() {
         Step();
         return true;
     }
-    if (ui->quitGamePopup && IsShown(&ui->quitGamePopup->gameObject())) {
-        GameObject& quit = ui->quitGamePopup->gameObject();
+    if (game::UIQuitGamePopup* popup = ui->QuitGamePopup();
+        popup != nullptr && IsShown(&popup->gameObject())) {
+        GameObject& quit = popup->gameObject();
         for (engine::Button* button : quit.GetComponentsInChildren<engine::Button>()) {
             if (button->gameObject().name() == kQuitCloseButton && button->IsInteractable() &&
                 Tap(button->gameObject())) {

@@ -296,6 +296,18 @@ std::string LayoutReport::Json(engine::UiRenderer& ui, int width, int height, co
         pen != nullptr) {
         out << ",\"state\":" << static_cast<int>(pen->State);
     }
+    // The main screen's popups open in this frame, by their registered names.
+    out << ",\"popups\":[";
+    first = true;
+    if (main != nullptr) {
+        for (const game::MainScreenPopups::Entry& entry : main->Popups().Entries()) {
+            if (entry.popup && entry.popup->IsOpen()) {
+                out << (first ? "" : ",") << Quoted(entry.traits.name);
+                first = false;
+            }
+        }
+    }
+    out << "]";
     out << "}\n";
     return out.str();
 }

@@ -2,8 +2,9 @@
 // LayoutReport — the boxes of the frame on screen, as JSON, for the layout test: every text with
 // the rectangle it has and what its laid-out lines need, every control a tap can reach (not
 // covered by a dim or another control), the pets' centres on screen and the pen area the
-// interface leaves free, and what the interface pass of that frame cost (draw calls, triangles,
-// state changes). Screen pixels, origin bottom-left.
+// interface leaves free, the main screen's popups open (by their registered names), and what the
+// interface pass of that frame cost (draw calls, triangles, state changes). Screen pixels, origin
+// bottom-left.
 #include <string>
 
 namespace engine {

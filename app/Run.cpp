@@ -148,7 +148,7 @@ std::optional<int> RunWindow(const Options& o) {
     if (!o.tour.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(o.tour, ignored);
-        tour.emplace(o.tour, o.tourScreens.empty() ? ScreenTour::AllScreens() : o.tourScreens);
+        tour.emplace(o.tour, o.tourScreens);
         if (std::find(o.tourScreens.begin(), o.tourScreens.end(), "tutorial") == o.tourScreens.end()) {
             ScreenTour::Prepare();
         }

@@ -22,7 +22,6 @@
 #include "game/ui/main/UIFail.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/UIMoveProgressPopup.h"
-#include "game/ui/reset/UIResetPopup.h"
 #include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/TumbleAnimalSystem.h"
 
@@ -134,11 +133,38 @@ game::TumbleAnimalSystem* Pen() {
 
 } // namespace
 
-const std::vector<std::string>& ScreenTour::AllScreens() {
-    static const std::vector<std::string> screens = {
-        "menu",        "newpet",     "upgrade", "reset", "options",   "move", "movecode",
-        "movecompare", "collection", "stage",   "fail",  "failtoast", "clear"};
+std::vector<std::string> ScreenTour::AllScreens(const game::MainScreenPopups& popups) {
+    std::vector<const game::MainScreenPopups::Entry*> toured;
+    for (const game::MainScreenPopups::Entry& entry : popups.Entries()) {
+        if (entry.traits.toured) {
+            toured.push_back(&entry);
+        }
+    }
+    std::stable_sort(toured.begin(), toured.end(),
+                     [](const auto* a, const auto* b) { return a->traits.tourOrder < b->traits.tourOrder; });
+    std::vector<std::string> screens{"menu"};
+    for (const game::MainScreenPopups::Entry* entry : toured) {
+        screens.push_back(entry->traits.name);
+        if (entry->traits.name == game::MainScreenPopups::kOptions) {
+            // The options popup's own pages: moving progress, its code, the comparison.
+            screens.insert(screens.end(), {"move", "movecode", "movecompare"});
+        }
+    }
+    screens.insert(screens.end(), {"stage", "fail", "failtoast", "clear"});
     return screens;
+}
+
+const game::MainScreenPopups::Entry* ScreenTour::TouredPopup(const std::string& screen) {
+    const game::UIMain* main = Main();
+    if (main == nullptr) {
+        return nullptr;
+    }
+    for (const game::MainScreenPopups::Entry& entry : main->Popups().Entries()) {
+        if (entry.traits.toured && entry.traits.name == screen) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 void ScreenTour::Prepare() {
@@ -156,6 +182,13 @@ void ScreenTour::Prepare() {
 
 ScreenTour::ScreenTour(std::string folder, std::vector<std::string> screens)
     : m_folder(std::move(folder)), m_screens(std::move(screens)) {}
+
+bool ScreenTour::OptionsOpen() const {
+    const game::UIMain* main = Main();
+    const game::MainScreenPopup* options =
+        main != nullptr ? main->Popups().Find(game::MainScreenPopups::kOptions) : nullptr;
+    return options != nullptr && options->IsOpen();
+}
 
 void ScreenTour::Fail(const std::string& why) {
     m_failure = why;
@@ -190,21 +223,20 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
         return tutorial != nullptr && tutorial->IsTutorial() && pen->State == game::STATE::MENU &&
                Press("PlayButton");
     }
-    if (screen == "newpet") {
-        if (!MenuReady() || !main->newPetPopup) {
+    if (const game::MainScreenPopups::Entry* popup = TouredPopup(screen)) {
+        // From the menu, by its button as a player would, else as the popup itself offers.
+        if (!MenuReady() || !popup->popup) {
             return false;
         }
-        main->newPetPopup->ShowNewAnimal(2);
+        if (!popup->traits.openButton.empty()) {
+            return Press(popup->traits.openButton);
+        }
+        if (popup->traits.tourShow) {
+            popup->traits.tourShow();
+        } else {
+            popup->popup->Show();
+        }
         return true;
-    }
-    if (screen == "upgrade") {
-        return MenuReady() && Press("Button Upgrade");
-    }
-    if (screen == "reset") {
-        return MenuReady() && Press("Button Reset");
-    }
-    if (screen == "options") {
-        return MenuReady() && Press("Button Options");
     }
     if (screen == "move" || screen == "movecode" || screen == "movecompare") {
         // Options, then "Move progress", then (for the code and the comparison) a button on it:
@@ -213,7 +245,7 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
         if (move != nullptr && move->IsOpen()) {
             return screen == "move" || Press(screen == "movecode" ? "Button Copy Code" : "Button Enter Code");
         }
-        if (main->optionPopup && main->optionPopup->IsOpen()) {
+        if (OptionsOpen()) {
             Press("Button Move Progress");
             return false;
         }
@@ -221,9 +253,6 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
             Press("Button Options");
         }
         return false;
-    }
-    if (screen == "collection") {
-        return MenuReady() && Press("Button Collection");
     }
     if (screen == "stage") {
         return MenuReady() && Press("PlayButton");
@@ -261,27 +290,14 @@ bool ScreenTour::IsOpen(const std::string& screen) const {
     if (screen == "menu") {
         return MenuReady();
     }
-    if (screen == "newpet") {
-        return main->newPetPopup && main->newPetPopup->IsOpen();
-    }
-    if (screen == "upgrade") {
-        return main->upgradePopup && main->upgradePopup->IsOpen();
-    }
-    if (screen == "reset") {
-        const auto* popup = engine::World::Get().FindObjectOfType<game::UIResetPopup>(true);
-        return popup != nullptr && popup->IsOpen();
-    }
-    if (screen == "options") {
-        return main->optionPopup && main->optionPopup->IsOpen();
+    if (const game::MainScreenPopups::Entry* popup = TouredPopup(screen)) {
+        return popup->popup && popup->popup->IsOpen();
     }
     if (screen == "move" || screen == "movecode" || screen == "movecompare") {
         const game::UIMoveProgressPopup* move = MovePopup();
         using Page = game::UIMoveProgressPopup::Page;
         const Page page = screen == "move" ? Page::Menu : screen == "movecode" ? Page::Code : Page::Compare;
         return move != nullptr && move->IsOpen() && move->CurrentPage() == page;
-    }
-    if (screen == "collection") {
-        return main->collectionPopup && main->collectionPopup->IsOpen();
     }
     if (screen == "stage") {
         return pen->State == game::STATE::GAME && main->isSpawn && !main->IsLoadingStage();
@@ -328,9 +344,7 @@ bool ScreenTour::CloseScreen(const std::string& screen) {
     }
     if (screen == "move" || screen == "movecode" || screen == "movecompare") {
         // Back out of the popup and the options under it, so the next screen starts from the menu.
-        const game::UIMain* main = Main();
-        const bool optionsOpen = main != nullptr && main->optionPopup && main->optionPopup->IsOpen();
-        if (!optionsOpen) {
+        if (!OptionsOpen()) {
             return true;
         }
         if (m_wait % 30 == 1) {
@@ -351,6 +365,14 @@ bool ScreenTour::CloseScreen(const std::string& screen) {
 }
 
 bool ScreenTour::Advance() {
+    if (m_screens.empty() && !m_done) {
+        // Every screen: known once the scene (and so every popup) is built.
+        const game::UIMain* main = Main();
+        if (main == nullptr) {
+            return false;
+        }
+        m_screens = AllScreens(main->Popups());
+    }
     if (m_index >= m_screens.size()) {
         m_done = true;
         return false;
@@ -435,6 +457,16 @@ bool ScreenTour::AfterDraw(engine::UiRenderer* ui, int width, int height) {
     if (ui != nullptr &&
         !LayoutReport::Write(base.string() + ".json", LayoutReport::Json(*ui, width, height, screen))) {
         Fail("cannot write " + base.string() + ".json");
+        return true;
+    }
+    // The index the layout check reads: every screen shot so far, in order.
+    m_shot.push_back(screen);
+    std::ofstream index(std::filesystem::path(m_folder) / "tour.txt", std::ios::trunc);
+    for (const std::string& name : m_shot) {
+        index << name << "\n";
+    }
+    if (!index) {
+        Fail("cannot write the tour's index in " + m_folder);
         return true;
     }
     m_phase = Phase::Close;

@@ -39,9 +39,14 @@ void GameScene::Build(bool debug) {
     PopupsBuilder::Build(screen);
     if (screen.popupSlot != nullptr) {
         UILanguagePopup* language = LanguagePopupBuilder::Build(*screen.popupSlot);
-        screen.uiMain->languagePopup.Set(language, &language->gameObject());
+        // Opened from the options popup, not from the menu: the tour reaches it there.
+        screen.uiMain->Popups().Register(
+            language, MainScreenPopups::Traits(MainScreenPopups::kLanguage, 30).NotToured(),
+            &language->gameObject());
         // Closing the language popup goes back to the options popup it was opened from.
-        language->optionPopup = screen.uiMain->optionPopup;
+        if (MainScreenPopup* options = screen.uiMain->Popups().Find(MainScreenPopups::kOptions)) {
+            language->optionPopup.Set(options, dynamic_cast<engine::Object*>(options));
+        }
     }
 
     engine::World::BuildScope scope;

@@ -567,8 +567,7 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera, 
         BuildLogo(*ui, *root);
         ui->uiClear = screen.clear;
         ui->uiFail = screen.fail;
-        ui->alertPopup = screen.alert;
-        ui->quitGamePopup = screen.quit;
+        ui->SetWidgetPopups(screen.alert, screen.quit);
         for (const auto& go : ui->GameUI) {
             go->SetActive(false);
         }

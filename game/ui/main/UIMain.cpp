@@ -82,9 +82,9 @@ void UIMain::Update() {
     UpdatePurchaseAnimal();
     UpdateTime();
     UpdateSpeedButton();
-    UpdatePopupQueue();
+    m_popups.Step();
     if (engine::Input::GetBackKeyDown()) {
-        OnBackKey();
+        m_popups.BackKey();
     }
 }
 
@@ -130,11 +130,7 @@ void UIMain::SetMenu() {
     uiClear->gameObject().SetActive(false);
     uiFail->gameObject().SetActive(false);
     // The stage and its panel are over: what it held back comes now, in order.
-    m_inStage = false;
-    for (auto& held : m_heldPopups) {
-        popupActions.push_back(std::move(held));
-    }
-    m_heldPopups.clear();
+    m_popups.LeaveStage();
     currentData = TumbleAnimalSystem::CurrentLevelData();
     UpdateCameraSize(UserManager::Instance()->MaxPetID());
     LevelText->SetText(LevelCaption());
@@ -158,67 +154,11 @@ void UIMain::SetMenu() {
 }
 
 void UIMain::ShowPopup(std::function<void()> action, int index, bool stageOwned) {
-    if (m_inStage && !stageOwned) {
-        // A new kind found mid-stage must not open over the running countdown.
-        m_heldPopups.push_back(std::move(action));
-        return;
-    }
-    if (index < 0 || index >= static_cast<int>(popupActions.size())) {
-        if (index != -1) {
-            engine::Log::Warning("UIMain ShowPopup >>> index " + std::to_string(index) +
-                                 " past the queue, appended");
-        }
-        popupActions.push_back(std::move(action));
-        return;
-    }
-    popupActions.insert(popupActions.begin() + index, std::move(action));
+    m_popups.Show(std::move(action), index, stageOwned);
 }
 
 bool UIMain::IsPopupOpended() const {
-    const auto open = [](const auto& plug) { return plug && plug->IsOpen(); };
-    return open(newPetPopup) || open(optionPopup) || open(languagePopup) || open(collectionPopup) ||
-           (quitGamePopup && quitGamePopup->gameObject().activeSelf()) ||
-           (alertPopup && alertPopup->gameObject().activeSelf());
-}
-
-void UIMain::UpdatePopupQueue() {
-    if (IsTutorial() || IsPopupOpended() || popupActions.empty()) {
-        return;
-    }
-    // Taken out before it runs, so an action that queues another cannot lose or repeat one.
-    std::function<void()> action = std::move(popupActions.front());
-    popupActions.erase(popupActions.begin());
-    if (action) {
-        action();
-    }
-}
-
-void UIMain::OnBackKey() {
-    if (IsTutorial()) {
-        return;
-    }
-    if (alertPopup->gameObject().activeSelf()) {
-        alertPopup->OnClickCancelButton();
-        return;
-    }
-    if (newPetPopup && newPetPopup->IsOpen()) {
-        newPetPopup->OnBackKey();
-        return;
-    }
-    // Every popup of the menu goes before the quit popup may open; the options popup closes its
-    // achievements view before itself.
-    for (const PlugRef<MainScreenPopup>* plug :
-         {&optionPopup, &languagePopup, &collectionPopup, &upgradePopup, &resetPopup}) {
-        if (*plug && (*plug)->IsOpen()) {
-            (*plug)->OnBackKey();
-            return;
-        }
-    }
-    if (quitGamePopup->gameObject().activeSelf()) {
-        quitGamePopup->OnClickCloseButton();
-    } else {
-        quitGamePopup->gameObject().SetActive(true);
-    }
+    return m_popups.IsPopupOpen();
 }
 
 bool UIMain::ShowRatingPopup(std::function<void()> NoBt) {
@@ -235,7 +175,7 @@ bool UIMain::ShowRatingPopup(std::function<void()> NoBt) {
                     return;
                 }
                 StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
-                screen->alertPopup->DrawPopup(
+                screen->AlertPopup()->DrawPopup(
                     bag.GetString("ui.rating.message"), true,
                     [self, advance] {
                         if (UIMain* s = self.Get()) {
@@ -291,7 +231,7 @@ void UIMain::UpdateCameraSize() {
 }
 
 void UIMain::UpdateCameraSizeForLayout() {
-    if (m_inStage) {
+    if (m_popups.InStage()) {
         UpdateCameraSize();
     } else {
         UpdateCameraSize(UserManager::Instance()->MaxPetID());
@@ -356,8 +296,10 @@ void UIMain::OnClickOptionButton() {
     engine::Ref<UIMain> self(this);
     ShowPopup(
         [self] {
-            if (UIMain* screen = self.Get(); screen != nullptr && screen->optionPopup) {
-                screen->optionPopup->Show();
+            if (UIMain* screen = self.Get()) {
+                if (MainScreenPopup* options = screen->Popups().Find(MainScreenPopups::kOptions)) {
+                    options->Show();
+                }
             }
         },
         -1, true);
@@ -371,8 +313,10 @@ void UIMain::OnClickCollectionButton() {
     engine::Ref<UIMain> self(this);
     ShowPopup(
         [self] {
-            if (UIMain* screen = self.Get(); screen != nullptr && screen->collectionPopup) {
-                screen->collectionPopup->Show();
+            if (UIMain* screen = self.Get()) {
+                if (MainScreenPopup* collection = screen->Popups().Find(MainScreenPopups::kCollection)) {
+                    collection->Show();
+                }
             }
         },
         -1);
@@ -466,8 +410,10 @@ void UIMain::OnClickUpgradeButton() {
         tutorial->UpgradeButtonClicked();
     }
     // The popup needs a next kind to offer.
-    if (upgradePopup && UserManager::Instance()->CurrentPetId() < AnimalListObject::Instance().KindCount()) {
-        upgradePopup->Show();
+    MainScreenPopup* upgrade = Popups().Find(MainScreenPopups::kUpgrade);
+    if (upgrade != nullptr &&
+        UserManager::Instance()->CurrentPetId() < AnimalListObject::Instance().KindCount()) {
+        upgrade->Show();
     }
 }
 

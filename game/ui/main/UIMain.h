@@ -33,11 +33,11 @@
 #include "engine/ui/Text.h"
 #include "game/data/LevelData.h"
 #include "game/data/SupportLanguage.h"
-#include "game/ui/main/MainScreenNewPetPopup.h"
-#include "game/ui/main/MainScreenPopup.h"
+#include "game/ui/main/MainScreenPopups.h"
 #include "game/ui/main/MainScreenResetRewards.h"
 #include "game/ui/main/PlugRef.h"
 #include "game/ui/main/UIMainPenScreen.h"
+#include "game/ui/main/UIMainPopupQueue.h"
 #include "game/ui/main/UIMainTutorial.h"
 #include "game/ui/widgets/UIBurst.h"
 #include "game/ui/widgets/UIProgressFill.h"
@@ -80,21 +80,13 @@ public:
     std::vector<engine::Ref<engine::GameObject>> SharedUI;
     engine::Ref<engine::Text> LevelText;
     engine::Ref<engine::Text> ClearText;
-    engine::Ref<UIQuitGamePopup> quitGamePopup;
-    engine::Ref<UIAlertPopup> alertPopup;
     engine::Ref<UIClear> uiClear;
     engine::Ref<UIFail> uiFail;
     engine::Ref<engine::GameObject> objectRuntimeHierarchy;
     engine::Ref<engine::GameObject> objectLogo;
     engine::Ref<engine::Image> imageLogo;
     engine::Ref<engine::Image> imageLogoBackground;
-    // Plugged in by their own folders.
-    PlugRef<MainScreenNewPetPopup> newPetPopup;
-    PlugRef<MainScreenPopup> optionPopup;
-    PlugRef<MainScreenPopup> languagePopup;
-    PlugRef<MainScreenPopup> collectionPopup;
-    PlugRef<MainScreenPopup> upgradePopup;
-    PlugRef<MainScreenPopup> resetPopup;
+    // Plugged in by its own folder.
     PlugRef<MainScreenResetRewards> resetRewardModels;
 
     // ---- layout references: purchase button ----
@@ -141,8 +133,6 @@ public:
     std::shared_ptr<engine::Material> materialGrayscale;
 
     // ---- runtime state ----
-    // Deferred popup actions; one runs per frame while no popup and no tutorial is showing.
-    std::vector<std::function<void()>> popupActions;
     int beforeBackgroundColorIndex = 0;
     LevelData currentData;
     bool objectRuntimeHierarchyActive = false;
@@ -184,8 +174,17 @@ public:
     // queued; any other waits and joins the queue when the menu is back.
     void ShowPopup(std::function<void()> action, int index = -1, bool stageOwned = false);
     // Popups waiting for the stage to end.
-    std::size_t HeldPopupCount() const { return m_heldPopups.size(); }
+    std::size_t HeldPopupCount() const { return m_popups.HeldCount(); }
     bool IsPopupOpended() const;
+    // Every popup of the screen registers here once (name, back order, whether it holds the queue).
+    MainScreenPopups& Popups() { return m_popups.Registry(); }
+    const MainScreenPopups& Popups() const { return m_popups.Registry(); }
+    // The queue itself (what waits in it).
+    UIMainPopupQueue& PopupQueue() { return m_popups; }
+    // The screen's alert and quit popups (layout references).
+    void SetWidgetPopups(UIAlertPopup* alert, UIQuitGamePopup* quit) { m_popups.SetWidgets(alert, quit); }
+    UIAlertPopup* AlertPopup() const { return m_popups.Alert(); }
+    UIQuitGamePopup* QuitGamePopup() const { return m_popups.Quit(); }
     // Queues the rating prompt when it is due (true); otherwise runs NoBt now (false).
     bool ShowRatingPopup(std::function<void()> NoBt = nullptr);
     void RegistDailyRewardPush();
@@ -277,8 +276,6 @@ public:
     void CelebrateNewPurchaseKind();
 
 private:
-    void UpdatePopupQueue();
-    void OnBackKey();
     // The rating prompt's rate button; advance: the stage-clear continuation was passed.
     void Rate(bool advance);
     void SetTimeColor(bool warning);
@@ -288,11 +285,9 @@ private:
 
     UIMainPenScreen m_penScreen{*this};
     PlugRef<UIMainTutorial> m_tutorial;
+    UIMainPopupQueue m_popups{[this] { return IsTutorial(); }};
     // Between OnClickPlay and AnimalsLoaded.
     bool m_loadingStage = false;
-    // From OnClickPlay until SetMenu: the stage (its panels included) holds other popups back.
-    bool m_inStage = false;
-    std::vector<std::function<void()>> m_heldPopups;
     engine::EventToken m_countToken = 0;
     engine::EventToken m_cooltimeToken = 0;
     engine::EventToken m_languageToken = 0;

@@ -9,6 +9,7 @@
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
 #include "game/services/AnalyticsController.h"
+#include "game/ui/main/MainScreenNewPetPopup.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/widgets/UIAlertPopup.h"
 #include "game/ui/widgets/UIProgressFill.h"
@@ -69,8 +70,8 @@ void UIMain::SummonPetEvent(int id) {
 }
 
 void UIMain::NewKindAction(int id) {
-    if (newPetPopup) {
-        newPetPopup->ShowNewAnimal(id);
+    if (auto* popup = Popups().Find<MainScreenNewPetPopup>(MainScreenPopups::kNewPet)) {
+        popup->ShowNewAnimal(id);
     }
     CheckADAnimalButton();
     UpdateCameraSizeForLayout();
@@ -79,7 +80,7 @@ void UIMain::NewKindAction(int id) {
         ShowPopup(
             [self] {
                 if (UIMain* screen = self.Get()) {
-                    screen->alertPopup->DrawPopup(
+                    screen->AlertPopup()->DrawPopup(
                         LogicDataManager::Instance()->Sheet().Localize("uicommon_finish"), false, nullptr,
                         nullptr, "", "");
                 }

@@ -52,7 +52,7 @@ void UIMain::OnClickPlay() {
     }
     isSpawn = false;
     m_loadingStage = true;
-    m_inStage = true;
+    m_popups.EnterStage();
     pen->SetRandomSpawnPositions(false);
     engine::Ref<UIMain> self(this);
     pen->LoadAnimals([self] {

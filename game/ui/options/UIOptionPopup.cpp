@@ -157,11 +157,12 @@ void UIOptionPopup::OnClickAnalytics() {
 void UIOptionPopup::OnClickLanguage() {
     SoundEffect::Play(AudioClipType::touch);
     UIMain* main = uiMain.Get();
-    if (main == nullptr || !main->languagePopup) {
+    MainScreenPopup* language = main != nullptr ? main->Popups().Find(MainScreenPopups::kLanguage) : nullptr;
+    if (language == nullptr) {
         engine::Log::Warning("UIOptionPopup OnClickLanguage >>> no language popup");
         return;
     }
-    main->languagePopup->Show();
+    language->Show();
     // The language popup brings this one back when it closes.
     gameObject().SetActive(false);
 }

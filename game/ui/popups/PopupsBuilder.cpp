@@ -241,9 +241,20 @@ PopupsBuilder::Popups PopupsBuilder::Build(MainScreenBuilder::Screen& screen) {
     popups.collection = BuildCollectionPopup(*screen.popupSlot, ui);
     popups.upgrade = BuildUpgradePopup(*screen.popupSlot, ui);
     popups.newPet = BuildNewPetPopup(*screen.popupSlot, ui);
-    ui.newPetPopup.Set(popups.newPet, popups.newPet);
-    ui.upgradePopup.Set(popups.upgrade, popups.upgrade);
-    ui.collectionPopup.Set(popups.collection, popups.collection);
+    using Traits = MainScreenPopups::Traits;
+    // A new kind may open over the upgrade popup (which does not hold the queue): it takes the
+    // back key first. The tour shows the second kind's popup.
+    UINewPetPopup* newPet = popups.newPet;
+    ui.Popups().Register(
+        newPet, Traits(MainScreenPopups::kNewPet, 10).Tour(10, "", [newPet] { newPet->ShowNewAnimal(2); }),
+        newPet);
+    ui.Popups().Register(popups.collection,
+                         Traits(MainScreenPopups::kCollection, 40).Tour(50, "Button Collection"),
+                         popups.collection);
+    // Opened over the menu by its button; a new kind found meanwhile still comes.
+    ui.Popups().Register(popups.upgrade,
+                         Traits(MainScreenPopups::kUpgrade, 50).NotHoldingQueue().Tour(20, "Button Upgrade"),
+                         popups.upgrade);
     ui.gameObject().AddComponent<UIMainUpgradeLink>()->uiMain = &ui;
     // The tutorial's upgrade step hears of the popup through the screen's tutorial, when it has one.
     UIMainTutorial* tutorial = ui.Tutorial();

@@ -46,7 +46,8 @@ void UIResetPopup::OnClickResetButton() {
     SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);
     UIMain* main = uiMain.Get();
-    if (main == nullptr || !main->alertPopup) {
+    UIAlertPopup* alert = main != nullptr ? main->AlertPopup() : nullptr;
+    if (alert == nullptr) {
         engine::Log::Warning("UIResetPopup OnClickResetButton >>> no alert popup, reset not asked");
         return;
     }
@@ -54,8 +55,8 @@ void UIResetPopup::OnClickResetButton() {
     StringBagStorage& bag = LogicDataManager::Instance()->StringBag();
     engine::Ref<UIResetPopup> self(this);
     // Titled as the popup it comes from, so it reads as the rebirth's own question.
-    main->alertPopup->SetNextTitle(bag.GetString("ui.reset.title"));
-    main->alertPopup->DrawPopup(
+    alert->SetNextTitle(bag.GetString("ui.reset.title"));
+    alert->DrawPopup(
         bag.GetString("ui.reset.message"), true,
         [self] {
             if (UIResetPopup* popup = self.Get()) {

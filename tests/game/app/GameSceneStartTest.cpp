@@ -301,17 +301,24 @@ TEST_F(GameSceneStartTest, TheBackKeyClosesAnOpenPopupBeforeItOffersToQuit) {
         std::function<void()> open;
         std::function<bool()> isOpen;
     };
-    const auto plugged = [](const PlugRef<MainScreenPopup>& plug) {
-        return [&plug] { return plug && plug->IsOpen(); };
+    const auto popup = [&](const char* name) {
+        MainScreenPopup* found = ui->Popups().Find(name);
+        EXPECT_NE(found, nullptr) << name << " is not registered";
+        return found;
     };
+    const auto registered = [&](const char* name) {
+        return Case{name, [&, name] { popup(name)->Show(); }, [&, name] { return popup(name)->IsOpen(); }};
+    };
+    MainScreenPopup* options = popup(MainScreenPopups::kOptions);
+    ASSERT_NE(options, nullptr);
     const std::vector<Case> cases{
-        {"upgrade", [&] { ui->upgradePopup->Show(); }, plugged(ui->upgradePopup)},
-        {"reset", [&] { ui->resetPopup->Show(); }, plugged(ui->resetPopup)},
-        {"collection", [&] { ui->collectionPopup->Show(); }, plugged(ui->collectionPopup)},
-        {"language", [&] { ui->languagePopup->Show(); }, plugged(ui->languagePopup)},
+        registered(MainScreenPopups::kUpgrade),
+        registered(MainScreenPopups::kReset),
+        registered(MainScreenPopups::kCollection),
+        registered(MainScreenPopups::kLanguage),
         {"achievements",
          [&] {
-             ui->optionPopup->Show();
+             options->Show();
              achievements->Show({});
          },
          [&] { return achievements->IsOpen(); }},
@@ -322,15 +329,15 @@ TEST_F(GameSceneStartTest, TheBackKeyClosesAnOpenPopupBeforeItOffersToQuit) {
         ASSERT_TRUE(c.isOpen()) << c.name;
         back();
         EXPECT_FALSE(c.isOpen()) << c.name;
-        EXPECT_FALSE(ui->quitGamePopup->gameObject().activeSelf()) << "quit offered over " << c.name;
+        EXPECT_FALSE(ui->QuitGamePopup()->gameObject().activeSelf()) << "quit offered over " << c.name;
         // The options popup that held the achievements view closes on the next press.
-        while (ui->optionPopup->IsOpen()) {
+        while (options->IsOpen()) {
             back();
         }
         back();
-        EXPECT_TRUE(ui->quitGamePopup->gameObject().activeSelf()) << "after " << c.name;
+        EXPECT_TRUE(ui->QuitGamePopup()->gameObject().activeSelf()) << "after " << c.name;
         back();
-        EXPECT_FALSE(ui->quitGamePopup->gameObject().activeSelf());
+        EXPECT_FALSE(ui->QuitGamePopup()->gameObject().activeSelf());
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(UIMainBoostersTest, ANewKindQueuesItsPopupAndTheLastKindTheFinishMessage)
             open = true;
         }
     } popup(log);
-    ui->newPetPopup.Set(&popup);
+    ui->Popups().Register(&popup, MainScreenPopups::Traits(MainScreenPopups::kNewPet, 10));
     ui->SetMenu();
     Step(20);
     pen->SummonAnimal(2, false);

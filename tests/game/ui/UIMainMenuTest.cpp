@@ -112,7 +112,7 @@ TEST_F(UIMainMenuTest, ANewKindInTheMenuKeepsTheMenusZoom) {
         void OnBackKey() override {}
         void ShowNewAnimal(int /*id*/) override { ++shown; }
     } popup;
-    ui->newPetPopup.Set(&popup);
+    ui->Popups().Register(&popup, MainScreenPopups::Traits(MainScreenPopups::kNewPet, 10));
     pen->SummonAnimal(6, false);
     ASSERT_TRUE(StepUntil([&] { return popup.shown == 1; }, 30));
     Step();
@@ -170,7 +170,7 @@ TEST_F(UIMainMenuTest, PopupQueueRunsOneActionPerFrameAndWaitsForOpenPopupsAndTu
     PlugTutorial();
     std::vector<std::string> log;
     FakePopup options("options", &log);
-    ui->optionPopup.Set(&options);
+    ui->Popups().Register(&options, MainScreenPopups::Traits(MainScreenPopups::kOptions, 20));
     std::vector<std::string> ran;
     ui->ShowPopup([&] { options.Show(); });
     ui->ShowPopup([&] { ran.push_back("second"); });
@@ -189,7 +189,7 @@ TEST_F(UIMainMenuTest, PopupQueueRunsOneActionPerFrameAndWaitsForOpenPopupsAndTu
     tutorial.running = false;
     Step();
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
-    EXPECT_TRUE(ui->popupActions.empty());
+    EXPECT_EQ(ui->PopupQueue().QueuedCount(), 0u);
 }
 
 TEST_F(UIMainMenuTest, ResultPanelsDoNotHoldTheQueue) {
@@ -218,10 +218,11 @@ TEST_F(UIMainMenuTest, BackKeyClosesThePopupsInOrderThenOpensAndClosesTheQuitPop
         void OnBackKey() override { popup.OnBackKey(); }
         void ShowNewAnimal(int) override { popup.Show(); }
     } newPetPopup(newPet);
-    ui->newPetPopup.Set(&newPetPopup);
-    ui->optionPopup.Set(&options);
-    ui->languagePopup.Set(&language);
-    ui->collectionPopup.Set(&collection);
+    // Registered out of their back order: the order is what the back key follows.
+    ui->Popups().Register(&collection, MainScreenPopups::Traits(MainScreenPopups::kCollection, 40));
+    ui->Popups().Register(&options, MainScreenPopups::Traits(MainScreenPopups::kOptions, 20));
+    ui->Popups().Register(&newPetPopup, MainScreenPopups::Traits(MainScreenPopups::kNewPet, 10));
+    ui->Popups().Register(&language, MainScreenPopups::Traits(MainScreenPopups::kLanguage, 30));
     bool cancelled = false;
     screen.alert->DrawPopup(
         "m", true, nullptr, [&] { cancelled = true; }, "", "");
@@ -273,10 +274,10 @@ TEST_F(UIMainMenuTest, RatingPromptIsDueOncePerDayFromTenOClock) {
         profile->SetLastRatingPopupShownTime(
             engine::DateTime::FromParts(2026, 12, c.lastDay, c.lastHour, c.lastMinute));
         SetNow(2026, 12, 23, c.nowHour, c.nowMinute, 0);
-        ui->popupActions.clear();
+        ui->PopupQueue().ClearQueued();
         int followUps = 0;
         EXPECT_EQ(ui->ShowRatingPopup([&] { ++followUps; }), c.due) << c.nowHour << ":" << c.nowMinute;
-        EXPECT_EQ(ui->popupActions.size(), c.due ? 1u : 0u);
+        EXPECT_EQ(ui->PopupQueue().QueuedCount(), c.due ? 1u : 0u);
         EXPECT_EQ(followUps, c.due ? 0 : 1) << "not due: the follow-up runs at once";
         if (c.due) {
             EXPECT_EQ(profile->LastRatingPopupShownTime(),
@@ -410,7 +411,7 @@ TEST_F(UIMainMenuTest, OptionsButtonWaitsForTheStageAndPausesARunningOne) {
     MakeScreen();
     std::vector<std::string> log;
     FakePopup options("options", &log);
-    ui->optionPopup.Set(&options);
+    ui->Popups().Register(&options, MainScreenPopups::Traits(MainScreenPopups::kOptions, 20));
     ui->SetMenu();
     Step(20);
     Tap("PlayButton");
@@ -434,10 +435,10 @@ TEST_F(UIMainMenuTest, CollectionButtonQueuesTheCollectionPopup) {
     PlugTutorial();
     std::vector<std::string> log;
     FakePopup collection("collection", &log);
-    ui->collectionPopup.Set(&collection);
+    ui->Popups().Register(&collection, MainScreenPopups::Traits(MainScreenPopups::kCollection, 40));
     tutorial.threeD = true;
     Tap("Button Collection");
-    EXPECT_TRUE(ui->popupActions.empty());
+    EXPECT_EQ(ui->PopupQueue().QueuedCount(), 0u);
     tutorial.threeD = false;
     Tap("Button Collection");
     EXPECT_EQ(log, (std::vector<std::string>{"show collection"}));

@@ -619,7 +619,7 @@ TEST_F(UIMainStageTest, ANewKindFoundMidStageWaitsUntilTheStageAndItsPanelAreOve
             open = true;
         }
     } popup(log);
-    ui->newPetPopup.Set(&popup);
+    ui->Popups().Register(&popup, MainScreenPopups::Traits(MainScreenPopups::kNewPet, 10));
     StartStage();
     pen->SummonAnimal(config.kinds - 1, false); // a kind never owned, as an upgrade's laying brought
     Step(30);

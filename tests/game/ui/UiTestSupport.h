@@ -23,6 +23,7 @@
 #include "game/services/INotificationPlatform.h"
 #include "game/services/LocalNotification.h"
 #include "game/ui/main/MainScreenBuilder.h"
+#include "game/ui/main/MainScreenNewPetPopup.h"
 #include "game/ui/main/MainScreenPopup.h"
 #include "game/ui/main/UIClear.h"
 #include "game/ui/main/UIFail.h"

@@ -242,7 +242,7 @@ TEST_F(UIOptionPopupTest, UnconfiguredPagesOpenNothing) {
 TEST_F(UIOptionPopupTest, LanguageButtonHandsOverToTheLanguagePopupAndKeepsTheStagePaused) {
     std::vector<std::string> log;
     FakePopup language("language", &log);
-    ui->languagePopup.Set(&language);
+    ui->Popups().Register(&language, MainScreenPopups::Traits(MainScreenPopups::kLanguage, 30));
     StartStage();
     OpenOptions();
     Tap("Button Language");
