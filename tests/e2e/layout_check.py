@@ -3,14 +3,16 @@
 
 usage: layout_check.py PETPEN WORKDIR [--sheets DIR] [--lang L ...] [--shape WxH ...]
 
-For each language and shape, `petpen --tour` shows the menu, the new-pet, upgrade, reset and options
-popups, a stage and its clear panel, and writes a shot and a JSON report of each. It runs both ways:
+For each language and shape, `petpen --tour` shows the menu, every popup the main screen tours (the
+tour lists the screens it shot in tour.txt), a stage and its clear panel, and writes a shot and a JSON
+report of each. It runs both ways:
 with the default ads (Continue plays a video) and with no video to show (Continue's toast). The run
 fails when a text does not fit its box (or, on a control, runs outside the control), when two
 controls a tap can reach overlap, when a scroll view at rest shows an item cut by its edge, when a
 pet's centre stands under a control or outside the pen area the interface leaves free, when a toast
 covers a control a tap can reach, or when a rebirth trophy is hidden (off screen, under a control
-or behind a pet). With --sheets, one contact sheet per language is written there.
+or behind a pet), or when a popup's screen does not show that popup open. With --sheets, one contact
+sheet per language is written there.
 Exit 77 (skipped) when no window can be had.
 """
 import argparse
@@ -26,12 +28,15 @@ from concurrent.futures import ThreadPoolExecutor
 SKIP = 77
 # Phone portrait, a tall phone at full resolution, a landscape desktop window.
 SHAPES = ["450x800", "1080x1920", "1280x720"]
-# The default ads: Continue plays a video. Without a video, a toast says so (a shorter tour).
-SCREENS = ["menu", "newpet", "upgrade", "reset", "options", "move", "movecode", "movecompare", "collection", "stage", "fail",
-           "failvideo", "clear"]
+# The default ads: Continue plays a video. Without a video, a toast says so (a shorter tour). The
+# popups between the menu and the stage are the ones the game registers; these screens are the tour's
+# own and must all be there.
+SCREENS = ["menu", "move", "movecode", "movecompare", "stage", "fail", "failvideo", "clear"]
 NOFILL = ["stage", "fail", "failtoast"]
 TUTORIAL = ["tutorial"]
-SHEET_COLUMNS = SCREENS[:12] + ["failtoast", "clear", "tutorial"]
+# The options popup's pages of moving progress show the options popup open under them.
+PAGE_OF = {"move": "options", "movecode": "options", "movecompare": "options"}
+OWN_SCREENS = set(SCREENS + NOFILL + TUTORIAL) - set(PAGE_OF)
 
 # Pixels of slack: anti-aliased edges and rounding of the layout.
 SLACK = 2.0
@@ -76,6 +81,12 @@ def in_shape(point, box, shape, slack):
 def check_report(report, where):
     """The faults of one screen's report, as lines."""
     faults = []
+    # A popup's screen shows that popup open (by the name it registered).
+    screen = report["screen"]
+    if screen not in OWN_SCREENS:
+        popup = PAGE_OF.get(screen, screen)
+        if popup not in report.get("popups", []):
+            faults.append(f'{where}: the popup "{popup}" is not open (open: {report.get("popups", [])})')
     # Texts under a modal's dim are out of play; the rest must read cleanly.
     texts = [t for t in report["texts"] if not t.get("covered")]
     for t in texts:
@@ -225,6 +236,7 @@ def main():
         results = list(pool.map(lambda j: (j, run_tour(a.petpen, a.work, j[0], j[1], j[2])), jobs))
 
     faults, ran = [], 0
+    tour_screens = {}
     for (lang, shape, kind), (folder, proc) in results:
         where = f"{lang} {shape}"
         if proc.returncode != 0:
@@ -234,7 +246,17 @@ def main():
             faults.append(f"{where}: petpen exited {proc.returncode}: {proc.stderr.strip()[-600:]}")
             continue
         ran += 1
-        for screen in kinds[kind]:
+        screens = kinds[kind]
+        if kind == "tour":
+            index = os.path.join(folder, "tour.txt")
+            if not os.path.exists(index):
+                faults.append(f"{where}: the tour wrote no index")
+                continue
+            with open(index, encoding="utf-8") as f:
+                screens = [line.strip() for line in f if line.strip()]
+            faults += [f"{where}: the tour did not show {s}" for s in SCREENS if s not in screens]
+            tour_screens.setdefault("columns", screens)
+        for screen in screens:
             path = os.path.join(folder, screen + ".json")
             if not os.path.exists(path):
                 faults.append(f"{where}: no report of {screen}")
@@ -244,16 +266,19 @@ def main():
 
     if a.sheets:
         os.makedirs(a.sheets, exist_ok=True)
+        # The tour's screens up to the video, then the toast in its place, the clear and the tutorial.
+        tour = [s for s in tour_screens.get("columns", []) if s != "clear"]
+        sheet_columns = tour + ["failtoast", "clear", "tutorial"]
         for lang in langs:
             cells = {}
             for row, shape in enumerate(shapes):
-                for column, screen in enumerate(SHEET_COLUMNS):
+                for column, screen in enumerate(sheet_columns):
                     kind = "tutorial" if screen in TUTORIAL else ("nofill" if screen == "failtoast" else "tour")
                     folder = f"{lang}_{shape}_{kind}"
                     thumb = os.path.join(a.work, folder, screen + ".thumb.ppm")
                     if os.path.exists(thumb):
                         cells[(row, column)] = read_ppm(thumb)
-            write_sheet(os.path.join(a.sheets, f"layout_{lang}.png"), cells, len(SHEET_COLUMNS), len(shapes), 0)
+            write_sheet(os.path.join(a.sheets, f"layout_{lang}.png"), cells, len(sheet_columns), len(shapes), 0)
 
     for line in faults:
         print(line)
