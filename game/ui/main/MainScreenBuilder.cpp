@@ -107,6 +107,7 @@ template <typename T> std::function<void()> Call(engine::Ref<T> target, void (T:
 
 void BuildMenu(UIMain& ui, GameObject& safe) {
     engine::Ref<UIMain> main(&ui);
+    UIMainBoosters::Layout boosters;
 
     // Level caption and the progress bar toward the next kind.
     GameObject* top = L::Node("Menu Top", safe, L::kTop, {0.0f, -150.0f}, {750.0f, 260.0f});
@@ -211,15 +212,15 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     engine::Button* speed =
         L::MakeButton("Button Speed", *bottom, L::kCenter, {-245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
                       Call(main, &UIMain::OnClickSpeedButton));
-    ui.imageSpeedBackground = L::FaceImage(speed);
-    ui.colorFeverSlider = kBoosterActive;
+    boosters.imageSpeedBackground = L::FaceImage(speed);
+    boosters.colorFeverSlider = kBoosterActive;
     L::KeyLabel("ui.speed", L::Face(speed), L::kCenter, {0.0f, 18.0f}, {130.0f, 70.0f}, 56, Color::White());
     // The caption's box stays inside the circle where it is as wide as the box.
-    ui.textSpeedInfinite = L::KeyLabel("ui.speed.infinite", L::Face(speed), L::kBottom, {0.0f, 40.0f},
-                                       {96.0f, 30.0f}, 28, Color::White());
-    ui.textSpeedDuration = L::Label("Text Duration", L::Face(speed), L::kBottom, {0.0f, 40.0f},
-                                    {96.0f, 30.0f}, 28, Color::White());
-    ui.imageSpeedADIcon = L::VideoMark(L::Face(speed), L::kTopRight, {-10.0f, -10.0f}, 44.0f);
+    boosters.textSpeedInfinite = L::KeyLabel("ui.speed.infinite", L::Face(speed), L::kBottom, {0.0f, 40.0f},
+                                             {96.0f, 30.0f}, 28, Color::White());
+    boosters.textSpeedDuration = L::Label("Text Duration", L::Face(speed), L::kBottom, {0.0f, 40.0f},
+                                          {96.0f, 30.0f}, 28, Color::White());
+    boosters.imageSpeedADIcon = L::VideoMark(L::Face(speed), L::kTopRight, {-10.0f, -10.0f}, 44.0f);
 
     engine::Button* autoButton =
         L::MakeButton("Button Auto", *bottom, L::kCenter, {245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
@@ -248,12 +249,13 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
 
     engine::Button* adAnimal = L::MakeButton("Button AD Animal", *bottom, L::kCenter, {-270.0f, 60.0f},
                                              {120.0f, 120.0f}, kVideo, [] {});
-    ui.objectADAnimalButton = &adAnimal->gameObject();
-    ui.parentADAnimalButton = PetAnchor("Pet", adAnimal->gameObject(), {0.0f, 10.0f}, 80.0f);
+    boosters.objectADAnimalButton = &adAnimal->gameObject();
+    boosters.parentADAnimalButton = PetAnchor("Pet", adAnimal->gameObject(), {0.0f, 10.0f}, 80.0f);
     L::KeyLabel("ui.adpets", L::Face(adAnimal), L::kBottom, {0.0f, 20.0f}, {116.0f, 30.0f}, 22,
                 Color::White());
     L::VideoMark(L::Face(adAnimal), L::kTopRight, {-4.0f, -4.0f}, 38.0f);
     ui.MainUI.push_back(bottom);
+    ui.Boosters().Bind(boosters);
 }
 
 void BuildStage(UIMain& ui, GameObject& safe) {

@@ -36,6 +36,7 @@
 #include "game/ui/main/MainScreenPopups.h"
 #include "game/ui/main/MainScreenResetRewards.h"
 #include "game/ui/main/PlugRef.h"
+#include "game/ui/main/UIMainBoosters.h"
 #include "game/ui/main/UIMainPenScreen.h"
 #include "game/ui/main/UIMainPopupQueue.h"
 #include "game/ui/main/UIMainTutorial.h"
@@ -98,15 +99,6 @@ public:
     engine::Ref<engine::GameObject> objectUpgradeButton;
     engine::Color colorDefaultButton = engine::Color::White();
 
-    // ---- layout references: booster buttons ----
-    engine::Ref<engine::Image> imageSpeedBackground;
-    engine::Ref<engine::Text> textSpeedDuration;
-    engine::Ref<engine::Text> textSpeedInfinite;
-    engine::Ref<engine::Image> imageSpeedADIcon;
-    engine::Color colorFeverSlider = engine::Color::White();
-    engine::Ref<engine::GameObject> objectADAnimalButton;
-    engine::Ref<engine::GameObject> parentADAnimalButton;
-
     // ---- layout references: stage ----
     engine::Ref<engine::Text> TimeText;
     engine::Ref<engine::Image> TimeClock;
@@ -138,7 +130,6 @@ public:
     bool objectRuntimeHierarchyActive = false;
     float cooltimeSaveTime = 1.0f;
     float currentCooltimeSaveTime = 0.0f;
-    bool is2XModeEnabled = false;
     float CurrentTime = 0.0f;
     int star = 0;
     float currentFeverCount = 0.0f;
@@ -248,15 +239,15 @@ public:
     void AddPurchasePetGuage(float amount);
     void SetPurchaseButton();
 
-    // ---- boosters (UIMainBoosters.cpp) ----
-    void UpdateSpeedButton();
-    void DisplaySpeedButtonADIcon(bool display);
-    void OnClickSpeedButton();
-    void OnClickAutoButton();
-    // The string-bag text of key as a toast (what an always-on booster does).
-    static void ShowBoosterToast(const char* key);
-    void SetADAnimalButton();
-    void CheckADAnimalButton();
+    // ---- boosters (UIMainBoosters) ----
+    UIMainBoosters& Boosters() { return m_boosters; }
+    const UIMainBoosters& Boosters() const { return m_boosters; }
+    void UpdateSpeedButton() { m_boosters.UpdateSpeedButton(); }
+    void DisplaySpeedButtonADIcon(bool display) { m_boosters.DisplaySpeedButtonADIcon(display); }
+    void OnClickSpeedButton() { m_boosters.OnClickSpeedButton(); }
+    void OnClickAutoButton() { m_boosters.OnClickAutoButton(); }
+    void SetADAnimalButton() { m_boosters.SetADAnimalButton(); }
+    void CheckADAnimalButton() { m_boosters.CheckADAnimalButton(); }
 
     // ---- where the pen shows (UIMainPenArea.cpp) ----
     // The screen's safe area less the boxes of the shown layout's graphics (PenFreeArea); false
@@ -280,12 +271,11 @@ private:
     void Rate(bool advance);
     void SetTimeColor(bool warning);
     void NewKindAction(int id);
-    // Replaces the children of anchor by an interface-mode copy of kind's interface model.
-    static void PlaceKindModel(engine::GameObject& anchor, int kind);
 
     UIMainPenScreen m_penScreen{*this};
     PlugRef<UIMainTutorial> m_tutorial;
     UIMainPopupQueue m_popups{[this] { return IsTutorial(); }};
+    UIMainBoosters m_boosters{*this};
     // Between OnClickPlay and AnimalsLoaded.
     bool m_loadingStage = false;
     engine::EventToken m_countToken = 0;

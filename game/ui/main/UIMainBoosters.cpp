@@ -1,6 +1,7 @@
-// UIMain — the booster buttons: the speed button of the always-on double summon, the auto button
-// (ends a running tutorial) and the ad-pet button, which stays hidden. Outside a tutorial a tap on
-// the speed or auto button shows a toast saying the booster is always on, so it never looks dead.
+// Outside a tutorial a tap on the speed or auto button shows a toast saying the booster is always
+// on, so it never looks dead.
+#include "game/ui/main/UIMainBoosters.h"
+
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
 #include "game/ui/main/UIMain.h"
@@ -9,7 +10,7 @@
 
 namespace game {
 
-void UIMain::UpdateSpeedButton() {
+void UIMainBoosters::UpdateSpeedButton() {
     UILayout::SetFaceColour(*imageSpeedBackground, colorFeverSlider);
     textSpeedDuration->gameObject().SetActive(false);
     textSpeedInfinite->gameObject().SetActive(true);
@@ -17,11 +18,11 @@ void UIMain::UpdateSpeedButton() {
     is2XModeEnabled = true;
 }
 
-void UIMain::DisplaySpeedButtonADIcon(bool display) {
+void UIMainBoosters::DisplaySpeedButtonADIcon(bool display) {
     imageSpeedADIcon->gameObject().SetActive(display);
 }
 
-void UIMain::OnClickSpeedButton() {
+void UIMainBoosters::OnClickSpeedButton() {
     if (Is3DTutorial()) {
         return;
     }
@@ -33,13 +34,13 @@ void UIMain::OnClickSpeedButton() {
     ShowBoosterToast("message.booster.2x");
 }
 
-void UIMain::ShowBoosterToast(const char* key) {
+void UIMainBoosters::ShowBoosterToast(const char* key) {
     if (UIToastMessage::HasInstance()) {
         UIToastMessage::Instance()->ShowMessage(LogicDataManager::Instance()->StringBag().GetString(key));
     }
 }
 
-void UIMain::OnClickAutoButton() {
+void UIMainBoosters::OnClickAutoButton() {
     if (Is3DTutorial()) {
         return;
     }
@@ -52,11 +53,11 @@ void UIMain::OnClickAutoButton() {
     ShowBoosterToast("message.booster.auto");
 }
 
-void UIMain::SetADAnimalButton() {
+void UIMainBoosters::SetADAnimalButton() {
     PlaceKindModel(*parentADAnimalButton, UserManager::Instance()->CurrentPetId());
 }
 
-void UIMain::CheckADAnimalButton() {
+void UIMainBoosters::CheckADAnimalButton() {
     // The button would sell ten pets for a video; it is not offered, so its tutorial step (which
     // waits for a tap on it) is never started either.
     objectADAnimalButton->SetActive(false);

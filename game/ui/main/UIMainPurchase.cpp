@@ -100,7 +100,7 @@ void UIMain::TryPurchaseAnimal() {
     profile->SetPurchaseAnimalCount(profile->PurchaseAnimalCount() - 1);
     AddCurrentPet();
     engine::Prefs::Sync();
-    if (is2XModeEnabled) {
+    if (Boosters().Is2XModeEnabled()) {
         StartRoutine(kAddCurrentPetRoutine, AddCurrentPetRoutine());
     }
 }
@@ -134,7 +134,7 @@ engine::Routine UIMain::AddCurrentPetRoutine() {
     AddCurrentPet();
 }
 
-void UIMain::PlaceKindModel(engine::GameObject& anchor, int kind) {
+void UIMainPart::PlaceKindModel(engine::GameObject& anchor, int kind) {
     engine::Transform& parent = anchor.transform();
     const std::vector<engine::Transform*> children = parent.children();
     for (engine::Transform* child : children) {
@@ -158,7 +158,7 @@ void UIMain::PlaceKindModel(engine::GameObject& anchor, int kind) {
 
 void UIMain::SetPurchaseButton() {
     const int kind = UserManager::Instance()->CurrentPetId();
-    PlaceKindModel(*parentPurchaseAnimalButton, kind);
+    UIMainPart::PlaceKindModel(*parentPurchaseAnimalButton, kind);
     if (objectUpgradeButton) {
         objectUpgradeButton->SetActive(kind < AnimalListObject::Instance().KindCount());
     }

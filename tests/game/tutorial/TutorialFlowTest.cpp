@@ -263,7 +263,7 @@ TEST_P(TutorialSpeedTest, SpeedStepMovesOnToPurchaseButtonWithACharge) {
     profile->SetPurchaseAnimalCount(GetParam().charges);
     manager->Startx2ButtonTutorial();
     ExpectPointing("Button Speed", "message.tutorial.2xbutton1", -55.0f);
-    EXPECT_FALSE(ui->imageSpeedADIcon->gameObject().activeSelf());
+    EXPECT_FALSE(ui->Boosters().Refs().imageSpeedADIcon->gameObject().activeSelf());
 
     Tap("Button Speed");
     EXPECT_EQ(manager->CurrentTutorial(), Type::Speed);
@@ -362,7 +362,7 @@ TEST_F(TutorialFlowTest, TenPetsStepGuidesTwoMergesInARow) {
     SetMenu();
     pen->State = STATE::TUTORIAL;
     // Shown for the step's sake: the screen keeps it hidden.
-    ui->objectADAnimalButton->SetActive(true);
+    ui->Boosters().Refs().objectADAnimalButton->SetActive(true);
     manager->StartPurchasePetsButtonTutorial();
     ExpectPointing("Button AD Animal", "message.tutorial.purchase10xpetsbutton", -340.0f);
     manager->PurchasePetsButtonClicked();

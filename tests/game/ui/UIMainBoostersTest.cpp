@@ -12,20 +12,20 @@ class UIMainBoostersTest : public UiTest {};
 
 TEST_F(UIMainBoostersTest, SpeedButtonShowsTheAlwaysOnBooster) {
     MakeScreen();
-    EXPECT_TRUE(ui->is2XModeEnabled);
-    EXPECT_EQ(ui->imageSpeedBackground->color(), ui->colorFeverSlider);
-    EXPECT_FALSE(ui->textSpeedDuration->gameObject().activeSelf());
-    EXPECT_TRUE(ui->textSpeedInfinite->gameObject().activeSelf());
+    EXPECT_TRUE(ui->Boosters().Is2XModeEnabled());
+    EXPECT_EQ(ui->Boosters().Refs().imageSpeedBackground->color(), ui->Boosters().Refs().colorFeverSlider);
+    EXPECT_FALSE(ui->Boosters().Refs().textSpeedDuration->gameObject().activeSelf());
+    EXPECT_TRUE(ui->Boosters().Refs().textSpeedInfinite->gameObject().activeSelf());
     ui->DisplaySpeedButtonADIcon(true);
     Step();
-    EXPECT_FALSE(ui->imageSpeedADIcon->gameObject().activeSelf());
+    EXPECT_FALSE(ui->Boosters().Refs().imageSpeedADIcon->gameObject().activeSelf());
 }
 
 TEST_F(UIMainBoostersTest, SpeedButtonLipTakesTheFaceColour) {
     MakeScreen();
     const engine::Image* lip = Find("Button Speed")->GetComponent<engine::Image>();
     ASSERT_NE(lip, nullptr);
-    EXPECT_EQ(lip->color(), UILayout::LipColour(ui->colorFeverSlider));
+    EXPECT_EQ(lip->color(), UILayout::LipColour(ui->Boosters().Refs().colorFeverSlider));
 }
 
 // The toast's text while it shows; empty when hidden.
@@ -65,7 +65,7 @@ TEST_F(UIMainBoostersTest, AdPetButtonStaysHidden) {
     MakeScreen();
     profile->SetLastEnabledPetId(5);
     ui->CheckADAnimalButton();
-    EXPECT_FALSE(ui->objectADAnimalButton->activeSelf());
+    EXPECT_FALSE(ui->Boosters().Refs().objectADAnimalButton->activeSelf());
     EXPECT_FALSE(Active("Button AD Animal"));
 }
 

@@ -24,13 +24,13 @@ TEST_F(UIMainMenuTest, CreationPlugsIntoThePenAndPreparesTheButtons) {
     engine::Transform& anchor = ui->parentPurchaseAnimalButton->transform();
     ASSERT_EQ(anchor.childCount(), 1);
     EXPECT_EQ(anchor.GetChild(0)->gameObject().name(), "Kind1");
-    EXPECT_FALSE(ui->objectADAnimalButton->activeSelf());
+    EXPECT_FALSE(ui->Boosters().Refs().objectADAnimalButton->activeSelf());
     // The colour is one of the palette and remembered.
     EXPECT_EQ(camera->backgroundColor,
               ui->backgroundColors.at(static_cast<std::size_t>(ui->beforeBackgroundColorIndex)));
     // First frame: counter text and the booster are on.
     EXPECT_EQ(ui->textPurchaseAnimalCount->text(), "0/5");
-    EXPECT_TRUE(ui->is2XModeEnabled);
+    EXPECT_TRUE(ui->Boosters().Is2XModeEnabled());
 }
 
 TEST_F(UIMainMenuTest, DestroyingTheScreenUnplugsItFromThePen) {
