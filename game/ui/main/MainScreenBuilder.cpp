@@ -108,6 +108,7 @@ template <typename T> std::function<void()> Call(engine::Ref<T> target, void (T:
 void BuildMenu(UIMain& ui, GameObject& safe) {
     engine::Ref<UIMain> main(&ui);
     UIMainBoosters::Layout boosters;
+    UIMainPurchase::Layout purchaseButton;
 
     // Level caption and the progress bar toward the next kind.
     GameObject* top = L::Node("Menu Top", safe, L::kTop, {0.0f, -150.0f}, {750.0f, 260.0f});
@@ -192,20 +193,21 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     auto* shinePulse = shine->gameObject().AddComponent<UIGlowPulse>();
     shinePulse->litWhen = chargeReady;
     shinePulse->peakAlpha = 0.5f;
-    ui.imageFilledPurchaseAnimal = ring;
-    ui.colorDefaultButton = kPurchaseFill;
+    purchaseButton.imageFilledPurchaseAnimal = ring;
+    purchaseButton.colorDefaultButton = kPurchaseFill;
     L::Box("Image Face", L::Face(purchase), L::kCenter, {0.0f, 0.0f}, {190.0f, 190.0f}, kPurchase, false,
            "circle");
     // Above the count, so its feet stay off "0/10".
-    ui.parentPurchaseAnimalButton = PetAnchor("Pet", purchase->gameObject(), {0.0f, 26.0f}, 118.0f);
-    ui.textPurchaseAnimalCount = L::Label("Text Count", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
-                                          {180.0f, 48.0f}, 40, Color::White());
-    ui.textPurchaseAnimalFever = L::Label("Text Fever", L::Face(purchase), L::kBottom, {0.0f, 36.0f},
-                                          {180.0f, 48.0f}, 40, Color::White());
+    purchaseButton.parentPurchaseAnimalButton =
+        PetAnchor("Pet", purchase->gameObject(), {0.0f, 26.0f}, 118.0f);
+    purchaseButton.textPurchaseAnimalCount = L::Label("Text Count", L::Face(purchase), L::kBottom,
+                                                      {0.0f, 36.0f}, {180.0f, 48.0f}, 40, Color::White());
+    purchaseButton.textPurchaseAnimalFever = L::Label("Text Fever", L::Face(purchase), L::kBottom,
+                                                      {0.0f, 36.0f}, {180.0f, 48.0f}, 40, Color::White());
     // An upgrade's burst, over the button and under nothing that takes a tap.
     auto* burst = L::Node("Upgrade Burst", *bottom, L::kCenter, {0.0f, -110.0f}, {230.0f, 230.0f})
                       ->AddComponent<UIBurst>();
-    ui.upgradeBurst = burst;
+    purchaseButton.upgradeBurst = burst;
     // Under the button, on the pen's ground: ink, as the other captions (white is lost on light grass).
     L::KeyLabel("ui.purchase", L::Face(purchase), L::kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, 30);
 
@@ -245,7 +247,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     // The caption stands under the button, as Collection's and Rebirth's do: inside the circle
     // "Upgrade" had room for 10 px only.
     L::KeyLabel("ui.upgrade", *bottom, L::kCenter, {270.0f, -23.0f}, {160.0f, 38.0f}, 26);
-    ui.objectUpgradeButton = &upgrade->gameObject();
+    purchaseButton.objectUpgradeButton = &upgrade->gameObject();
 
     engine::Button* adAnimal = L::MakeButton("Button AD Animal", *bottom, L::kCenter, {-270.0f, 60.0f},
                                              {120.0f, 120.0f}, kVideo, [] {});
@@ -256,6 +258,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     L::VideoMark(L::Face(adAnimal), L::kTopRight, {-4.0f, -4.0f}, 38.0f);
     ui.MainUI.push_back(bottom);
     ui.Boosters().Bind(boosters);
+    ui.Purchase().Bind(purchaseButton);
 }
 
 void BuildStage(UIMain& ui, GameObject& safe) {

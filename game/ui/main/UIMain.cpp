@@ -33,9 +33,7 @@ bool PushEnabled() {
 
 } // namespace
 
-UIMain::UIMain() {
-    cooltimeSaveTime = 1.0f;
-}
+UIMain::UIMain() = default;
 
 UIMain::~UIMain() = default;
 

@@ -39,6 +39,7 @@
 #include "game/ui/main/UIMainBoosters.h"
 #include "game/ui/main/UIMainPenScreen.h"
 #include "game/ui/main/UIMainPopupQueue.h"
+#include "game/ui/main/UIMainPurchase.h"
 #include "game/ui/main/UIMainTutorial.h"
 #include "game/ui/widgets/UIBurst.h"
 #include "game/ui/widgets/UIProgressFill.h"
@@ -90,15 +91,6 @@ public:
     // Plugged in by its own folder.
     PlugRef<MainScreenResetRewards> resetRewardModels;
 
-    // ---- layout references: purchase button ----
-    engine::Ref<engine::Image> imageFilledPurchaseAnimal;
-    engine::Ref<engine::Text> textPurchaseAnimalCount;
-    engine::Ref<engine::Text> textPurchaseAnimalFever;
-    engine::Ref<engine::GameObject> parentPurchaseAnimalButton;
-    // Hidden once the purchase kind is the last kind: there is nothing to upgrade to.
-    engine::Ref<engine::GameObject> objectUpgradeButton;
-    engine::Color colorDefaultButton = engine::Color::White();
-
     // ---- layout references: stage ----
     engine::Ref<engine::Text> TimeText;
     engine::Ref<engine::Image> TimeClock;
@@ -118,8 +110,6 @@ public:
     engine::Ref<engine::Text> textProgress;
     // Fills the bar over a moment (and the text with it); without it the bar jumps.
     engine::Ref<UIProgressFill> progressFill;
-    // Bursts over the purchase button when an upgrade brings a new purchase kind; optional.
-    engine::Ref<UIBurst> upgradeBurst;
     engine::Ref<engine::GameObject> parentCurrentPet;
     engine::Ref<engine::GameObject> parentNextPet;
     std::shared_ptr<engine::Material> materialGrayscale;
@@ -128,8 +118,6 @@ public:
     int beforeBackgroundColorIndex = 0;
     LevelData currentData;
     bool objectRuntimeHierarchyActive = false;
-    float cooltimeSaveTime = 1.0f;
-    float currentCooltimeSaveTime = 0.0f;
     float CurrentTime = 0.0f;
     int star = 0;
     float currentFeverCount = 0.0f;
@@ -226,18 +214,20 @@ public:
     // "{0:0}:{1:00}" of seconds left: whole minutes, then seconds rounded half away from zero.
     static std::string FormatCountdown(float seconds);
 
-    // ---- purchase button (UIMainPurchase.cpp) ----
-    void OnClickPurchaseAnimalButton();
-    void TryPurchaseAnimal();
-    void AddCurrentPet();
-    engine::Routine AddCurrentPetRoutine();
-    void UpdatePurchaseAnimal();
-    void SetPurchaseAnimalDelay(float currentTime);
-    void UpdatePurchaseAnimalCount();
-    void PurchaseAnimalCountChanged(int count);
-    void PurchaseAnimalCooltimeChanged(float cooltime);
-    void AddPurchasePetGuage(float amount);
-    void SetPurchaseButton();
+    // ---- purchase button (UIMainPurchase) ----
+    UIMainPurchase& Purchase() { return m_purchase; }
+    const UIMainPurchase& Purchase() const { return m_purchase; }
+    void OnClickPurchaseAnimalButton() { m_purchase.OnClickPurchaseAnimalButton(); }
+    void TryPurchaseAnimal() { m_purchase.TryPurchaseAnimal(); }
+    void AddCurrentPet() { m_purchase.AddCurrentPet(); }
+    engine::Routine AddCurrentPetRoutine() { return m_purchase.AddCurrentPetRoutine(); }
+    void UpdatePurchaseAnimal() { m_purchase.UpdatePurchaseAnimal(); }
+    void SetPurchaseAnimalDelay(float currentTime) { m_purchase.SetPurchaseAnimalDelay(currentTime); }
+    void UpdatePurchaseAnimalCount() { m_purchase.UpdatePurchaseAnimalCount(); }
+    void PurchaseAnimalCountChanged(int count) { m_purchase.PurchaseAnimalCountChanged(count); }
+    void PurchaseAnimalCooltimeChanged(float cooltime) { m_purchase.PurchaseAnimalCooltimeChanged(cooltime); }
+    void AddPurchasePetGuage(float amount) { m_purchase.AddPurchasePetGuage(amount); }
+    void SetPurchaseButton() { m_purchase.SetPurchaseButton(); }
 
     // ---- boosters (UIMainBoosters) ----
     UIMainBoosters& Boosters() { return m_boosters; }
@@ -264,7 +254,7 @@ public:
     void CurrentPetChanged(int number);
     void SetBeforePet();
     // The upgrade's reward moment on the purchase button: a burst and the new kind popping in.
-    void CelebrateNewPurchaseKind();
+    void CelebrateNewPurchaseKind() { m_purchase.CelebrateNewPurchaseKind(); }
 
 private:
     // The rating prompt's rate button; advance: the stage-clear continuation was passed.
@@ -276,6 +266,7 @@ private:
     PlugRef<UIMainTutorial> m_tutorial;
     UIMainPopupQueue m_popups{[this] { return IsTutorial(); }};
     UIMainBoosters m_boosters{*this};
+    UIMainPurchase m_purchase{*this};
     // Between OnClickPlay and AnimalsLoaded.
     bool m_loadingStage = false;
     engine::EventToken m_countToken = 0;

@@ -129,25 +129,6 @@ void UIMain::CurrentPetChanged(int /*number*/) {
     CelebrateNewPurchaseKind();
 }
 
-void UIMain::CelebrateNewPurchaseKind() {
-    // The new kind pops onto the button out of a burst: what the upgrade bought is seen at once.
-    if (upgradeBurst) {
-        upgradeBurst->Play();
-    }
-    engine::Transform& anchor = parentPurchaseAnimalButton->transform();
-    for (engine::Transform* model : anchor.children()) {
-        if (model->gameObject().IsDestroying()) {
-            continue;
-        }
-        const engine::Vector3 size = model->localScale();
-        model->SetLocalScale(size * 0.05f);
-        engine::Tweens::DoScale(*model, size, kNewKindPopSeconds)
-            .SetDelay(0.08f)
-            .SetEase(engine::Ease::OutBack, 2.2f)
-            .SetUpdate(true);
-    }
-}
-
 void UIMain::SetBeforePet() {
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     const int current = UserManager::Instance()->CurrentPetId();

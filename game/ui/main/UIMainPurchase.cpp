@@ -1,11 +1,12 @@
-// UIMain — the purchase button: charges that refill on a cooldown, the fill and the counter, the
-// purchase and the double-summon booster's second pet.
+#include "game/ui/main/UIMainPurchase.h"
+
 #include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/tween/Tweens.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LogicDataManager.h"
@@ -21,7 +22,7 @@
 
 namespace game {
 
-void UIMain::UpdatePurchaseAnimal() {
+void UIMainPurchase::UpdatePurchaseAnimal() {
     UserManager* profile = UserManager::Instance();
     const ConstValueObject& values = ConstValueObject::Instance();
     if (profile->PurchaseAnimalCount() < values.MaximumPurchaseAnimalCount) {
@@ -44,34 +45,34 @@ void UIMain::UpdatePurchaseAnimal() {
     SetPurchaseAnimalDelay(profile->PurchaseAnimalCooltime());
 }
 
-void UIMain::SetPurchaseAnimalDelay(float currentTime) {
+void UIMainPurchase::SetPurchaseAnimalDelay(float currentTime) {
     const ConstValueObject& values = ConstValueObject::Instance();
     const bool refilling = UserManager::Instance()->PurchaseAnimalCount() < values.MaximumPurchaseAnimalCount;
     imageFilledPurchaseAnimal->SetFillAmount(
         refilling && values.AnimalCooltime > 0.0f ? currentTime / values.AnimalCooltime : 1.0f);
 }
 
-void UIMain::UpdatePurchaseAnimalCount() {
+void UIMainPurchase::UpdatePurchaseAnimalCount() {
     char text[32];
     std::snprintf(text, sizeof text, "%d/%d", UserManager::Instance()->PurchaseAnimalCount(),
                   ConstValueObject::Instance().MaximumPurchaseAnimalCount);
     textPurchaseAnimalCount->SetText(text);
 }
 
-void UIMain::PurchaseAnimalCountChanged(int /*count*/) {
+void UIMainPurchase::PurchaseAnimalCountChanged(int /*count*/) {
     UpdatePurchaseAnimalCount();
 }
 
-void UIMain::PurchaseAnimalCooltimeChanged(float /*cooltime*/) {
+void UIMainPurchase::PurchaseAnimalCooltimeChanged(float /*cooltime*/) {
     SetPurchaseAnimalDelay(UserManager::Instance()->PurchaseAnimalCooltime());
 }
 
-void UIMain::AddPurchasePetGuage(float amount) {
+void UIMainPurchase::AddPurchasePetGuage(float amount) {
     UserManager* profile = UserManager::Instance();
     profile->SetPurchaseAnimalCooltime(profile->PurchaseAnimalCooltime() + amount);
 }
 
-void UIMain::OnClickPurchaseAnimalButton() {
+void UIMainPurchase::OnClickPurchaseAnimalButton() {
     if (Is3DTutorial()) {
         return;
     }
@@ -82,7 +83,7 @@ void UIMain::OnClickPurchaseAnimalButton() {
     }
 }
 
-void UIMain::TryPurchaseAnimal() {
+void UIMainPurchase::TryPurchaseAnimal() {
     UserManager* profile = UserManager::Instance();
     const ConstValueObject& values = ConstValueObject::Instance();
     if (profile->PurchaseAnimalCount() < 1) {
@@ -100,12 +101,12 @@ void UIMain::TryPurchaseAnimal() {
     profile->SetPurchaseAnimalCount(profile->PurchaseAnimalCount() - 1);
     AddCurrentPet();
     engine::Prefs::Sync();
-    if (Boosters().Is2XModeEnabled()) {
-        StartRoutine(kAddCurrentPetRoutine, AddCurrentPetRoutine());
+    if (Screen().Boosters().Is2XModeEnabled()) {
+        StartRoutine(UIMain::kAddCurrentPetRoutine, AddCurrentPetRoutine());
     }
 }
 
-void UIMain::AddCurrentPet() {
+void UIMainPurchase::AddCurrentPet() {
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     AnimalComponent* pet = pen->SummonAnimal(UserManager::Instance()->CurrentPetId(), true);
     if (pet != nullptr) {
@@ -125,12 +126,12 @@ void UIMain::AddCurrentPet() {
             }
         };
     }
-    Vibration::PlayVibrate(kPurchaseVibrateMilliseconds);
+    Vibration::PlayVibrate(UIMain::kPurchaseVibrateMilliseconds);
     SoundEffect::Play(AudioClipType::spawn);
 }
 
-engine::Routine UIMain::AddCurrentPetRoutine() {
-    co_await engine::WaitSeconds{kSecondPetDelay};
+engine::Routine UIMainPurchase::AddCurrentPetRoutine() {
+    co_await engine::WaitSeconds{UIMain::kSecondPetDelay};
     AddCurrentPet();
 }
 
@@ -156,11 +157,30 @@ void UIMainPart::PlaceKindModel(engine::GameObject& anchor, int kind) {
     }
 }
 
-void UIMain::SetPurchaseButton() {
+void UIMainPurchase::SetPurchaseButton() {
     const int kind = UserManager::Instance()->CurrentPetId();
-    UIMainPart::PlaceKindModel(*parentPurchaseAnimalButton, kind);
+    PlaceKindModel(*parentPurchaseAnimalButton, kind);
     if (objectUpgradeButton) {
         objectUpgradeButton->SetActive(kind < AnimalListObject::Instance().KindCount());
+    }
+}
+
+void UIMainPurchase::CelebrateNewPurchaseKind() {
+    // The new kind pops onto the button out of a burst: what the upgrade bought is seen at once.
+    if (upgradeBurst) {
+        upgradeBurst->Play();
+    }
+    engine::Transform& anchor = parentPurchaseAnimalButton->transform();
+    for (engine::Transform* model : anchor.children()) {
+        if (model->gameObject().IsDestroying()) {
+            continue;
+        }
+        const engine::Vector3 size = model->localScale();
+        model->SetLocalScale(size * 0.05f);
+        engine::Tweens::DoScale(*model, size, UIMain::kNewKindPopSeconds)
+            .SetDelay(0.08f)
+            .SetEase(engine::Ease::OutBack, 2.2f)
+            .SetUpdate(true);
     }
 }
 

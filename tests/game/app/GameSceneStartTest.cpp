@@ -133,7 +133,7 @@ TEST_P(GameSceneRestartTest, FirstFrameShowsTheStoredPurchaseKindAndTheEarnedRes
     ASSERT_NE(kind, nullptr);
     const engine::Prefab* model = engine::Prefab::Find(kind->modelOnUI);
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(FirstChildName(*ui->parentPurchaseAnimalButton), model->name());
+    EXPECT_EQ(FirstChildName(*ui->Purchase().Refs().parentPurchaseAnimalButton), model->name());
 
     auto* rewards = dynamic_cast<ResetRewardModels*>(ui->resetRewardModels.Get());
     ASSERT_NE(rewards, nullptr);
@@ -219,7 +219,7 @@ TEST_F(GameSceneStartTest, AnImportedProfileRebuildsTheSceneFromIt) {
     // The new screen shows the imported purchase kind from its first frames, as after a restart.
     const engine::Prefab* model = engine::Prefab::Find(AnimalListObject::Instance().Kind(5)->modelOnUI);
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(FirstChildName(*after->parentPurchaseAnimalButton), model->name());
+    EXPECT_EQ(FirstChildName(*after->Purchase().Refs().parentPurchaseAnimalButton), model->name());
 }
 
 TEST_F(GameSceneStartTest, WithEveryKindFoundTheBarAndItsCaptionStayHidden) {

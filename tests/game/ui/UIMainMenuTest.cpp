@@ -21,7 +21,7 @@ TEST_F(UIMainMenuTest, CreationPlugsIntoThePenAndPreparesTheButtons) {
     EXPECT_EQ(pen->ClearPanel(), static_cast<PenClearPanel*>(screen.clear));
     ASSERT_TRUE(pen->goldfish);
     // The purchase button shows kind 1 as a still interface model.
-    engine::Transform& anchor = ui->parentPurchaseAnimalButton->transform();
+    engine::Transform& anchor = ui->Purchase().Refs().parentPurchaseAnimalButton->transform();
     ASSERT_EQ(anchor.childCount(), 1);
     EXPECT_EQ(anchor.GetChild(0)->gameObject().name(), "Kind1");
     EXPECT_FALSE(ui->Boosters().Refs().objectADAnimalButton->activeSelf());
@@ -29,7 +29,7 @@ TEST_F(UIMainMenuTest, CreationPlugsIntoThePenAndPreparesTheButtons) {
     EXPECT_EQ(camera->backgroundColor,
               ui->backgroundColors.at(static_cast<std::size_t>(ui->beforeBackgroundColorIndex)));
     // First frame: counter text and the booster are on.
-    EXPECT_EQ(ui->textPurchaseAnimalCount->text(), "0/5");
+    EXPECT_EQ(ui->Purchase().Refs().textPurchaseAnimalCount->text(), "0/5");
     EXPECT_TRUE(ui->Boosters().Is2XModeEnabled());
 }
 

@@ -28,8 +28,8 @@ TEST_F(UIMainPurchaseTest, SavedProgressGivesTheFirstChargeAfterTheRestOfTheCool
     engine::Prefs::SetInt(std::string(UserManager::kPurchaseAnimalCooltimeKey), 4);
     MakeScreen();
     EXPECT_EQ(profile->PurchaseAnimalCount(), 0);
-    EXPECT_EQ(ui->textPurchaseAnimalCount->text(), "0/5");
-    EXPECT_NEAR(ui->imageFilledPurchaseAnimal->fillAmount(), 0.4f, 0.01f);
+    EXPECT_EQ(ui->Purchase().Refs().textPurchaseAnimalCount->text(), "0/5");
+    EXPECT_NEAR(ui->Purchase().Refs().imageFilledPurchaseAnimal->fillAmount(), 0.4f, 0.01f);
     int frames = 0;
     while (profile->PurchaseAnimalCount() == 0 && frames < 1000) {
         Step();
@@ -38,11 +38,11 @@ TEST_F(UIMainPurchaseTest, SavedProgressGivesTheFirstChargeAfterTheRestOfTheCool
     // 6 s of refill after the first frame, give or take a frame of float sums.
     EXPECT_NEAR(static_cast<float>(frames) * kFrame, 6.0f, 2.0f * kFrame);
     EXPECT_EQ(profile->PurchaseAnimalCount(), 1);
-    EXPECT_EQ(ui->textPurchaseAnimalCount->text(), "1/5");
+    EXPECT_EQ(ui->Purchase().Refs().textPurchaseAnimalCount->text(), "1/5");
     EXPECT_FLOAT_EQ(profile->PurchaseAnimalCooltime(), 0.0f) << "the surplus is dropped";
     EXPECT_EQ(engine::Prefs::GetInt(std::string(UserManager::kPurchaseAnimalCooltimeKey), -1), 0);
-    EXPECT_FALSE(ui->textPurchaseAnimalFever->gameObject().activeSelf());
-    EXPECT_TRUE(ui->textPurchaseAnimalCount->gameObject().activeSelf());
+    EXPECT_FALSE(ui->Purchase().Refs().textPurchaseAnimalFever->gameObject().activeSelf());
+    EXPECT_TRUE(ui->Purchase().Refs().textPurchaseAnimalCount->gameObject().activeSelf());
 }
 
 TEST_F(UIMainPurchaseTest, ProgressIsSavedOncePerSecondOfRefill) {
@@ -62,13 +62,13 @@ TEST_F(UIMainPurchaseTest, FullStockShowsAFullButtonAndAPurchaseRestartsTheRefil
     profile->SetPurchaseAnimalCount(config.maximumPurchaseAnimalCount);
     profile->SetPurchaseAnimalCooltime(3.0f);
     Step();
-    EXPECT_FLOAT_EQ(ui->imageFilledPurchaseAnimal->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(ui->Purchase().Refs().imageFilledPurchaseAnimal->fillAmount(), 1.0f);
     EXPECT_FLOAT_EQ(profile->PurchaseAnimalCooltime(), 3.0f) << "no refill while full";
     Tap("Button Purchase");
     EXPECT_EQ(profile->PurchaseAnimalCount(), config.maximumPurchaseAnimalCount - 1);
     EXPECT_LT(profile->PurchaseAnimalCooltime(), 0.1f);
-    EXPECT_LT(ui->imageFilledPurchaseAnimal->fillAmount(), 0.01f);
-    EXPECT_EQ(ui->textPurchaseAnimalCount->text(), "4/5");
+    EXPECT_LT(ui->Purchase().Refs().imageFilledPurchaseAnimal->fillAmount(), 0.01f);
+    EXPECT_EQ(ui->Purchase().Refs().textPurchaseAnimalCount->text(), "4/5");
 }
 
 TEST_F(UIMainPurchaseTest, OneTapSpendsOneChargeForTwoPetsAFractionOfASecondApart) {
@@ -227,7 +227,7 @@ TEST_F(UIMainPurchaseTest, UpgradedKindRebuildsTheButtonAndTopsUpTheLowerKinds) 
     profile->SetCurrentPetId(3);
     ui->CurrentPetChanged(3);
     Step();
-    engine::Transform& anchor = ui->parentPurchaseAnimalButton->transform();
+    engine::Transform& anchor = ui->Purchase().Refs().parentPurchaseAnimalButton->transform();
     ASSERT_GE(anchor.childCount(), 1);
     EXPECT_EQ(anchor.GetChild(anchor.childCount() - 1)->gameObject().name(), "Kind3");
     // Kind 1: one pet, carry 1 (odd): nothing. Kind 2: none: one summoned.
@@ -240,22 +240,23 @@ TEST_F(UIMainPurchaseTest, AnUpgradeBurstsOverTheButtonAndPopsTheNewKindIn) {
     MakeScreen();
     ui->SetMenu();
     Step(20);
-    engine::Transform& anchor = ui->parentPurchaseAnimalButton->transform();
+    engine::Transform& anchor = ui->Purchase().Refs().parentPurchaseAnimalButton->transform();
     ASSERT_GE(anchor.childCount(), 1);
     const engine::Vector3 rest = anchor.GetChild(anchor.childCount() - 1)->localScale();
-    EXPECT_EQ(ui->upgradeBurst->pieceCount(), 0);
+    EXPECT_EQ(ui->Purchase().Refs().upgradeBurst->pieceCount(), 0);
     profile->SetCurrentPetId(2);
     ui->CurrentPetChanged(2);
     Step();
     engine::Transform* model = anchor.GetChild(anchor.childCount() - 1);
     EXPECT_EQ(model->gameObject().name(), "Kind2");
-    EXPECT_GT(ui->upgradeBurst->pieceCount(), UIBurst::kPieces / 2) << "the burst is flying";
+    EXPECT_GT(ui->Purchase().Refs().upgradeBurst->pieceCount(), UIBurst::kPieces / 2)
+        << "the burst is flying";
     EXPECT_LT(model->localScale().x, rest.x * 0.5f) << "the new kind starts small";
     StepSeconds(UIMain::kNewKindPopSeconds * 0.6f);
     EXPECT_GT(model->localScale().x, rest.x * 0.7f) << "and grows";
     StepSeconds(UIBurst::kSeconds + 0.2f);
     EXPECT_NEAR(model->localScale().x, rest.x, rest.x * 1e-3f) << "ending at its size";
-    EXPECT_EQ(ui->upgradeBurst->pieceCount(), 0) << "every piece gone once it faded";
+    EXPECT_EQ(ui->Purchase().Refs().upgradeBurst->pieceCount(), 0) << "every piece gone once it faded";
 }
 
 } // namespace

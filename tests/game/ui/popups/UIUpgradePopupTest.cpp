@@ -81,7 +81,7 @@ TEST_F(UIUpgradePopupTest, AnUpgradeRebuildsTheMainScreenAndTopsUpTheLowerKinds)
     Tap("Button Upgrade");
     Tap("Button Upgrade Video");
     ASSERT_TRUE(StepUntil([&] { return profile->CurrentPetId() == 3; }, 300));
-    EXPECT_EQ(OnlyChildName(*ui->parentPurchaseAnimalButton), "Kind3")
+    EXPECT_EQ(OnlyChildName(*ui->Purchase().Refs().parentPurchaseAnimalButton), "Kind3")
         << "the purchase button shows the new kind";
     // No pets in the pen: one of kind 1 and one of kind 2 are summoned.
     ASSERT_NE(pen->GetPets(1), nullptr);
