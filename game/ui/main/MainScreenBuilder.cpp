@@ -109,6 +109,8 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     engine::Ref<UIMain> main(&ui);
     UIMainBoosters::Layout boosters;
     UIMainPurchase::Layout purchaseButton;
+    UIMainNextKindBar::Layout nextKind;
+    nextKind.materialGrayscale = ui.materialGrayscale;
 
     // Level caption and the progress bar toward the next kind.
     GameObject* top = L::Node("Menu Top", safe, L::kTop, {0.0f, -150.0f}, {750.0f, 260.0f});
@@ -124,10 +126,10 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     auto* slider = bar->gameObject().AddComponent<engine::Slider>();
     slider->SetFillRect(fill->rectTransform());
     slider->SetInteractable(false);
-    ui.slider = slider;
-    ui.textProgress = L::Label("Progress Text", bar->gameObject(), L::kCenter, {0.0f, 0.0f}, {200.0f, 36.0f},
-                               28, Color::White());
-    ui.textProgress->SetText("0%");
+    nextKind.slider = slider;
+    nextKind.textProgress = L::Label("Progress Text", bar->gameObject(), L::kCenter, {0.0f, 0.0f},
+                                     {200.0f, 36.0f}, 28, Color::White());
+    nextKind.textProgress->SetText("0%");
     // The caption belongs to the bar: it hides with it once every kind is found.
     engine::Text* nextCaption =
         L::KeyLabel("ui.progress.nextpet", bar->gameObject(), L::kCenter, {0.0f, 48.0f}, {400.0f, 36.0f}, 26);
@@ -137,12 +139,12 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     readyCaption->gameObject().SetActive(false);
     auto* progressFill = bar->gameObject().AddComponent<UIProgressFill>();
     progressFill->slider = slider;
-    progressFill->percent = ui.textProgress;
+    progressFill->percent = nextKind.textProgress;
     progressFill->caption = &nextCaption->gameObject();
     progressFill->fullCaption = &readyCaption->gameObject();
-    ui.progressFill = progressFill;
-    ui.parentCurrentPet = PetAnchor("Current Pet", bar->gameObject(), {-250.0f, 0.0f}, 80.0f);
-    ui.parentNextPet = PetAnchor("Next Pet", bar->gameObject(), {250.0f, 0.0f}, 80.0f);
+    nextKind.progressFill = progressFill;
+    nextKind.parentCurrentPet = PetAnchor("Current Pet", bar->gameObject(), {-250.0f, 0.0f}, 80.0f);
+    nextKind.parentNextPet = PetAnchor("Next Pet", bar->gameObject(), {250.0f, 0.0f}, 80.0f);
     ui.MainUI.push_back(top);
 
     // Collection and reset on the left edge, below the current kind's model beside the bar.
@@ -259,6 +261,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     ui.MainUI.push_back(bottom);
     ui.Boosters().Bind(boosters);
     ui.Purchase().Bind(purchaseButton);
+    ui.NextKindBar().Bind(nextKind);
 }
 
 void BuildStage(UIMain& ui, GameObject& safe) {

@@ -37,6 +37,7 @@
 #include "game/ui/main/MainScreenResetRewards.h"
 #include "game/ui/main/PlugRef.h"
 #include "game/ui/main/UIMainBoosters.h"
+#include "game/ui/main/UIMainNextKindBar.h"
 #include "game/ui/main/UIMainPenScreen.h"
 #include "game/ui/main/UIMainPopupQueue.h"
 #include "game/ui/main/UIMainPurchase.h"
@@ -105,13 +106,7 @@ public:
     // The column of the reference width the controls stand in; where the pen may be free. Optional.
     engine::Ref<engine::RectTransform> penColumn;
 
-    // ---- layout references: progress bar toward the next kind ----
-    engine::Ref<engine::Slider> slider;
-    engine::Ref<engine::Text> textProgress;
-    // Fills the bar over a moment (and the text with it); without it the bar jumps.
-    engine::Ref<UIProgressFill> progressFill;
-    engine::Ref<engine::GameObject> parentCurrentPet;
-    engine::Ref<engine::GameObject> parentNextPet;
+    // Grey look of a locked kind (the next-kind bar, the collection's locked cells).
     std::shared_ptr<engine::Material> materialGrayscale;
 
     // ---- runtime state ----
@@ -246,11 +241,13 @@ public:
 
     // ---- new kinds and the progress bar (UIMainNewPets.cpp) ----
     void SummonPetEvent(int id);
-    void DisplaySlider(bool display);
-    void UpdateProgressPets();
-    void UpdateProgressSlider();
+    UIMainNextKindBar& NextKindBar() { return m_nextKindBar; }
+    const UIMainNextKindBar& NextKindBar() const { return m_nextKindBar; }
+    void DisplaySlider(bool display) { m_nextKindBar.DisplaySlider(display); }
+    void UpdateProgressPets() { m_nextKindBar.UpdateProgressPets(); }
+    void UpdateProgressSlider() { m_nextKindBar.UpdateProgressSlider(); }
     // Both models beside the bar and its value, from the profile and the pen as they are now.
-    void RefreshProgress();
+    void RefreshProgress() { m_nextKindBar.RefreshProgress(); }
     void CurrentPetChanged(int number);
     void SetBeforePet();
     // The upgrade's reward moment on the purchase button: a burst and the new kind popping in.
@@ -267,6 +264,7 @@ private:
     UIMainPopupQueue m_popups{[this] { return IsTutorial(); }};
     UIMainBoosters m_boosters{*this};
     UIMainPurchase m_purchase{*this};
+    UIMainNextKindBar m_nextKindBar;
     // Between OnClickPlay and AnimalsLoaded.
     bool m_loadingStage = false;
     engine::EventToken m_countToken = 0;

@@ -1,6 +1,6 @@
-// UIMain — new pet kinds and the progress bar: every summon is checked for a kind never owned
-// before (popup, analytics, the closing message once every kind is found); the bar shows how close
-// the pen is to the next kind. A change of the purchase kind tops up the lower kinds.
+// UIMain — new pet kinds: every summon is checked for a kind never owned before (popup, analytics,
+// the closing message once every kind is found) and the next-kind bar (UIMainNextKindBar) hears of
+// it. A change of the purchase kind tops up the lower kinds.
 #include <algorithm>
 
 #include "engine/core/Prefab.h"
@@ -18,34 +18,6 @@
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {
-namespace {
-
-// Leaves anchor's first child when it is a copy of kind's interface model, else replaces it by a
-// new interface-mode copy; returns the new copy (nullptr when the old one stayed or none was made).
-AnimalComponent* KeepOrReplace(engine::GameObject& anchor, int kind) {
-    const AnimalObject* entry = AnimalListObject::Instance().Kind(kind);
-    const engine::Prefab* model = entry != nullptr ? engine::Prefab::Find(entry->modelOnUI) : nullptr;
-    if (model == nullptr) {
-        return nullptr;
-    }
-    engine::Transform& parent = anchor.transform();
-    if (parent.childCount() > 0) {
-        engine::GameObject& first = parent.GetChild(0)->gameObject();
-        if (first.name() == model->name()) {
-            return nullptr;
-        }
-        engine::Destroy(&first);
-    }
-    engine::GameObject* copy = InstantiationHelper::Instantiate(model, &parent, true);
-    AnimalComponent* pet = copy != nullptr ? copy->GetComponent<AnimalComponent>() : nullptr;
-    if (pet != nullptr) {
-        pet->SetUIMode();
-    }
-    return pet;
-}
-
-} // namespace
-
 void UIMain::SummonPetEvent(int id) {
     UserManager* profile = UserManager::Instance();
     if (profile->LastEnabledPetId() < id) {
@@ -87,39 +59,6 @@ void UIMain::NewKindAction(int id) {
             },
             -1);
     }
-}
-
-void UIMain::DisplaySlider(bool display) {
-    slider->gameObject().SetActive(display && UserManager::Instance()->LastEnabledPetId() <
-                                                  AnimalListObject::Instance().KindCount());
-}
-
-void UIMain::UpdateProgressPets() {
-    const int last = UserManager::Instance()->LastEnabledPetId();
-    if (last >= AnimalListObject::Instance().KindCount()) {
-        return;
-    }
-    KeepOrReplace(*parentCurrentPet, last);
-    if (AnimalComponent* next = KeepOrReplace(*parentNextPet, last + 1)) {
-        if (next->renderer && materialGrayscale) {
-            next->renderer->SetSharedMaterial(materialGrayscale);
-        }
-    }
-}
-
-void UIMain::UpdateProgressSlider() {
-    const float p = std::clamp(TumbleAnimalSystem::Instance()->GetProgressForNextPet(), 0.0f, 1.0f);
-    if (progressFill) {
-        progressFill->SetTarget(p); // fills over a moment; the text counts up with it
-        return;
-    }
-    slider->SetValue(p);
-    textProgress->SetText(UIProgressFill::PercentText(p));
-}
-
-void UIMain::RefreshProgress() {
-    UpdateProgressPets();
-    UpdateProgressSlider();
 }
 
 void UIMain::CurrentPetChanged(int /*number*/) {

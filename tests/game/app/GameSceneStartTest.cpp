@@ -158,16 +158,18 @@ TEST_F(GameSceneStartTest, AfterTheMenuWalksInTheBarShowsThePenAndBothKindModels
     ASSERT_NE(ui, nullptr);
     // The models are right from the first frame.
     const AnimalListObject& kinds = AnimalListObject::Instance();
-    EXPECT_EQ(FirstChildName(*ui->parentCurrentPet), engine::Prefab::Find(kinds.Kind(4)->modelOnUI)->name());
-    EXPECT_EQ(FirstChildName(*ui->parentNextPet), engine::Prefab::Find(kinds.Kind(5)->modelOnUI)->name());
+    EXPECT_EQ(FirstChildName(*ui->NextKindBar().Refs().parentCurrentPet),
+              engine::Prefab::Find(kinds.Kind(4)->modelOnUI)->name());
+    EXPECT_EQ(FirstChildName(*ui->NextKindBar().Refs().parentNextPet),
+              engine::Prefab::Find(kinds.Kind(5)->modelOnUI)->name());
     WaitForTheMenu(UserManager::Instance()->MaxPetID());
     ASSERT_GE(UserManager::Instance()->MaxPetID(), 4);
     // The bar fills over a moment.
     for (int i = 0; i * (1.0f / 60.0f) < UIProgressFill::kFullSeconds + 0.1f; ++i) {
         engine::World::Get().Step(1.0f / 60.0f);
     }
-    EXPECT_EQ(ui->textProgress->text(), "50%");
-    EXPECT_FLOAT_EQ(ui->slider->value(), 0.5f);
+    EXPECT_EQ(ui->NextKindBar().Refs().textProgress->text(), "50%");
+    EXPECT_FLOAT_EQ(ui->NextKindBar().Refs().slider->value(), 0.5f);
 }
 
 TEST_F(GameSceneStartTest, AnImportedProfileRebuildsTheSceneFromIt) {

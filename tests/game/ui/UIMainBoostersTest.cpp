@@ -92,7 +92,7 @@ TEST_F(UIMainBoostersTest, ANewKindQueuesItsPopupAndTheLastKindTheFinishMessage)
     pen->SummonAnimal(1, false);
     pen->SummonAnimal(config.kinds, false);
     EXPECT_EQ(profile->LastEnabledPetId(), config.kinds);
-    EXPECT_FALSE(ui->slider->gameObject().activeSelf()) << "every kind found";
+    EXPECT_FALSE(ui->NextKindBar().Refs().slider->gameObject().activeSelf()) << "every kind found";
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"new 2"}));
     popup.open = false;
@@ -112,26 +112,26 @@ TEST_F(UIMainBoostersTest, ProgressBarShowsHowCloseThePenIsToTheNextKind) {
     profile->SetCurrentPetId(3);
     ui->DisplaySlider(true);
     pen->SummonAnimal(3, false);
-    EXPECT_EQ(ui->textProgress->text(), "0%");
+    EXPECT_EQ(ui->NextKindBar().Refs().textProgress->text(), "0%");
     EXPECT_TRUE(Active("Text ui.progress.nextpet"));
     EXPECT_FALSE(Active("Text ui.progress.ready"));
     pen->SummonAnimal(3, false);
     // The bar fills over a moment, its percentage counting up, never down.
-    EXPECT_EQ(ui->progressFill->target(), 1.0f);
-    EXPECT_LT(ui->slider->value(), 1.0f);
-    float last = ui->slider->value();
+    EXPECT_EQ(ui->NextKindBar().Refs().progressFill->target(), 1.0f);
+    EXPECT_LT(ui->NextKindBar().Refs().slider->value(), 1.0f);
+    float last = ui->NextKindBar().Refs().slider->value();
     for (int i = 0; i * kFrame < UIProgressFill::kFullSeconds * 0.5f; ++i) {
         Step();
-        EXPECT_GE(ui->slider->value(), last);
-        last = ui->slider->value();
+        EXPECT_GE(ui->NextKindBar().Refs().slider->value(), last);
+        last = ui->NextKindBar().Refs().slider->value();
     }
     EXPECT_GT(last, 0.3f) << "well under way halfway through";
     EXPECT_LT(last, 1.0f);
-    EXPECT_NE(ui->textProgress->text(), "100%");
+    EXPECT_NE(ui->NextKindBar().Refs().textProgress->text(), "100%");
     StepSeconds(UIProgressFill::kFullSeconds);
-    EXPECT_EQ(ui->textProgress->text(), "100%");
-    EXPECT_FLOAT_EQ(ui->slider->value(), 1.0f);
-    EXPECT_TRUE(ui->slider->gameObject().activeSelf());
+    EXPECT_EQ(ui->NextKindBar().Refs().textProgress->text(), "100%");
+    EXPECT_FLOAT_EQ(ui->NextKindBar().Refs().slider->value(), 1.0f);
+    EXPECT_TRUE(ui->NextKindBar().Refs().slider->gameObject().activeSelf());
     // Full, it says what to do, and the upgrade button glows.
     EXPECT_FALSE(Active("Text ui.progress.nextpet"));
     EXPECT_TRUE(Active("Text ui.progress.ready"));
@@ -140,7 +140,7 @@ TEST_F(UIMainBoostersTest, ProgressBarShowsHowCloseThePenIsToTheNextKind) {
     // A fall shows at once.
     pen->RemoveAnimalObject();
     pen->SummonAnimal(3, false);
-    EXPECT_EQ(ui->textProgress->text(), "0%");
+    EXPECT_EQ(ui->NextKindBar().Refs().textProgress->text(), "0%");
     EXPECT_TRUE(Active("Text ui.progress.nextpet"));
 }
 

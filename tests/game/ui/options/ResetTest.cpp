@@ -53,7 +53,7 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     pen->SummonAnimal(5, false);
     ui->RefreshProgress();
     StepSeconds(UIProgressFill::kFullSeconds + 0.1f); // the bar fills over a moment
-    ASSERT_EQ(ui->textProgress->text(), "100%");
+    ASSERT_EQ(ui->NextKindBar().Refs().textProgress->text(), "100%");
 
     Tap("Button Reset");
     ASSERT_TRUE(resetPopup->IsOpen());
@@ -98,10 +98,10 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
         return anchor.transform().childCount() > 0 ? anchor.transform().GetChild(0)->gameObject().name()
                                                    : std::string();
     };
-    EXPECT_EQ(firstChild(*ui->parentCurrentPet), "Kind1");
-    EXPECT_EQ(firstChild(*ui->parentNextPet), "Kind2");
-    EXPECT_EQ(ui->textProgress->text(), "0%");
-    EXPECT_TRUE(ui->slider->gameObject().activeSelf());
+    EXPECT_EQ(firstChild(*ui->NextKindBar().Refs().parentCurrentPet), "Kind1");
+    EXPECT_EQ(firstChild(*ui->NextKindBar().Refs().parentNextPet), "Kind2");
+    EXPECT_EQ(ui->NextKindBar().Refs().textProgress->text(), "0%");
+    EXPECT_TRUE(ui->NextKindBar().Refs().slider->gameObject().activeSelf());
 
     ASSERT_TRUE(StepUntil([&] { return Shown(*worldRow) == FirstN(1); }, 120));
     EXPECT_NE(Find("ResetRewardEffect"), nullptr) << "the new model gets its effect";
