@@ -31,7 +31,7 @@ void GameScene::Build(bool debug) {
         touch->tutorialCam = pen.tutorialCamera;
     }
     MainScreenBuilder::Screen screen = MainScreenBuilder::Build(*pen.camera, debug);
-    if (engine::Text* stars = screen.uiMain->StarCount.Get()) {
+    if (engine::Text* stars = screen.uiMain->StageHud().Refs().StarCount.Get()) {
         pen.registry->starCounter = &stars->gameObject();
     }
     TutorialBuilder::Build(pen, screen);

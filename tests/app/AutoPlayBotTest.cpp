@@ -135,7 +135,7 @@ public:
         if (!ui) {
             return;
         }
-        const float now = ui->ClearGauge->fillAmount();
+        const float now = ui->StageHud().Refs().ClearGauge->fillAmount();
         // A new stage starts the gauge from empty with nothing merged.
         if (!(ui->currentFeverCount == 0.0f && now == 0.0f) && now < last) {
             ++backwards;

@@ -266,16 +266,17 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
 
 void BuildStage(UIMain& ui, GameObject& safe) {
     engine::Ref<UIMain> main(&ui);
+    UIMainStageHud::Layout hud;
     GameObject* top = L::Node("Stage Top", safe, L::kTop, {0.0f, -150.0f}, {750.0f, 260.0f});
     L::Box("Time Plate", *top, L::kTop, {0.0f, -50.0f}, {300.0f, 96.0f}, kRound, false, "pill");
-    ui.TimeClock =
+    hud.TimeClock =
         L::Box("TimeClock", *top, L::kTop, {-100.0f, -50.0f}, {64.0f, 64.0f}, L::kInk, false, "circle");
-    GameObject& clock = ui.TimeClock->gameObject();
+    GameObject& clock = hud.TimeClock->gameObject();
     L::Box("Dial", clock, L::kCenter, {0.0f, 0.0f}, {46.0f, 46.0f}, Color::White(), false, "circle");
     L::Box("Hand Minute", clock, L::kCenter, {0.0f, 8.0f}, {6.0f, 20.0f}, L::kInk, false, "pill");
     L::Box("Hand Hour", clock, L::kCenter, {6.0f, 0.0f}, {16.0f, 6.0f}, L::kInk, false, "pill");
-    ui.TimeText = L::Label("TimeText", *top, L::kTop, {30.0f, -50.0f}, {190.0f, 84.0f}, 64);
-    ui.TimeTextColor = {L::kInk, kWarning};
+    hud.TimeText = L::Label("TimeText", *top, L::kTop, {30.0f, -50.0f}, {190.0f, 84.0f}, 64);
+    hud.TimeTextColor = {L::kInk, kWarning};
     ui.ClearText = L::Label("ClearText", *top, L::kTop, {0.0f, -128.0f}, {400.0f, 44.0f}, 36);
 
     L::Box("ClearGauge Back", *top, L::kTop, {0.0f, -186.0f}, {520.0f, 34.0f}, kGaugeBack, false, "pill");
@@ -284,10 +285,10 @@ void BuildStage(UIMain& ui, GameObject& safe) {
     gauge->SetType(engine::Image::Type::Filled);
     gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);
     gauge->SetFillAmount(0.0f);
-    ui.ClearGauge = gauge;
+    hud.ClearGauge = gauge;
 
     L::Box("Star", *top, kTopLeft, {80.0f, -50.0f}, {64.0f, 64.0f}, kGaugeFill, false, "star");
-    ui.StarCount = L::Label("StarCount", *top, kTopLeft, {160.0f, -50.0f}, {100.0f, 64.0f}, 52);
+    hud.StarCount = L::Label("StarCount", *top, kTopLeft, {160.0f, -50.0f}, {100.0f, 64.0f}, 52);
     ui.GameUI.push_back(top);
 
     GameObject* hints = L::Node("Stage Hints", safe, kBottomRight, {-110.0f, 140.0f}, {180.0f, 180.0f});
@@ -295,16 +296,17 @@ void BuildStage(UIMain& ui, GameObject& safe) {
                                          kPlay, Call(main, &UIMain::OnClickHintBt));
     L::KeyLabel("ui.hint", L::Face(hint), L::kCenter, {0.0f, 8.0f}, {140.0f, 60.0f}, 44, Color::White());
     L::Box("Badge", L::Face(hint), L::kTopRight, {-14.0f, -14.0f}, {56.0f, 56.0f}, kWarning, false, "circle");
-    ui.HintCountText = L::Label("HintCountText", L::Face(hint), L::kTopRight, {-14.0f, -14.0f},
-                                {56.0f, 56.0f}, 34, Color::White());
-    ui.HintBt = &hint->gameObject();
+    hud.HintCountText = L::Label("HintCountText", L::Face(hint), L::kTopRight, {-14.0f, -14.0f},
+                                 {56.0f, 56.0f}, 34, Color::White());
+    hud.HintBt = &hint->gameObject();
     engine::Button* hintAD = L::MakeButton("Button Hint AD", *hints, L::kCenter, {0.0f, 0.0f},
                                            {160.0f, 160.0f}, kVideo, Call(main, &UIMain::OnClickHintBtAD));
     L::KeyLabel("ui.hint", L::Face(hintAD), L::kCenter, {0.0f, 14.0f}, {140.0f, 56.0f}, 40, Color::White());
     // A video pays for the hints: the video mark, as on every other video button.
     L::VideoMark(L::Face(hintAD), L::kBottom, {0.0f, 36.0f}, 44.0f);
-    ui.HintBtAD = &hintAD->gameObject();
+    hud.HintBtAD = &hintAD->gameObject();
     ui.GameUI.push_back(hints);
+    ui.StageHud().Bind(hud);
 }
 
 UIClear* BuildClear(UIMain& ui, GameObject& safe) {
@@ -348,8 +350,8 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
     L::KeyLabel("ui.home", L::Face(home), L::kCenter, {0.0f, 0.0f}, {280.0f, 80.0f}, 40, Color::White());
     // Over the card: confetti, and stars flying into the stage's star counter.
     auto* confetti = L::Stretch("Confetti", *root)->AddComponent<UIConfetti>();
-    if (ui.StarCount) {
-        confetti->counter = &ui.StarCount->gameObject();
+    if (const engine::Text* stars = ui.StageHud().Refs().StarCount.Get()) {
+        confetti->counter = &stars->gameObject();
     }
     root->SetActive(false);
     return clear;

@@ -41,6 +41,7 @@
 #include "game/ui/main/UIMainPenScreen.h"
 #include "game/ui/main/UIMainPopupQueue.h"
 #include "game/ui/main/UIMainPurchase.h"
+#include "game/ui/main/UIMainStageHud.h"
 #include "game/ui/main/UIMainTutorial.h"
 #include "game/ui/widgets/UIBurst.h"
 #include "game/ui/widgets/UIProgressFill.h"
@@ -91,17 +92,6 @@ public:
     engine::Ref<engine::Image> imageLogoBackground;
     // Plugged in by its own folder.
     PlugRef<MainScreenResetRewards> resetRewardModels;
-
-    // ---- layout references: stage ----
-    engine::Ref<engine::Text> TimeText;
-    engine::Ref<engine::Image> TimeClock;
-    // [0] normal, [1] warning.
-    std::vector<engine::Color> TimeTextColor;
-    engine::Ref<engine::Image> ClearGauge;
-    engine::Ref<engine::Text> StarCount;
-    engine::Ref<engine::GameObject> HintBt;
-    engine::Ref<engine::GameObject> HintBtAD;
-    engine::Ref<engine::Text> HintCountText;
 
     // The column of the reference width the controls stand in; where the pen may be free. Optional.
     engine::Ref<engine::RectTransform> penColumn;
@@ -188,7 +178,9 @@ public:
     // The caption "ui.level" with the level.
     static std::string LevelCaption();
 
-    // ---- stage (UIMainStage.cpp) ----
+    // ---- stage (UIMainStage.cpp; what it shows: UIMainStageHud) ----
+    UIMainStageHud& StageHud() { return m_stageHud; }
+    const UIMainStageHud& StageHud() const { return m_stageHud; }
     void OnClickPlay();
     void AnimalsLoaded();
     void ResetStar();
@@ -256,7 +248,6 @@ public:
 private:
     // The rating prompt's rate button; advance: the stage-clear continuation was passed.
     void Rate(bool advance);
-    void SetTimeColor(bool warning);
     void NewKindAction(int id);
 
     UIMainPenScreen m_penScreen{*this};
@@ -265,6 +256,7 @@ private:
     UIMainBoosters m_boosters{*this};
     UIMainPurchase m_purchase{*this};
     UIMainNextKindBar m_nextKindBar;
+    UIMainStageHud m_stageHud;
     // Between OnClickPlay and AnimalsLoaded.
     bool m_loadingStage = false;
     engine::EventToken m_countToken = 0;

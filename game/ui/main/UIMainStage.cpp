@@ -26,12 +26,6 @@ std::string UIMain::FormatCountdown(float seconds) {
     return text;
 }
 
-void UIMain::SetTimeColor(bool warning) {
-    const engine::Color colour = TimeTextColor.at(warning ? 1 : 0);
-    TimeText->SetColor(colour);
-    TimeClock->SetColor(colour);
-}
-
 void UIMain::OnClickPlay() {
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     currentData = TumbleAnimalSystem::CurrentLevelData();
@@ -42,7 +36,7 @@ void UIMain::OnClickPlay() {
     pen->RemoveAnimalObject();
     UpdateCameraSize();
     ResetStar();
-    TimeText->SetText(FormatCountdown(CurrentTime));
+    m_stageHud.ShowCountdown(CurrentTime);
     for (const auto& go : GameUI) {
         go->SetActive(true);
     }
@@ -80,18 +74,18 @@ void UIMain::AnimalsLoaded() {
 
 void UIMain::ResetStar() {
     star = 0;
-    StarCount->SetText("0");
+    m_stageHud.ShowStars(0);
     currentFeverCount = 0.0f;
     currentCalCount = 0;
     CurrentTime = static_cast<float>(currentData.stagetime);
-    SetTimeColor(currentData.stagetime <= 10);
+    m_stageHud.SetTimeColor(currentData.stagetime <= 10);
     UpdateCount();
     UpdateTime();
 }
 
 void UIMain::AddStar() {
     ++star;
-    StarCount->SetText(std::to_string(star));
+    m_stageHud.ShowStars(star);
 }
 
 void UIMain::AddFeverCount(float amount) {
@@ -111,7 +105,7 @@ int UIMain::StageClearTarget() const {
 
 void UIMain::UpdateCount() {
     const int count = StageClearTarget();
-    ClearGauge->SetFillAmount(count > 0 ? currentFeverCount / static_cast<float>(count) : 0.0f);
+    m_stageHud.ShowGauge(count > 0 ? currentFeverCount / static_cast<float>(count) : 0.0f);
 }
 
 void UIMain::UpdateTime() {
@@ -124,9 +118,9 @@ void UIMain::UpdateTime() {
         CurrentTime = 0.0f;
     }
     if (CurrentTime < 10.0f) {
-        SetTimeColor(true);
+        m_stageHud.SetTimeColor(true);
     }
-    TimeText->SetText(FormatCountdown(CurrentTime));
+    m_stageHud.ShowCountdown(CurrentTime);
     if (CurrentTime == 0.0f) {
         pen->State = STATE::FAIL;
         pen->StopAllAnimal();
@@ -139,7 +133,7 @@ void UIMain::UpdateTime() {
 void UIMain::ContinuePlay() {
     const float continueTime = LevelDataObject::Instance().continueTime;
     CurrentTime = continueTime;
-    SetTimeColor(continueTime <= 10.0f);
+    m_stageHud.SetTimeColor(continueTime <= 10.0f);
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     pen->State = STATE::GAME;
     isContinue = true;
@@ -147,9 +141,7 @@ void UIMain::ContinuePlay() {
 }
 
 void UIMain::SetHint() {
-    HintCountText->SetText(std::to_string(currentHintCount));
-    HintBt->SetActive(currentHintCount > 0);
-    HintBtAD->SetActive(currentHintCount == 0);
+    m_stageHud.ShowHints(currentHintCount);
 }
 
 void UIMain::OnClickHintBt() {

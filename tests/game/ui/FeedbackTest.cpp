@@ -102,7 +102,7 @@ TEST_F(FeedbackTest, TheClearPanelCelebratesBesideItsOpeningAndStarsFlyIntoTheCo
     engine::Time::SetTimeScale(0.0f);
     auto* confetti = screen.clear->gameObject().GetComponentInChildren<UIConfetti>(true);
     ASSERT_NE(confetti, nullptr);
-    EXPECT_EQ(confetti->counter.Get(), &ui->StarCount->gameObject());
+    EXPECT_EQ(confetti->counter.Get(), &ui->StageHud().Refs().StarCount->gameObject());
     screen.clear->gameObject().SetActive(true);
     // Nothing waits for it: the panel is there in the same frame, the pieces are flying.
     EXPECT_EQ(confetti->pieceCount(), UIConfetti::kPieces + UIConfetti::kStars);
@@ -110,12 +110,12 @@ TEST_F(FeedbackTest, TheClearPanelCelebratesBesideItsOpeningAndStarsFlyIntoTheCo
     const int frames = static_cast<int>(UIConfetti::kSeconds * 60.0f) + 10;
     for (int frame = 0; frame < frames; ++frame) {
         Step();
-        punch = std::max(punch, ui->StarCount->transform().localScale().x);
+        punch = std::max(punch, ui->StageHud().Refs().StarCount->transform().localScale().x);
     }
     EXPECT_GT(punch, 1.2f);
     Step(30);
     EXPECT_EQ(confetti->pieceCount(), 0);
-    EXPECT_FLOAT_EQ(ui->StarCount->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(ui->StageHud().Refs().StarCount->transform().localScale().x, 1.0f);
     // Shown again, it celebrates again; hidden mid-way, its pieces go with it.
     screen.clear->gameObject().SetActive(false);
     screen.clear->gameObject().SetActive(true);

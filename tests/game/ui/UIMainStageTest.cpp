@@ -87,9 +87,9 @@ TEST_F(UIMainStageTest, PlayLaysOutTheStageThenStartsTheCountdown) {
     EXPECT_FALSE(ui->isSpawn);
     EXPECT_TRUE(Active("TimeText"));
     EXPECT_FALSE(Active("PlayButton"));
-    EXPECT_EQ(ui->TimeText->text(), "1:00");
+    EXPECT_EQ(ui->StageHud().Refs().TimeText->text(), "1:00");
     EXPECT_EQ(ui->ClearText->text(), "Level 1");
-    EXPECT_EQ(ui->StarCount->text(), "0");
+    EXPECT_EQ(ui->StageHud().Refs().StarCount->text(), "0");
     EXPECT_EQ(ui->currentHintCount, config.baseHint);
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
     EXPECT_TRUE(ui->isSpawn);
@@ -98,25 +98,25 @@ TEST_F(UIMainStageTest, PlayLaysOutTheStageThenStartsTheCountdown) {
     const float left = ui->CurrentTime;
     Step(60);
     EXPECT_NEAR(ui->CurrentTime, left - 1.0f, 1e-3f);
-    EXPECT_EQ(ui->TimeText->text(), UIMain::FormatCountdown(ui->CurrentTime));
+    EXPECT_EQ(ui->StageHud().Refs().TimeText->text(), UIMain::FormatCountdown(ui->CurrentTime));
 }
 
 TEST_F(UIMainStageTest, TimeColourWarnsFromTenSecondsAndNeverSwitchesBack) {
     MakeScreen();
-    const engine::Color normal = ui->TimeTextColor[0];
-    const engine::Color warning = ui->TimeTextColor[1];
+    const engine::Color normal = ui->StageHud().Refs().TimeTextColor[0];
+    const engine::Color warning = ui->StageHud().Refs().TimeTextColor[1];
     profile->SetLevel(5); // 10 s
     StartStage();
-    EXPECT_EQ(ui->TimeText->color(), warning);
-    EXPECT_EQ(ui->TimeClock->color(), warning);
+    EXPECT_EQ(ui->StageHud().Refs().TimeText->color(), warning);
+    EXPECT_EQ(ui->StageHud().Refs().TimeClock->color(), warning);
     ui->SetMenu();
     profile->SetLevel(4); // 11 s
     ui->OnClickPlay();
-    EXPECT_EQ(ui->TimeText->color(), normal);
+    EXPECT_EQ(ui->StageHud().Refs().TimeText->color(), normal);
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
     ASSERT_TRUE(StepUntil([&] { return ui->CurrentTime < 10.0f; }, 200));
-    EXPECT_EQ(ui->TimeText->color(), warning);
-    EXPECT_EQ(ui->TimeClock->color(), warning);
+    EXPECT_EQ(ui->StageHud().Refs().TimeText->color(), warning);
+    EXPECT_EQ(ui->StageHud().Refs().TimeClock->color(), warning);
 }
 
 TEST_F(UIMainStageTest, TimeOutShowsZeroAndTheFailPanelInTheSameFrame) {
@@ -125,7 +125,7 @@ TEST_F(UIMainStageTest, TimeOutShowsZeroAndTheFailPanelInTheSameFrame) {
     ui->CurrentTime = 0.01f;
     Step();
     EXPECT_EQ(ui->CurrentTime, 0.0f);
-    EXPECT_EQ(ui->TimeText->text(), "0:00");
+    EXPECT_EQ(ui->StageHud().Refs().TimeText->text(), "0:00");
     EXPECT_EQ(pen->State, STATE::FAIL);
     EXPECT_TRUE(screen.fail->gameObject().activeSelf());
     Step(10);
@@ -202,7 +202,8 @@ TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
     EXPECT_FALSE(screen.fail->gameObject().activeSelf());
     EXPECT_TRUE(ui->isContinue);
     EXPECT_NEAR(ui->CurrentTime, config.continueTime, 0.05f);
-    EXPECT_EQ(ui->TimeText->color(), ui->TimeTextColor[1]) << "7.5 s is in the warning range";
+    EXPECT_EQ(ui->StageHud().Refs().TimeText->color(), ui->StageHud().Refs().TimeTextColor[1])
+        << "7.5 s is in the warning range";
     // The second fail of the stage offers only giving up, at once.
     RunOut();
     EXPECT_FALSE(screen.fail->ContinueADBt->activeSelf());
@@ -237,12 +238,12 @@ TEST_F(UIMainStageTest, MergesFillTheGaugeAndCountStarsUntilTheClear) {
     ASSERT_TRUE(pen->AutoMerge());
     EXPECT_EQ(ui->currentCalCount, 1);
     ASSERT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
-    EXPECT_EQ(ui->StarCount->text(), "1");
+    EXPECT_EQ(ui->StageHud().Refs().StarCount->text(), "1");
     // Three pairs laid out and the goldfish's one to come.
-    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 4.0f);
+    EXPECT_FLOAT_EQ(ui->StageHud().Refs().ClearGauge->fillAmount(), 1.0f / 4.0f);
     ClearByAutoMerge();
-    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
-    EXPECT_EQ(ui->StarCount->text(), "4");
+    EXPECT_FLOAT_EQ(ui->StageHud().Refs().ClearGauge->fillAmount(), 1.0f);
+    EXPECT_EQ(ui->StageHud().Refs().StarCount->text(), "4");
     EXPECT_EQ(pen->State, STATE::PAUSE);
     EXPECT_EQ(profile->Level(), 2);
     EXPECT_EQ(profile->MaxPetID(), 4);
@@ -362,7 +363,7 @@ TEST_F(UIMainStageTest, HintsMergeAPairAndRefillByVideo) {
     MakeScreen();
     StartAds(AdOutcome::Fill);
     StartStage();
-    EXPECT_EQ(ui->HintCountText->text(), "1");
+    EXPECT_EQ(ui->StageHud().Refs().HintCountText->text(), "1");
     EXPECT_TRUE(Active("Button Hint"));
     EXPECT_FALSE(Active("Button Hint AD"));
     Tap("Button Hint");
@@ -389,7 +390,7 @@ TEST_F(UIMainStageTest, HintsMergeAPairAndRefillByVideo) {
     ASSERT_TRUE(StepUntil([&] { return ui->currentHintCount == config.adHint; }, 600));
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), config.adHint);
     EXPECT_TRUE(Active("Button Hint"));
-    EXPECT_EQ(ui->HintCountText->text(), "3");
+    EXPECT_EQ(ui->StageHud().Refs().HintCountText->text(), "3");
 }
 
 TEST_F(UIMainStageTest, HintTapsAreIgnoredWhileLoadingUnderAPopupOrWhenEveryPairIsMerging) {
@@ -420,13 +421,13 @@ TEST_F(UIMainStageTest, TheGoldfishsOnePairCountsForTheGaugeFromTheStartAndForTh
     EXPECT_EQ(ui->StageClearTarget(), 4);
     ASSERT_TRUE(pen->AutoMerge());
     ASSERT_TRUE(StepUntil([&] { return ui->star == 1; }, 600));
-    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 4.0f);
+    EXPECT_FLOAT_EQ(ui->StageHud().Refs().ClearGauge->fillAmount(), 1.0f / 4.0f);
     // The goldfish lays its pair: the gauge had counted it already and stays where it was.
     ASSERT_NE(pen->LayStagePair(profile->CurrentPetId(), {1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 1.0f}), nullptr);
     EXPECT_FALSE(pen->StageLayingOwed());
     EXPECT_EQ(ui->StagePairCount(), 4);
     EXPECT_EQ(ui->StageClearTarget(), 4);
-    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f / 4.0f);
+    EXPECT_FLOAT_EQ(ui->StageHud().Refs().ClearGauge->fillAmount(), 1.0f / 4.0f);
     EXPECT_EQ(pen->LayStagePair(profile->CurrentPetId(), {2.0f, 0.0f, 1.0f}, {-2.0f, 0.0f, 1.0f}), nullptr)
         << "one laid pair a stage";
     EXPECT_EQ(StagePetCount(), 6);
@@ -441,14 +442,14 @@ TEST_F(UIMainStageTest, TheGoldfishsOnePairCountsForTheGaugeFromTheStartAndForTh
     ui->currentCalCount = started + 1;
     ClearByAutoMerge();
     EXPECT_EQ(ui->star, 4);
-    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(ui->StageHud().Refs().ClearGauge->fillAmount(), 1.0f);
 }
 
 TEST_F(UIMainStageTest, TheGoldfishLaysAsTheLastFreePairMergesAndTheGaugeNeverGoesBack) {
     MakeScreen();
     StartStage();
     // The goldfish's cooldown is far off here: only the last free pair can bring its pair.
-    float shown = ui->ClearGauge->fillAmount();
+    float shown = ui->StageHud().Refs().ClearGauge->fillAmount();
     int frames = 0;
     bool laidWhileFull = false;
     while (!screen.clear->gameObject().activeSelf() && frames < 3000) {
@@ -462,7 +463,7 @@ TEST_F(UIMainStageTest, TheGoldfishLaysAsTheLastFreePairMergesAndTheGaugeNeverGo
             laidWhileFull = laidWhileFull || pen->animals.HasNoPets();
             EXPECT_FALSE(pen->HasFreePair() && pen->State != STATE::GAME);
         }
-        const float now = ui->ClearGauge->fillAmount();
+        const float now = ui->StageHud().Refs().ClearGauge->fillAmount();
         ASSERT_GE(now, shown) << "the gauge went back at frame " << frames;
         shown = now;
     }
@@ -482,7 +483,7 @@ TEST_F(UIMainStageTest, APenEmptiedBeforeTheGoldfishCouldLayStillFillsTheGauge) 
     EXPECT_EQ(ui->StagePairCount(), 3);
     EXPECT_FALSE(pen->StageLayingOwed());
     EXPECT_EQ(ui->star, 3);
-    EXPECT_FLOAT_EQ(ui->ClearGauge->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(ui->StageHud().Refs().ClearGauge->fillAmount(), 1.0f);
 }
 
 struct VideoPauseCase {
