@@ -253,8 +253,9 @@ double AutoPlayBot::StartStage(const std::string& buttonName) {
     const engine::Ref<game::UIMain> screen(ui);
     const auto started = [&] {
         const game::TumbleAnimalSystem* pen = Pen();
-        return screen && (screen->IsLoadingStage() || (pen != nullptr && IsStageRunning(pen->State) &&
-                                                       !IsShown(&screen->uiClear->gameObject())));
+        return screen &&
+               (screen->IsLoadingStage() || (pen != nullptr && IsStageRunning(pen->State) &&
+                                             !IsShown(&screen->ResultPanels().Clear()->gameObject())));
     };
     double tappedAt = 0.0;
     int tries = 0;
@@ -311,10 +312,10 @@ AutoPlayBot::StageReport AutoPlayBot::PlayStage(double startedAt) {
         if (TendScreen()) {
             continue;
         }
-        if (IsShown(&screen->uiClear->gameObject())) {
+        if (IsShown(&screen->ResultPanels().Clear()->gameObject())) {
             break;
         }
-        if (IsShown(&screen->uiFail->gameObject())) {
+        if (IsShown(&screen->ResultPanels().Fail()->gameObject())) {
             OnFail(report.level);
             continue;
         }
@@ -347,7 +348,7 @@ void AutoPlayBot::OnFail(int level) {
         throw Failure{"stage at level " + std::to_string(level) + " ran out of time"};
     }
     const engine::Ref<game::UIMain> screen(Main());
-    const auto failShown = [&] { return screen && IsShown(&screen->uiFail->gameObject()); };
+    const auto failShown = [&] { return screen && IsShown(&screen->ResultPanels().Fail()->gameObject()); };
     while (failShown()) {
         if (TendScreen()) {
             continue;

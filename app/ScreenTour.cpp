@@ -306,7 +306,7 @@ bool ScreenTour::IsOpen(const std::string& screen) const {
         return pen->Is3DTutorial() && !main->IsLoadingStage();
     }
     if (screen == "fail") {
-        return main->uiFail && IsShown(&main->uiFail->gameObject());
+        return main->ResultPanels().Fail() != nullptr && IsShown(&main->ResultPanels().Fail()->gameObject());
     }
     if (screen == "failtoast") {
         const game::UIToastMessage* toast =
@@ -317,7 +317,8 @@ bool ScreenTour::IsOpen(const std::string& screen) const {
         return VideoShowing();
     }
     if (screen == "clear") {
-        return main->uiClear && IsShown(&main->uiClear->gameObject());
+        return main->ResultPanels().Clear() != nullptr &&
+               IsShown(&main->ResultPanels().Clear()->gameObject());
     }
     return false;
 }
@@ -332,12 +333,13 @@ bool ScreenTour::CloseScreen(const std::string& screen) {
     if (screen == "failvideo") {
         // The video pays and closes itself; the stage goes on.
         game::UIMain* main = Main();
-        return !VideoShowing() && main != nullptr && main->uiFail && !IsShown(&main->uiFail->gameObject());
+        return !VideoShowing() && main != nullptr && main->ResultPanels().Fail() != nullptr &&
+               !IsShown(&main->ResultPanels().Fail()->gameObject());
     }
     if (screen == "failtoast") {
         // As if the video had paid: the stage goes on.
-        if (game::UIMain* main = Main(); main != nullptr && main->uiFail) {
-            main->uiFail->gameObject().SetActive(false);
+        if (game::UIMain* main = Main(); main != nullptr && main->ResultPanels().Fail() != nullptr) {
+            main->ResultPanels().Fail()->gameObject().SetActive(false);
             main->ContinuePlay();
         }
         return true;

@@ -575,8 +575,7 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera, 
             BuildDebugHierarchy(*ui, *host);
         }
         BuildLogo(*ui, *root);
-        ui->uiClear = screen.clear;
-        ui->uiFail = screen.fail;
+        ui->ResultPanels().Bind(screen.clear, screen.fail);
         ui->SetWidgetPopups(screen.alert, screen.quit);
         for (const auto& go : ui->GameUI) {
             go->SetActive(false);

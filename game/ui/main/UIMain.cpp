@@ -54,7 +54,7 @@ bool UIMain::Is3DTutorial() const {
 void UIMain::Awake() {
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
     pen->SetMainScreen(&m_penScreen, this);
-    if (UIClear* clear = uiClear.Get()) {
+    if (UIClear* clear = m_resultPanels.Clear()) {
         pen->SetClearPanel(clear, clear);
     }
 
@@ -125,8 +125,7 @@ void UIMain::SetMenu() {
     for (const auto& go : MainUI) {
         go->SetActive(true);
     }
-    uiClear->gameObject().SetActive(false);
-    uiFail->gameObject().SetActive(false);
+    m_resultPanels.HideAll();
     // The stage and its panel are over: what it held back comes now, in order.
     m_popups.LeaveStage();
     currentData = TumbleAnimalSystem::CurrentLevelData();

@@ -41,6 +41,7 @@
 #include "game/ui/main/UIMainPenScreen.h"
 #include "game/ui/main/UIMainPopupQueue.h"
 #include "game/ui/main/UIMainPurchase.h"
+#include "game/ui/main/UIMainResultPanels.h"
 #include "game/ui/main/UIMainStageHud.h"
 #include "game/ui/main/UIMainTutorial.h"
 #include "game/ui/widgets/UIBurst.h"
@@ -84,8 +85,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> SharedUI;
     engine::Ref<engine::Text> LevelText;
     engine::Ref<engine::Text> ClearText;
-    engine::Ref<UIClear> uiClear;
-    engine::Ref<UIFail> uiFail;
     engine::Ref<engine::GameObject> objectRuntimeHierarchy;
     engine::Ref<engine::GameObject> objectLogo;
     engine::Ref<engine::Image> imageLogo;
@@ -178,7 +177,9 @@ public:
     // The caption "ui.level" with the level.
     static std::string LevelCaption();
 
-    // ---- stage (UIMainStage.cpp; what it shows: UIMainStageHud) ----
+    // ---- stage (UIMainStage.cpp; what it shows: UIMainStageHud, UIMainResultPanels) ----
+    UIMainResultPanels& ResultPanels() { return m_resultPanels; }
+    const UIMainResultPanels& ResultPanels() const { return m_resultPanels; }
     UIMainStageHud& StageHud() { return m_stageHud; }
     const UIMainStageHud& StageHud() const { return m_stageHud; }
     void OnClickPlay();
@@ -257,6 +258,7 @@ private:
     UIMainPurchase m_purchase{*this};
     UIMainNextKindBar m_nextKindBar;
     UIMainStageHud m_stageHud;
+    UIMainResultPanels m_resultPanels;
     // Between OnClickPlay and AnimalsLoaded.
     bool m_loadingStage = false;
     engine::EventToken m_countToken = 0;

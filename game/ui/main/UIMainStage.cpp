@@ -126,7 +126,7 @@ void UIMain::UpdateTime() {
         pen->StopAllAnimal();
         // With the LEVEL events, the fail rate of each stage.
         AnalyticsController::Instance()->LogAnalyticsEvent("stage_fail");
-        uiFail->SetFailUI(isContinue);
+        m_resultPanels.ShowFail(isContinue);
     }
 }
 
