@@ -124,12 +124,14 @@ PenScene PenSceneBuilder::Build() {
         scene.registry = GameObject::Create("TumbleAnimalSystem")->AddComponent<TumbleAnimalSystem>();
         scene.registry->animalParent = scene.animalParent;
         scene.registry->penCamera = scene.camera;
-        scene.registry->spinEffectTemplate = SpinEffect();
-        scene.registry->mergeAnimalEffectTemplate = MergeAnimalEffect();
-        scene.registry->mergeEffectTemplate = MergeEffect();
-        scene.registry->summonEffectTemplate = SummonEffect();
-        scene.registry->specialSummonEffectTemplate = SpecialSummonEffect();
-        scene.registry->resetRewardEffectTemplate = ResetRewardEffect();
+        PenEffects::Templates effects;
+        effects.spinEffectTemplate = SpinEffect();
+        effects.mergeAnimalEffectTemplate = MergeAnimalEffect();
+        effects.mergeEffectTemplate = MergeEffect();
+        effects.summonEffectTemplate = SummonEffect();
+        effects.specialSummonEffectTemplate = SpecialSummonEffect();
+        effects.resetRewardEffectTemplate = ResetRewardEffect();
+        scene.registry->Effects().Bind(effects);
     }
     {
         // The decor follows the registry's spawn rectangle; built after it so it reads the first one.

@@ -2,7 +2,7 @@
 // TumbleAnimalSystem — owns the pen. Every pet in it is registered here under its kind ID and
 // enters through one of its operations: the menu display (one pet of each unlocked kind), the
 // stage layout (two of each kind in play), single summons and the goldfish. It keeps the pen's
-// STATE, decides when a stage is cleared, and spawns the pen's effects.
+// STATE, decides when a stage is cleared, and spawns the pen's effects (PenEffects).
 //
 // Placed in the "Game" scene: the scene builder sets animalParent and the effect templates; the
 // main screen, the clear panel and the tutorial plug in through their interfaces.
@@ -30,6 +30,7 @@
 #include "game/data/LevelData.h"
 #include "game/world/AnimalMap.h"
 #include "game/world/PenArea.h"
+#include "game/world/PenEffects.h"
 #include "game/world/PenSeparation.h"
 #include "game/world/STATE.h"
 
@@ -70,13 +71,6 @@ public:
     engine::Ref<engine::Camera> penCamera;
     // Parent of every pet and effect; pets take its layer.
     engine::Ref<engine::GameObject> animalParent;
-    // Effect templates, each carrying an EffectComponent.
-    engine::Prefab mergeAnimalEffectTemplate;
-    engine::Prefab spinEffectTemplate;
-    engine::Prefab summonEffectTemplate;
-    engine::Prefab specialSummonEffectTemplate;
-    engine::Prefab mergeEffectTemplate;
-    engine::Prefab resetRewardEffectTemplate;
     // The interface's star counter, where the star of a merge effect flies; none: it pops in place.
     engine::Ref<engine::GameObject> starCounter;
     // Pets standing inside one another are pushed apart each frame (off: they stand where their
@@ -196,12 +190,22 @@ public:
     bool AutoMerge();
 
     // Effects on a pet (or any transform); each returns the effect, or nullptr without a template.
-    EffectComponent* ShowSpinEffect(engine::Transform& target);
-    EffectComponent* ShowMergeAnimalEffect(engine::Transform& target);
-    EffectComponent* ShowMergeEffect(engine::Transform& target);
-    EffectComponent* ShowSummonEffect(engine::Transform& target);
-    EffectComponent* ShowSpecialSummonEffect(engine::Transform& target);
-    EffectComponent* ShowResetRewardEffect(engine::Transform& target);
+    PenEffects& Effects() { return m_effects; }
+    const PenEffects& Effects() const { return m_effects; }
+    EffectComponent* ShowSpinEffect(engine::Transform& target) { return m_effects.ShowSpinEffect(target); }
+    EffectComponent* ShowMergeAnimalEffect(engine::Transform& target) {
+        return m_effects.ShowMergeAnimalEffect(target);
+    }
+    EffectComponent* ShowMergeEffect(engine::Transform& target) { return m_effects.ShowMergeEffect(target); }
+    EffectComponent* ShowSummonEffect(engine::Transform& target) {
+        return m_effects.ShowSummonEffect(target);
+    }
+    EffectComponent* ShowSpecialSummonEffect(engine::Transform& target) {
+        return m_effects.ShowSpecialSummonEffect(target);
+    }
+    EffectComponent* ShowResetRewardEffect(engine::Transform& target) {
+        return m_effects.ShowResetRewardEffect(target);
+    }
 
     // The stage record of the profile's level.
     static LevelData CurrentLevelData();
@@ -213,7 +217,6 @@ private:
     AnimalComponent* PlaceKind(int kind, engine::Vector3 position, int id);
     // Moves a pet just placed (nullptr: nothing) to the nearest free ground for its own size.
     AnimalComponent* PlaceOnFreeGround(AnimalComponent* pet, int count);
-    EffectComponent* SpawnEffect(const engine::Prefab& effectTemplate);
     engine::Routine MenuAnimalRoutine();
     // A restore cut off (a stage started, the menu laid out anew) drops the saved entries it had
     // not placed yet: the pen is emptied then, and pets that leave it drop their entry.
@@ -239,6 +242,7 @@ private:
     int m_stagePairs = 0;
     bool m_stageLayingOwed = false;
     PenSeparation m_separation;
+    PenEffects m_effects{*this};
     std::vector<PenSeparation::Body> m_bodies;
     std::vector<AnimalComponent*> m_bodyPets;
     engine::EventToken m_penClearToken = 0;

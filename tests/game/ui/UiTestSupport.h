@@ -222,10 +222,12 @@ protected:
             engine::World::BuildScope scope;
             pen = host->AddComponent<TumbleAnimalSystem>();
             pen->animalParent = parent;
-            pen->summonEffectTemplate = EffectTemplate("SummonEffect", 1.5f);
-            pen->mergeEffectTemplate = EffectTemplate("MergeEffect", 1.5f);
-            pen->mergeAnimalEffectTemplate = EffectTemplate("MergeAnimalEffect", 2.0f);
-            pen->spinEffectTemplate = EffectTemplate("SpinEffect", 1.0f);
+            PenEffects::Templates effects;
+            effects.summonEffectTemplate = EffectTemplate("SummonEffect", 1.5f);
+            effects.mergeEffectTemplate = EffectTemplate("MergeEffect", 1.5f);
+            effects.mergeAnimalEffectTemplate = EffectTemplate("MergeAnimalEffect", 2.0f);
+            effects.spinEffectTemplate = EffectTemplate("SpinEffect", 1.0f);
+            pen->Effects().Bind(effects);
         }
         GoldfishComponent::RegisterWith(*pen);
         pen->randomSpawnMinPosition = {-7.0f, -18.0f};

@@ -87,9 +87,10 @@ TEST_F(PenSceneTest, PetsLandOnTheAnimalLayerAndATapFindsThem) {
 }
 
 TEST_F(PenSceneTest, EveryEffectIsABurstThatRemovesItself) {
-    const engine::Prefab* templates[] = {&pen->spinEffectTemplate,          &pen->mergeAnimalEffectTemplate,
-                                         &pen->mergeEffectTemplate,         &pen->summonEffectTemplate,
-                                         &pen->specialSummonEffectTemplate, &pen->resetRewardEffectTemplate};
+    const engine::Prefab* templates[] = {
+        &pen->Effects().Refs().spinEffectTemplate,          &pen->Effects().Refs().mergeAnimalEffectTemplate,
+        &pen->Effects().Refs().mergeEffectTemplate,         &pen->Effects().Refs().summonEffectTemplate,
+        &pen->Effects().Refs().specialSummonEffectTemplate, &pen->Effects().Refs().resetRewardEffectTemplate};
     AnimalComponent* pet = pen->SummonAnimal(1, Vector3{0, 0, 0}, false);
     std::vector<engine::Ref<engine::GameObject>> effects{
         &pen->ShowSpinEffect(pet->transform())->gameObject(),

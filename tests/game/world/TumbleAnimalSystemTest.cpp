@@ -693,7 +693,9 @@ TEST_F(RegistryTest, EffectGoesInTheFirstFrameItsLifetimeHasPassed) {
 
 TEST_F(RegistryTest, MissingEffectTemplateShowsNothing) {
     MakePen();
-    pen->spinEffectTemplate = engine::Prefab();
+    PenEffects::Templates effects = pen->Effects().Refs();
+    effects.spinEffectTemplate = engine::Prefab();
+    pen->Effects().Bind(effects);
     AnimalComponent* pet = PetAt(1, {0, 0, 0});
     EXPECT_EQ(pen->ShowSpinEffect(pet->transform()), nullptr);
 }

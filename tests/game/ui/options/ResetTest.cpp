@@ -13,7 +13,9 @@ protected:
     void SetUp() override {
         OptionsTest::SetUp();
         MakeOptionsScreen();
-        pen->resetRewardEffectTemplate = EffectTemplate("ResetRewardEffect", 1.0f);
+        PenEffects::Templates effects = pen->Effects().Refs();
+        effects.resetRewardEffectTemplate = EffectTemplate("ResetRewardEffect", 1.0f);
+        pen->Effects().Bind(effects);
         ui->SetMenu();
         ASSERT_TRUE(StepUntil([&] { return StagePetCount() == profile->MaxPetID(); }, 120));
     }
