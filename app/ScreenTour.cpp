@@ -371,9 +371,13 @@ bool ScreenTour::Advance() {
         // Every screen: known once the scene (and so every popup) is built.
         const game::UIMain* main = Main();
         if (main == nullptr) {
+            if (++m_wait > kStepBudget) {
+                Fail("the main screen did not come");
+            }
             return false;
         }
         m_screens = AllScreens(main->Popups());
+        m_wait = 0;
     }
     if (m_index >= m_screens.size()) {
         m_done = true;
