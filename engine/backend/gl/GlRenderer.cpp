@@ -693,46 +693,41 @@ void GlRenderer::BuildDraws(const View& view, bool interface) {
 }
 
 void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface) {
-    const std::size_t n = slot.parts.size();
-    if (n == 0 || !slot.mesh) {
+    if (slot.parts.empty() || !slot.mesh) {
         return;
     }
-    // Parts fall into groups that can be drawn at once: lit ones by their material's state and
-    // which way their triangles face, shadows by their colour. Group g of each kind is drawn
-    // from block g of the model's part rows.
-    struct LitKey {
-        std::size_t layer;
-        int queue;
-        bool blended;
-        GLuint texture;
-        bool frontCcw;
-        bool operator==(const LitKey&) const = default;
-    };
-    struct Entry {
-        std::size_t group;
-        std::size_t part;
-        const Material* material;
-    };
-    LitKey litKeys[8];
-    std::size_t litGroups = 0;
-    const Material* shadowKeys[8];
-    std::size_t shadowGroups = 0;
-    thread_local std::vector<Entry> lit, shadows;
-    thread_local std::vector<Matrix4x4> matrices;
-    thread_local std::vector<unsigned char> inLit, inShadow;
-    lit.clear();
-    shadows.clear();
-    matrices.resize(n);
+    GroupParts(slot, interface);
+    if (m_groups.litKeys.empty() && m_groups.shadowKeys.empty()) {
+        return;
+    }
+    const std::vector<Matrix4x4>& matrices = m_groups.matrices;
+    const Vector3 anchor =
+        slot.model != nullptr
+            ? slot.model->transform().position()
+            : (interface ? Vector3(matrices[0].At(0, 3), matrices[0].At(1, 3), matrices[0].At(2, 3))
+                         : slot.parts[0]->transform().position());
+    const float depth = Vector3::Dot(anchor - view.position, view.forward);
+    WriteBlocks(slot, view, interface, depth, ChooseLevels(slot, view, depth));
+}
+
+void GlRenderer::GroupParts(const Slot& slot, bool interface) {
+    SlotGroups& g = m_groups;
+    const std::size_t n = slot.parts.size();
+    g.litKeys.clear();
+    g.shadowKeys.clear();
+    g.lit.clear();
+    g.shadows.clear();
+    g.matrices.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const MeshRenderer* r = slot.parts[i];
         if (r == nullptr) {
             continue;
         }
-        matrices[i] = interface ? slot.matrices[i] : r->transform().localToWorldMatrix();
+        g.matrices[i] = interface ? slot.matrices[i] : r->transform().localToWorldMatrix();
         // Triangles wind clockwise seen from outside; a mirror turns them over, unless the
         // merged mesh already stores this part turned.
         const bool baked = slot.model != nullptr && slot.model->parts[i].mirrored;
-        const bool frontCcw = (Determinant3(matrices[i]) < 0.0f) != baked;
+        const bool frontCcw = (Determinant3(g.matrices[i]) < 0.0f) != baked;
         std::size_t layer = 0;
         for (const auto& material : r->sharedMaterials()) {
             if (!material) {
@@ -743,73 +738,66 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
                 if (interface || !r->castsShadow || (slot.model != nullptr && !slot.model->castsShadow)) {
                     continue;
                 }
-                std::size_t g = 0;
-                while (g < shadowGroups && !(shadowKeys[g]->shadowColor == mat.shadowColor &&
-                                             shadowKeys[g]->renderQueue == mat.renderQueue &&
-                                             shadowKeys[g]->planeHeight() == mat.planeHeight())) {
-                    ++g;
+                const auto same = [&mat](const Material* k) {
+                    return k->shadowColor == mat.shadowColor && k->renderQueue == mat.renderQueue &&
+                           k->planeHeight() == mat.planeHeight();
+                };
+                auto key = std::find_if(g.shadowKeys.begin(), g.shadowKeys.end(), same);
+                const auto group = static_cast<std::size_t>(key - g.shadowKeys.begin());
+                if (key == g.shadowKeys.end()) {
+                    g.shadowKeys.push_back(&mat);
                 }
-                if (g == shadowGroups) {
-                    if (shadowGroups == std::size(shadowKeys)) {
-                        continue;
-                    }
-                    shadowKeys[shadowGroups++] = &mat;
-                }
-                shadows.push_back({g, i, &mat});
+                g.shadows.push_back({group, i, &mat});
                 continue;
             }
             const bool blended = mat.IsTransparent() || mat.color.a < 1.0f || slot.alpha < 1.0f;
             const LitKey key{layer++, mat.renderQueue, blended, Texture(mat), frontCcw};
-            std::size_t g = 0;
-            while (g < litGroups && !(litKeys[g] == key)) {
-                ++g;
+            auto found = std::find(g.litKeys.begin(), g.litKeys.end(), key);
+            const auto group = static_cast<std::size_t>(found - g.litKeys.begin());
+            if (found == g.litKeys.end()) {
+                g.litKeys.push_back(key);
             }
-            if (g == litGroups) {
-                if (litGroups == std::size(litKeys)) {
-                    continue;
-                }
-                litKeys[litGroups++] = key;
-            }
-            lit.push_back({g, i, &mat});
+            g.lit.push_back({group, i, &mat});
         }
     }
-    const std::size_t blocks = std::max(litGroups, shadowGroups);
-    if (blocks == 0) {
-        return;
+}
+
+GlRenderer::SlotLevels GlRenderer::ChooseLevels(const Slot& slot, const View& view, float depth) const {
+    SlotLevels levels;
+    if (slot.model == nullptr || !m_levelsOfDetail) {
+        return levels;
     }
-    const Vector3 anchor =
-        slot.model != nullptr
-            ? slot.model->transform().position()
-            : (interface ? Vector3(matrices[0].At(0, 3), matrices[0].At(1, 3), matrices[0].At(2, 3))
-                         : slot.parts[0]->transform().position());
-    const float depth = Vector3::Dot(anchor - view.position, view.forward);
+    // How much larger than built the model stands now (its root's scale, a squash), taken from
+    // the parts themselves, times the pixels a unit spans where it is.
+    float grown = 0.0f;
+    for (std::size_t i = 0; i < slot.parts.size(); ++i) {
+        const float size = slot.model->parts[i].size;
+        if (slot.parts[i] != nullptr && size > 0.0f) {
+            grown = std::max(grown, m_groups.matrices[i].LargestScale() / size);
+        }
+    }
+    const float pixels = view.orthographic ? view.pixelScale : view.pixelScale / std::max(depth, 1e-3f);
+    levels.lit = MergedModel::LevelFor(grown * pixels);
+    // A shadow is a flat tint: an edge a pixel off changes a pixel by the tint's opacity only, so
+    // a faint shadow may stray as far as a solid edge times one over it.
+    float opacity = 0.0f;
+    for (const Material* key : m_groups.shadowKeys) {
+        opacity = std::max(opacity, key->shadowColor.a);
+    }
+    levels.shadow = MergedModel::LevelFor(grown * pixels * std::clamp(opacity, 0.25f, 1.0f));
+    return levels;
+}
+
+void GlRenderer::WriteBlocks(const Slot& slot, const View& view, bool interface, float depth,
+                             SlotLevels levels) {
+    SlotGroups& g = m_groups;
+    const std::size_t n = slot.parts.size();
+    const std::size_t litGroups = g.litKeys.size(), shadowGroups = g.shadowKeys.size();
     const MergedModel::Layout* layout = nullptr;
     const MergedModel::Layout* shadowLayout = nullptr;
     if (slot.model != nullptr) {
-        int level = 0, shadowLevel = 0;
-        if (m_levelsOfDetail) {
-            // How much larger than built the model stands now (its root's scale, a squash),
-            // taken from the parts themselves, times the pixels a unit spans where it is.
-            float grown = 0.0f;
-            for (std::size_t i = 0; i < n; ++i) {
-                const float size = slot.model->parts[i].size;
-                if (slot.parts[i] != nullptr && size > 0.0f) {
-                    grown = std::max(grown, matrices[i].LargestScale() / size);
-                }
-            }
-            const float pixels =
-                view.orthographic ? view.pixelScale : view.pixelScale / std::max(depth, 1e-3f);
-            level = MergedModel::LevelFor(grown * pixels);
-            // A shadow is a flat tint: an edge a pixel off changes a pixel by the tint's opacity
-            // only, so a faint shadow may stray as far as a solid edge times one over it.
-            float opacity = 0.0f;
-            for (std::size_t g = 0; g < shadowGroups; ++g) {
-                opacity = std::max(opacity, shadowKeys[g]->shadowColor.a);
-            }
-            shadowLevel = MergedModel::LevelFor(grown * pixels * std::clamp(opacity, 0.25f, 1.0f));
-        }
-        layout = &slot.model->AtLevel(level);
-        shadowLayout = shadowGroups > 0 ? &slot.model->ShadowAtLevel(shadowLevel) : layout;
+        layout = &slot.model->AtLevel(levels.lit);
+        shadowLayout = shadowGroups > 0 ? &slot.model->ShadowAtLevel(levels.shadow) : layout;
     }
     GpuMesh* mesh = Upload(layout != nullptr ? layout->mesh : slot.mesh);
     GpuMesh* shadowMesh = shadowLayout != layout ? Upload(shadowLayout->mesh) : mesh;
@@ -855,45 +843,45 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
         float* block = m_blockData.data() + base * kFloatsPerPart;
         for (std::size_t i = 0; i < n; ++i) {
             if ((a[i] != 0 || b[i] != 0) && slot.parts[i] != nullptr) {
-                WriteRows(block + i * kFloatsPerPart, matrices[i]);
+                WriteRows(block + i * kFloatsPerPart, g.matrices[i]);
             }
         }
         return base;
     };
-    thread_local std::vector<unsigned char> none;
-    none.assign(n, 0);
+    g.none.assign(n, 0);
+    const std::size_t blocks = std::max(litGroups, shadowGroups);
     for (std::size_t b = 0; b < blocks; ++b) {
-        inLit.assign(n, 0);
-        inShadow.assign(n, 0);
-        for (const Entry& e : lit) {
+        g.inLit.assign(n, 0);
+        g.inShadow.assign(n, 0);
+        for (const GroupEntry& e : g.lit) {
             if (e.group == b) {
-                inLit[e.part] = 1;
+                g.inLit[e.part] = 1;
             }
         }
-        for (const Entry& e : shadows) {
+        for (const GroupEntry& e : g.shadows) {
             if (e.group == b) {
-                inShadow[e.part] = 1;
+                g.inShadow[e.part] = 1;
             }
         }
         std::uint32_t litFirst = 0, litCount = 0, shadowFirst = 0, shadowCount = 0;
         const bool hasLit = b < litGroups, hasShadow = b < shadowGroups;
         if (hasLit) {
-            range(inLit, layout, litFirst, litCount);
+            range(g.inLit, layout, litFirst, litCount);
         }
         if (hasShadow) {
-            range(inShadow, shadowLayout, shadowFirst, shadowCount);
+            range(g.inShadow, shadowLayout, shadowFirst, shadowCount);
         }
         // Both draws read one block unless materials mix so that a part one of them leaves out
         // lies in the other's range.
         const bool apart = hasLit && hasShadow &&
-                           (intrudes(inLit, inShadow, layout, litFirst, litCount) ||
-                            intrudes(inShadow, inLit, shadowLayout, shadowFirst, shadowCount));
-        const std::size_t litBase = hasLit ? newBlock(inLit, apart ? none : inShadow) : 0;
+                           (intrudes(g.inLit, g.inShadow, layout, litFirst, litCount) ||
+                            intrudes(g.inShadow, g.inLit, shadowLayout, shadowFirst, shadowCount));
+        const std::size_t litBase = hasLit ? newBlock(g.inLit, apart ? g.none : g.inShadow) : 0;
         const std::size_t shadowBase =
-            !hasShadow ? 0 : (hasLit && !apart ? litBase : newBlock(inShadow, none));
+            !hasShadow ? 0 : (hasLit && !apart ? litBase : newBlock(g.inShadow, g.none));
         if (hasLit) {
             float* block = m_blockData.data() + litBase * kFloatsPerPart;
-            for (const Entry& e : lit) {
+            for (const GroupEntry& e : g.lit) {
                 if (e.group != b) {
                     continue;
                 }
@@ -913,21 +901,22 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
                                         0.0f};
                 std::copy(std::begin(look), std::end(look), block + e.part * kFloatsPerPart + kTintTexel * 4);
             }
+            const LitKey& key = g.litKeys[b];
             Draw d;
             d.mesh = mesh;
             d.firstIndex = litFirst;
             d.indexCount = litCount;
-            d.queue = litKeys[b].queue;
-            d.blended = litKeys[b].blended;
-            d.frontCcw = litKeys[b].frontCcw;
-            d.texture = litKeys[b].texture;
+            d.queue = key.queue;
+            d.blended = key.blended;
+            d.frontCcw = key.frontCcw;
+            d.texture = key.texture;
             // A lone mesh (ground, props: few corners, many pixels) reads its part's colour once a
             // corner; a model's many small parts read it a pixel.
             d.variant = view.orthographic && d.texture == m_white && !mesh->colours
                             ? kLitPlain
                             : (slot.model == nullptr ? kLitFlat : kLitFull);
             if (d.variant == kLitFlat && view.orthographic && mesh->flatNormals && !interface &&
-                std::none_of(lit.begin(), lit.end(), [b](const Entry& e) {
+                std::none_of(g.lit.begin(), g.lit.end(), [b](const GroupEntry& e) {
                     return e.group == b && e.material->shader == ShaderKind::Grey;
                 })) {
                 // A flat lone mesh (the ground, the shadow patches) is lit once a corner.
@@ -941,14 +930,15 @@ void GlRenderer::AddSlotDraws(const Slot& slot, const View& view, bool interface
             m_draws.push_back(d);
         }
         if (hasShadow) {
+            const Material& key = *g.shadowKeys[b];
             Draw d;
             d.mesh = shadowMesh;
             d.firstIndex = shadowFirst;
             d.indexCount = shadowCount;
-            d.queue = shadowKeys[b]->renderQueue;
+            d.queue = key.renderQueue;
             d.shadow = true;
-            d.shadowColor = shadowKeys[b]->shadowColor;
-            d.plane = shadowKeys[b]->planeHeight();
+            d.shadowColor = key.shadowColor;
+            d.plane = key.planeHeight();
             d.halfShadow = shadowLayout != nullptr ? shadowLayout->castersClosed : slot.mesh->closed;
             d.depth = depth;
             d.block = shadowBase;

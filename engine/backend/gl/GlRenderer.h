@@ -127,6 +127,33 @@ private:
         std::size_t firstInstance = 0, instances = 1;
         int base = 0;
     };
+    // How one slot's parts fall into draws: lit parts by their material's state and which way
+    // their triangles face, shadows by their colour, queue and plane. Group g of each kind is
+    // drawn from block g of the slot's part rows. As many groups as a model's materials make.
+    struct LitKey {
+        std::size_t layer = 0;
+        int queue = 0;
+        bool blended = false;
+        GLuint texture = 0;
+        bool frontCcw = false;
+        bool operator==(const LitKey&) const = default;
+    };
+    struct GroupEntry {
+        std::size_t group = 0;
+        std::size_t part = 0;
+        const Material* material = nullptr;
+    };
+    struct SlotGroups {
+        std::vector<LitKey> litKeys;
+        std::vector<const Material*> shadowKeys;
+        std::vector<GroupEntry> lit, shadows;
+        std::vector<Matrix4x4> matrices; // each part's, as drawn
+        std::vector<unsigned char> inLit, inShadow, none;
+    };
+    // Levels of detail of a merged model's lit and shadow draws (0: as built).
+    struct SlotLevels {
+        int lit = 0, shadow = 0;
+    };
     struct View {
         Matrix4x4 viewProj;
         Vector3 position;
@@ -147,6 +174,11 @@ private:
     // Part rows and draws for the slots of a pass; `interface` leaves shadows out.
     void BuildDraws(const View& view, bool interface);
     void AddSlotDraws(const Slot& slot, const View& view, bool interface);
+    // The slot's matrices and groups into m_groups.
+    void GroupParts(const Slot& slot, bool interface);
+    SlotLevels ChooseLevels(const Slot& slot, const View& view, float depth) const;
+    // The part rows of each group's block and its lit and shadow draws.
+    void WriteBlocks(const Slot& slot, const View& view, bool interface, float depth, SlotLevels levels);
     void UploadParts();
     void SubmitDraws(const View& view, bool interface);
     void SetLitUniforms(const View& view, int variant);
@@ -201,6 +233,7 @@ private:
     std::vector<float> m_blockData; // each slot's part blocks, in the order they were made
     std::vector<float> m_partData;  // this pass's part texture
     std::vector<Draw> m_draws;
+    SlotGroups m_groups;
     std::uint64_t m_uploads = 0;
     std::vector<Draw> m_batched;
     std::vector<std::size_t> m_instanceBlocks;

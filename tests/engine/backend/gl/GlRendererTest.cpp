@@ -204,6 +204,45 @@ TEST_F(GlRendererTest, ADrawLeavesOutThePartsOfOtherGroupsInItsRange) {
     EXPECT_NEAR(middle.b, 128, 8);
 }
 
+TEST_F(GlRendererTest, EveryMaterialGroupOfAModelIsDrawn) {
+    // Each part in a queue of its own is a group of its own: a model may have any number of them,
+    // and none of its parts goes missing.
+    const Color colours[] = {Color::Red(),   Color(0, 1, 0),    Color(0, 0, 1),    Color(1, 1, 0),
+                             Color(1, 0, 1), Color(0, 1, 1),    Color(1, 0.5f, 0), Color(0.5f, 0, 1),
+                             Color(1, 1, 1), Color(0.5f, 1, 0), Color(0, 0.5f, 1), Color(1, 0, 0.5f)};
+    for (const int parts : {8, 9, 12}) {
+        World::Reset();
+        SetUp();
+        ModelDescription model;
+        model.name = "Groups" + std::to_string(parts);
+        for (int i = 0; i < parts; ++i) {
+            // A 4 x 3 grid, 0.8 units apart: part i at column i % 4, row i / 4.
+            const Vector3 at{-1.2f + 0.8f * static_cast<float>(i % 4),
+                             0.8f - 0.8f * static_cast<float>(i / 4), 0};
+            model.parts.push_back(Part("P" + std::to_string(i), "Box", at, 0.5f, colours[i]));
+        }
+        GameObject* root = ModelBuilder::Build(model);
+        ASSERT_NE(root->GetComponent<MergedModel>(), nullptr);
+        for (int i = 0; i < parts; ++i) {
+            auto* part =
+                root->transform().Find("P" + std::to_string(i))->gameObject().GetComponent<MeshRenderer>();
+            ASSERT_NE(part, nullptr);
+            part->material().renderQueue = Material::QueueGeometry + i;
+        }
+        Frame();
+        for (int i = 0; i < parts; ++i) {
+            const int x =
+                64 + static_cast<int>(std::lround(32.0f * (-1.2f + 0.8f * static_cast<float>(i % 4))));
+            const int y =
+                64 + static_cast<int>(std::lround(32.0f * (0.8f - 0.8f * static_cast<float>(i / 4))));
+            const Pixel p = At(x, y);
+            EXPECT_NEAR(p.r, std::lround(colours[i].r * 255), 4) << parts << " parts: part " << i;
+            EXPECT_NEAR(p.g, std::lround(colours[i].g * 255), 4) << parts << " parts: part " << i;
+            EXPECT_NEAR(p.b, std::lround(colours[i].b * 255), 4) << parts << " parts: part " << i;
+        }
+    }
+}
+
 // A software rasterizer may be handed a frame in parts, after every few triangles: the picture
 // is the same as from the whole frame, down to the last bit, shadows and see-through parts too.
 TEST_F(GlRendererTest, AFrameHandedOverInPartsIsTheSamePicture) {
