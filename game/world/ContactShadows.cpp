@@ -54,6 +54,8 @@ void ContactShadows::LateUpdate() {
         cam != nullptr && cam->orthographic && cam->orthographicSize > 0.0f) {
         pixels = static_cast<float>(engine::Screen::height()) / (2.0f * cam->orthographicSize);
     }
+    m_standing.clear();
+    int planar = 0; // pets big enough for the planar shadow on their own
     for (engine::Transform* child : pets->transform().children()) {
         engine::GameObject& pet = child->gameObject();
         // A pet removed this frame (a finished merge) is gone before the frame is drawn.
@@ -72,17 +74,27 @@ void ContactShadows::LateUpdate() {
         if (radius <= 0.0f) {
             continue;
         }
-        const bool blob = pixels > 0.0f && 2.0f * radius * pixels < planarFromPixels;
-        if (auto* model = pet.GetComponent<engine::MergedModel>()) {
+        m_standing.push_back({child, radius});
+        planar += pixels <= 0.0f || 2.0f * radius * pixels >= planarFromPixels ? 1 : 0;
+    }
+    if (planar > crowdFrom) {
+        m_crowded = true;
+    } else if (planar < crowdEnds) {
+        m_crowded = false;
+    }
+    for (const Standing& s : m_standing) {
+        const float across = 2.0f * s.radius * pixels;
+        const bool blob = pixels > 0.0f && (across < planarFromPixels || (m_crowded && across < crowdPixels));
+        if (auto* model = s.pet->gameObject().GetComponent<engine::MergedModel>()) {
             model->castsShadow = !blob;
         }
-        const engine::Vector3 p = child->position();
+        const engine::Vector3 p = s.pet->position();
         const float height = std::max(p.y, 0.0f);
         const float lifted = std::clamp(1.0f - height / fadeHeight, 0.0f, 1.0f);
         if (lifted <= 0.0f) {
             continue;
         }
-        const float size = radius * radiusScale * (0.6f + 0.4f * lifted);
+        const float size = s.radius * radiusScale * (0.6f + 0.4f * lifted);
         if (blob) {
             AddPatch({p.x, kLift, p.z}, size * blobScale, blobStrength * lifted);
             ++m_blobs;

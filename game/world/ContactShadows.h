@@ -6,6 +6,7 @@
 // gets a larger, darker blob instead of its planar shadow: at that size the silhouette shows
 // little and costs a second drawing of every triangle.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,13 @@ public:
     engine::Ref<engine::Camera> camera;
     // A pet whose collider spans fewer pixels across than this gets the blob.
     float planarFromPixels = 28.0f;
+    // A crowd: while more than crowdFrom pets would take the planar shadow, those under
+    // crowdPixels across take the blob too. Their silhouettes run into one another there, and
+    // each costs a second drawing of its pet. The crowd ends below crowdEnds pets (no flicker
+    // as one pet comes and goes).
+    int crowdFrom = 24;
+    int crowdEnds = 20;
+    float crowdPixels = 64.0f;
     // The blob against the patch: its radius and its darkness.
     float blobScale = 1.05f;
     float blobStrength = 0.55f;
@@ -44,6 +52,7 @@ public:
     // Patches drawn this frame, and how many of them are blobs.
     int patchCount() const { return m_patches; }
     int blobCount() const { return m_blobs; }
+    bool crowded() const { return m_crowded; }
     const engine::Mesh& mesh() const { return *m_mesh; }
 
 private:
@@ -52,6 +61,12 @@ private:
     std::shared_ptr<engine::Mesh> m_mesh = std::make_shared<engine::Mesh>();
     int m_patches = 0;
     int m_blobs = 0;
+    bool m_crowded = false;
+    struct Standing {
+        engine::Transform* pet;
+        float radius;
+    };
+    std::vector<Standing> m_standing; // this frame's pets with a patch (kept: no allocation a frame)
 };
 
 } // namespace game

@@ -338,6 +338,54 @@ TEST_F(PenDecorTest, PetsSmallOnScreenTradeTheirPlanarShadowForADarkerBlob) {
     EXPECT_EQ(shadows.blobCount(), 0);
 }
 
+TEST_F(PenDecorTest, ACrowdOfSmallPetsTakesBlobsAndKeepsThemUntilItThins) {
+    ContactShadows& shadows = *scene.contactShadows;
+    std::vector<engine::GameObject*> pets;
+    const auto setPets = [&](int n) {
+        while (static_cast<int>(pets.size()) > n) {
+            engine::Destroy(pets.back());
+            pets.pop_back();
+        }
+        while (static_cast<int>(pets.size()) < n) {
+            engine::GameObject* go = engine::GameObject::Create("Pet", &scene.animalParent->transform());
+            go->AddComponent<engine::CapsuleCollider>()->radius = 1.0f;
+            go->AddComponent<engine::MergedModel>();
+            const auto i = static_cast<float>(pets.size());
+            go->transform().SetPosition(
+                {std::fmod(i, 6.0f) * 2.5f - 6.0f, 0.0f, std::floor(i / 6.0f) * 2.5f - 6.0f});
+            pets.push_back(go);
+        }
+    };
+    // 1334 pixels high: a pet 2 units across spans 1334 / size pixels (44 at 30, 89 at 15).
+    struct Case {
+        int pets;
+        float cameraSize;
+        bool crowded;
+        int blobs;
+    };
+    const Case cases[] = {
+        {10, 30.0f, false, 0},  // few pets keep their silhouettes
+        {30, 30.0f, true, 30},  // a crowd of small ones takes blobs
+        {30, 15.0f, true, 0},   // a crowd of pets seen large keeps them
+        {30, 30.0f, true, 30},  //
+        {22, 30.0f, true, 22},  // thinned, but not below where the crowd ends
+        {18, 30.0f, false, 0},  // thinned out: silhouettes again
+        {22, 30.0f, false, 0},  // and a few more do not make a crowd yet
+        {30, 60.0f, false, 30}, // under the size for a silhouette, blobs in any number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.pets << " pets, camera size " << c.cameraSize);
+        setPets(c.pets);
+        scene.camera->orthographicSize = c.cameraSize;
+        Steps(1);
+        EXPECT_EQ(shadows.crowded(), c.crowded);
+        EXPECT_EQ(shadows.blobCount(), c.blobs);
+        for (engine::GameObject* pet : pets) {
+            EXPECT_EQ(pet->GetComponent<engine::MergedModel>()->castsShadow, c.blobs == 0);
+        }
+    }
+}
+
 TEST_F(PenDecorTest, AMergePopsAStarThatFliesIntoTheCounter) {
     // The counter: an object at a screen point (the interface's space is the screen's).
     engine::GameObject* counter = engine::GameObject::Create("StarCount");
