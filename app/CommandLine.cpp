@@ -111,6 +111,7 @@ std::string Usage() {
            "  --no-instancing         draw every model on its own (to compare frame costs)\n"
            "  --no-lod                draw models in full however small on screen (to compare)\n"
            "  --whole-frames          hand a software rasterizer whole frames, not parts (to compare)\n"
+           "  --msaa N                samples a window pixel, 0 for none (default 4)\n"
            "  --debug                 debug mode: renderer counts, hierarchy button\n"
            "  --export-save FILE      write the progress as a transfer code to FILE, then exit\n"
            "  --import-save FILE      replace the progress by the code in FILE, then exit\n"
@@ -202,6 +203,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.levelsOfDetail = false;
         } else if (a == "--whole-frames") {
             o.splitFrames = false;
+        } else if (a == "--msaa") {
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseInt(v, 0, 16, n)) {
+                r.error = "--msaa takes a number of samples from 0 to 16, not '" + v + "'";
+                break;
+            }
+            o.multisamples = static_cast<int>(n);
         } else if (a == "--frames") {
             if (!value(v)) {
                 break;

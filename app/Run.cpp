@@ -136,6 +136,7 @@ std::optional<int> RunWindow(const Options& o) {
     settings.width = o.windowWidth;
     settings.height = o.windowHeight;
     settings.fullscreen = o.fullscreen;
+    settings.multisamples = o.multisamples;
     settings.frames = o.frames;
     settings.screenshotPath = o.screenshot;
     for (const Options::Tap& tap : o.taps) {
@@ -230,6 +231,7 @@ std::optional<int> RunRenderBench(const Options& o) {
     settings.width = o.windowWidth;
     settings.height = o.windowHeight;
     settings.fullscreen = o.fullscreen;
+    settings.multisamples = o.multisamples;
     settings.vsync = false;
     settings.frames = frames + kWarmUpFrames;
     settings.screenshotPath = o.screenshot; // with --screenshot the last measured frame is kept
@@ -300,6 +302,7 @@ int RunAlreadyRunning(const Options& o, const std::string& message) {
         settings.width = o.windowWidth;
         settings.height = o.windowHeight;
         settings.fullscreen = o.fullscreen;
+        settings.multisamples = o.multisamples;
         settings.frames = o.frames;
         settings.screenshotPath = o.screenshot;
         engine::DesktopBackend backend(settings);

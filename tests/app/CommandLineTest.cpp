@@ -9,10 +9,26 @@ namespace app {
 namespace {
 
 TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
-    const ParseResult r =
-        ParseCommandLine({"--headless", "--frames", "240", "--seed", "7", "--lang", "ja", "--window",
-                          "300x500", "--tap", "0.5,0.354@330", "--tap", "1,0@1", "--debug", "--no-instancing",
-                          "--whole-frames", "--drag", "0.2,0.5:0.85,0.1@400"});
+    const ParseResult r = ParseCommandLine({"--headless",
+                                            "--frames",
+                                            "240",
+                                            "--seed",
+                                            "7",
+                                            "--lang",
+                                            "ja",
+                                            "--window",
+                                            "300x500",
+                                            "--tap",
+                                            "0.5,0.354@330",
+                                            "--tap",
+                                            "1,0@1",
+                                            "--debug",
+                                            "--no-instancing",
+                                            "--whole-frames",
+                                            "--drag",
+                                            "0.2,0.5:0.85,0.1@400",
+                                            "--msaa",
+                                            "0"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 240);
@@ -34,6 +50,8 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_TRUE(r.options.debug);
     EXPECT_FALSE(r.options.instancing);
     EXPECT_FALSE(r.options.splitFrames);
+    EXPECT_EQ(r.options.multisamples, 0);
+    EXPECT_EQ(ParseCommandLine({}).options.multisamples, 4);
     EXPECT_FALSE(ParseCommandLine({}).options.debug);
     EXPECT_TRUE(ParseCommandLine({}).options.instancing);
     EXPECT_TRUE(ParseCommandLine({}).options.splitFrames);
@@ -73,6 +91,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheirReason) {
         {{"--analytics-url", "http://collector.example/"}, "--analytics-url takes"},
         {{"--analytics-url", "file:///tmp/x"}, "--analytics-url takes"},
         {{"--analytics-url"}, "--analytics-url"},
+        {{"--msaa", "17"}, "--msaa takes"},
+        {{"--msaa", "-1"}, "--msaa takes"},
+        {{"--msaa"}, "--msaa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : std::string()));

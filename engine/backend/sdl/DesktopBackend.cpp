@@ -131,13 +131,29 @@ bool DesktopBackend::Open() {
     if (m_settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_settings.width, m_settings.height, flags);
+    // Multisampled if the driver has it, else as before: a window without smoothing beats none.
+    for (const int samples : {m_settings.multisamples > 1 ? m_settings.multisamples : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_settings.width, m_settings.height, flags);
+        if (m_window != nullptr) {
+            m_context = SDL_GL_CreateContext(m_window);
+        }
+        if (m_context != nullptr || samples == 0) {
+            break;
+        }
+        Log::Info(std::string("DesktopBackend: no ") + std::to_string(samples) +
+                  "-sample framebuffer here (" + SDL_GetError() + "); edges are not smoothed");
+        if (m_window != nullptr) {
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+        }
+    }
     if (m_window == nullptr) {
         m_error = std::string("window: ") + SDL_GetError();
         return false;
     }
-    m_context = SDL_GL_CreateContext(m_window);
     if (m_context == nullptr) {
         m_error = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
