@@ -44,10 +44,11 @@ struct Options {
     bool instancing = true;     // --no-instancing: every model its own draw call (to compare)
     bool levelsOfDetail = true; // --no-lod: every model drawn in full however small (to compare)
     bool splitFrames = true;    // --whole-frames: a software rasterizer gets each frame whole (to compare)
-    int multisamples = 4;       // --msaa N: samples a window pixel (0: none)
-    bool debug = false;         // --debug: the app's debug mode
-    std::string exportSave;     // --export-save FILE: write the profile's transfer code there and exit
-    std::string importSave;     // --import-save FILE: replace the profile by the code in FILE and exit
+    int multisamples =
+        -1;             // --msaa N: samples a window pixel (0: none; -1: 4 on a GPU, none on a software one)
+    bool debug = false; // --debug: the app's debug mode
+    std::string exportSave; // --export-save FILE: write the profile's transfer code there and exit
+    std::string importSave; // --import-save FILE: replace the profile by the code in FILE and exit
 };
 
 struct ParseResult {

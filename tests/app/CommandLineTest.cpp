@@ -51,7 +51,7 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_FALSE(r.options.instancing);
     EXPECT_FALSE(r.options.splitFrames);
     EXPECT_EQ(r.options.multisamples, 0);
-    EXPECT_EQ(ParseCommandLine({}).options.multisamples, 4);
+    EXPECT_EQ(ParseCommandLine({}).options.multisamples, -1); // the window's own choice
     EXPECT_FALSE(ParseCommandLine({}).options.debug);
     EXPECT_TRUE(ParseCommandLine({}).options.instancing);
     EXPECT_TRUE(ParseCommandLine({}).options.splitFrames);

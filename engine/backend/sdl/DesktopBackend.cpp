@@ -132,7 +132,11 @@ bool DesktopBackend::Open() {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     // Multisampled if the driver has it, else as before: a window without smoothing beats none.
-    for (const int samples : {m_settings.multisamples > 1 ? m_settings.multisamples : 0, 0}) {
+    // Left to us (kAutoSamples), a software rasterizer goes without: there the samples cost a
+    // frame half as much again (llvmpipe), where a GPU resolves them for next to nothing.
+    const bool automatic = m_settings.multisamples == Settings::kAutoSamples;
+    const int asked = automatic ? 4 : std::max(m_settings.multisamples, 0);
+    for (const int samples : {asked > 1 ? asked : 0, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -140,11 +144,21 @@ bool DesktopBackend::Open() {
         if (m_window != nullptr) {
             m_context = SDL_GL_CreateContext(m_window);
         }
-        if (m_context != nullptr || samples == 0) {
+        if (samples == 0) {
             break;
         }
-        Log::Info(std::string("DesktopBackend: no ") + std::to_string(samples) +
-                  "-sample framebuffer here (" + SDL_GetError() + "); edges are not smoothed");
+        if (m_context != nullptr) {
+            SDL_GL_MakeCurrent(m_window, m_context);
+            const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            if (!automatic || !GlRenderer::IsSoftwareRenderer(name)) {
+                break;
+            }
+            SDL_GL_DeleteContext(m_context);
+            m_context = nullptr;
+        } else {
+            Log::Info(std::string("DesktopBackend: no ") + std::to_string(samples) +
+                      "-sample framebuffer here (" + SDL_GetError() + "); edges are not smoothed");
+        }
         if (m_window != nullptr) {
             SDL_DestroyWindow(m_window);
             m_window = nullptr;

@@ -32,7 +32,9 @@ public:
         bool vsync = true;
         // Samples a pixel of the window's framebuffer (edges of the world and the interface
         // smoothed); 0 or 1: none. Where the driver offers no such framebuffer, none.
-        int multisamples = 4;
+        // kAutoSamples: 4 on a GPU, none on a software rasterizer.
+        static constexpr int kAutoSamples = -1;
+        int multisamples = kAutoSamples;
         std::string title = "PetPen";
         int frames = -1;            // stop after this many frames; -1: until quit
         std::string screenshotPath; // set: after `frames` frames (at least 1) save the last one and stop
