@@ -54,6 +54,7 @@ void ContactShadows::LateUpdate() {
         cam != nullptr && cam->orthographic && cam->orthographicSize > 0.0f) {
         pixels = static_cast<float>(engine::Screen::height()) / (2.0f * cam->orthographicSize);
     }
+    const float crowdPixels = crowdShare * static_cast<float>(engine::Screen::height());
     m_standing.clear();
     int planar = 0; // pets big enough for the planar shadow on their own
     for (engine::Transform* child : pets->transform().children()) {

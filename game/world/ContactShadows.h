@@ -32,13 +32,14 @@ public:
     engine::Ref<engine::Camera> camera;
     // A pet whose collider spans fewer pixels across than this gets the blob.
     float planarFromPixels = 28.0f;
-    // A crowd: while more than crowdFrom pets would take the planar shadow, those under
-    // crowdPixels across take the blob too. Their silhouettes run into one another there, and
-    // each costs a second drawing of its pet. The crowd ends below crowdEnds pets (no flicker
-    // as one pet comes and goes).
+    // A crowd: while more than crowdFrom pets would take the planar shadow, those spanning less
+    // than crowdShare of the screen's height take the blob too (a share, not pixels: a phone's
+    // many pixels show a pet no larger). Their silhouettes run into one another there, and each
+    // costs a second drawing of its pet. The crowd ends below crowdEnds pets (no flicker as one
+    // pet comes and goes).
     int crowdFrom = 24;
     int crowdEnds = 20;
-    float crowdPixels = 64.0f;
+    float crowdShare = 0.06f;
     // The blob against the patch: its radius and its darkness.
     float blobScale = 1.05f;
     float blobStrength = 0.55f;

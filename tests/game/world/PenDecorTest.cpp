@@ -356,26 +356,31 @@ TEST_F(PenDecorTest, ACrowdOfSmallPetsTakesBlobsAndKeepsThemUntilItThins) {
             pets.push_back(go);
         }
     };
-    // 1334 pixels high: a pet 2 units across spans 1334 / size pixels (44 at 30, 89 at 15).
+    // 1334 pixels high: a pet 2 units across spans 1334 / size pixels (44 at 30, 89 at 15: under
+    // and over 6 % of the screen's height). Three times the pixels show it no larger.
     struct Case {
         int pets;
         float cameraSize;
         bool crowded;
         int blobs;
+        int screenHeight = 1334;
     };
     const Case cases[] = {
-        {10, 30.0f, false, 0},  // few pets keep their silhouettes
-        {30, 30.0f, true, 30},  // a crowd of small ones takes blobs
-        {30, 15.0f, true, 0},   // a crowd of pets seen large keeps them
-        {30, 30.0f, true, 30},  //
-        {22, 30.0f, true, 22},  // thinned, but not below where the crowd ends
-        {18, 30.0f, false, 0},  // thinned out: silhouettes again
-        {22, 30.0f, false, 0},  // and a few more do not make a crowd yet
-        {30, 60.0f, false, 30}, // under the size for a silhouette, blobs in any number
+        {10, 30.0f, false, 0},       // few pets keep their silhouettes
+        {30, 30.0f, true, 30},       // a crowd of small ones takes blobs
+        {30, 15.0f, true, 0},        // a crowd of pets seen large keeps them
+        {30, 30.0f, true, 30, 4002}, // small on a screen of many pixels: blobs too
+        {30, 30.0f, true, 30},       //
+        {22, 30.0f, true, 22},       // thinned, but not below where the crowd ends
+        {18, 30.0f, false, 0},       // thinned out: silhouettes again
+        {22, 30.0f, false, 0},       // and a few more do not make a crowd yet
+        {30, 60.0f, false, 30},      // under the size for a silhouette, blobs in any number
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.pets << " pets, camera size " << c.cameraSize);
+        SCOPED_TRACE(::testing::Message() << c.pets << " pets, camera size " << c.cameraSize << ", "
+                                          << c.screenHeight << " pixels high");
         setPets(c.pets);
+        engine::Screen::Set(c.screenHeight * 750 / 1334, c.screenHeight, 326.0f);
         scene.camera->orthographicSize = c.cameraSize;
         Steps(1);
         EXPECT_EQ(shadows.crowded(), c.crowded);
