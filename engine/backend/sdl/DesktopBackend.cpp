@@ -133,36 +133,49 @@ bool DesktopBackend::Open() {
     }
     // Multisampled if the driver has it, else as before: a window without smoothing beats none.
     // Left to us (kAutoSamples), a software rasterizer goes without: there the samples cost a
-    // frame half as much again (llvmpipe), where a GPU resolves them for next to nothing.
-    const bool automatic = m_settings.multisamples == Settings::kAutoSamples;
-    const int asked = automatic ? 4 : std::max(m_settings.multisamples, 0);
-    for (const int samples : {asked > 1 ? asked : 0, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    // frame half as much again (llvmpipe), where a GPU resolves them for next to nothing. That
+    // window is opened first and kept, since a driver may keep a little of a context it closed.
+    const auto open = [&](int samples) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
         m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     m_settings.width, m_settings.height, flags);
         if (m_window != nullptr) {
             m_context = SDL_GL_CreateContext(m_window);
         }
-        if (samples == 0) {
-            break;
-        }
+        return m_context != nullptr;
+    };
+    const auto close = [&] {
         if (m_context != nullptr) {
-            SDL_GL_MakeCurrent(m_window, m_context);
-            const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            if (!automatic || !GlRenderer::IsSoftwareRenderer(name)) {
-                break;
-            }
             SDL_GL_DeleteContext(m_context);
             m_context = nullptr;
-        } else {
-            Log::Info(std::string("DesktopBackend: no ") + std::to_string(samples) +
-                      "-sample framebuffer here (" + SDL_GetError() + "); edges are not smoothed");
         }
         if (m_window != nullptr) {
             SDL_DestroyWindow(m_window);
             m_window = nullptr;
         }
+    };
+    int samples = m_settings.multisamples;
+    if (samples == Settings::kAutoSamples) {
+        samples = 0;
+        if (open(0)) {
+            SDL_GL_MakeCurrent(m_window, m_context);
+            if (!GlRenderer::IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+                samples = 4;
+            }
+        }
+        if (samples > 1) {
+            close();
+        }
+    }
+    if (samples > 1 && !open(samples)) {
+        Log::Info(std::string("DesktopBackend: no ") + std::to_string(samples) +
+                  "-sample framebuffer here (" + SDL_GetError() + "); edges are not smoothed");
+        close();
+    }
+    if (m_context == nullptr) {
+        close();
+        open(0);
     }
     if (m_window == nullptr) {
         m_error = std::string("window: ") + SDL_GetError();
