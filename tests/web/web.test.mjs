@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -294,6 +294,11 @@ function stageBuild(dir, change) {
   mkdirSync(dir, { recursive: true });
   cpSync(join(root, 'app', 'web', 'page'), dir, { recursive: true });
   for (const f of ['petpen.js', 'petpen.wasm']) cpSync(join(program, f), join(dir, f));
+  // The fonts fetched when needed, as scripts/build-web puts them beside the program.
+  mkdirSync(join(dir, 'fonts', 'Font'), { recursive: true });
+  for (const f of readdirSync(join(root, 'assets', 'Font')).filter((n) => n.startsWith('NotoSansCJK'))) {
+    cpSync(join(root, 'assets', 'Font', f), join(dir, 'fonts', 'Font', f));
+  }
   const data = readFileSync(join(program, 'petpen.data'));
   change(data);
   writeFileSync(join(dir, 'petpen.data'), data);
@@ -396,6 +401,65 @@ test('a first visit downloads each file once, compressed; the offline copy start
       await again.close();
     }
     assert.ok(firstVisitBytes <= FIRST_VISIT_BYTES, `a first visit took ${firstVisitBytes} bytes`);
+  } finally {
+    await browser.close();
+    await own.close();
+  }
+});
+
+test('a language\'s font comes when the player picks it and is kept offline; without a network the language stays', async () => {
+  mkdirSync(images, { recursive: true });
+  const dir = join(newProfile(), 'site');
+  cpSync(join(root, 'build-web'), dir, { recursive: true });
+  const log = [];
+  const own = await serve({ root: dir, onRequest: (r) => log.push(r) });
+  const browser = await launch(newProfile());
+  const language = (page) => page.evaluate(() => Module.language);
+  const lateState = (page, file) => page.evaluate((f) => (Module.lateStates || {})[f], file);
+  try {
+    const page = await browser.newPage();
+    await page.goto(own.url);
+    let p = await waitFor(page, 'the menu', (q) => q.state === 'MENU' && q.menuReadyMs > 0 && button(q, 'PlayButton'), 120);
+    // Past the first steps of the tutorial, which keep the options closed.
+    await page.evaluate(() => {
+      for (const key of ['tutorial_purchasepet', 'tutorial_purchasepets', 'ratingpopup']) Module.webSaves.put(key, 0, 1);
+    });
+    await page.waitForFunction(() => Module.webSaves.pending === 0);
+    await page.reload();
+    p = await waitFor(page, 'the options button', (q) => q.state === 'MENU' && button(q, 'Button Options'), 120);
+    const build = await page.evaluate(() => window.petpenBuild);
+    const jp = build.late['Font/NotoSansCJKjp-Black.otf'];
+    assert.ok(jp, 'the Japanese font is a file of its own');
+    const fonts = () => log.filter((r) => r.path.includes('/fonts/')).map((r) => r.path);
+    assert.deepEqual(fonts(), [], 'an English visit fetches no CJK font');
+    await page.waitForFunction(async () => !!navigator.serviceWorker.controller, null, { timeout: 60000, polling: 500 });
+
+    await tap(page, button(p, 'Button Options').at);
+    p = await waitFor(page, 'the options', (q) => button(q, 'Button Language'), 30);
+    p = await tapButtonUntil(page, 'Button Language', 'the language popup', (q) => button(q, 'Button Language ja'));
+    await page.waitForTimeout(800);
+    // Every language's own name reads before any CJK font is here.
+    await page.screenshot({ path: join(images, 'web-language.png') });
+    await tap(page, button(p, 'Button Language ja').at);
+    await page.waitForFunction(() => Module.language === 'jp', null, { timeout: 30000 });
+    assert.deepEqual(fonts(), ['/' + jp], 'the picked language\'s font, once');
+    await page.waitForTimeout(500);
+    assert.ok((await page.evaluate(offlineFiles)).includes('/' + jp), 'the font is kept offline');
+
+    // No network: another language's font cannot come, so the language stays.
+    await own.close();
+    p = await probe(page);
+    await tap(page, button(p, 'Button Language sc').at);
+    await page.waitForFunction(() => (Module.lateStates || {})['Font/NotoSansCJKsc-Black.otf'] === -1, null, { timeout: 30000 });
+    await page.waitForTimeout(500);
+    assert.equal(await language(page), 'jp');
+
+    // Offline, the next start is Japanese with its font from the kept copy.
+    await page.reload();
+    await waitFor(page, 'the menu offline', (q) => q.state === 'MENU', 120);
+    await page.waitForFunction(() => (Module.lateStates || {})['Font/NotoSansCJKjp-Black.otf'] === 1, null, { timeout: 30000 });
+    assert.equal(await language(page), 'jp');
+    assert.equal(await lateState(page, 'Font/NotoSansCJKsc-Black.otf'), undefined, 'nothing else is asked for');
   } finally {
     await browser.close();
     await own.close();
