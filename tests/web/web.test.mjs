@@ -51,22 +51,18 @@ async function waitFor(page, what, predicate, seconds) {
 
 const button = (p, name) => (p.buttons || []).find((b) => b.name === name);
 
-// Taps the named button until the probe shows what the tap leads to. A tap on a popup that has
-// only just opened is sometimes not taken in this headless browser (seen only in the full run,
-// never alone), so the tap is repeated a few times rather than the run failing on it.
-async function tapButtonUntil(page, name, what, predicate, tries = 4) {
-  let p = await probe(page);
-  for (let i = 0; i < tries; i++) {
-    const b = button(p, name);
-    if (!b) break;
-    await tap(page, b.at);
-    try {
-      return await waitFor(page, what, predicate, 8);
-    } catch {
-      p = await probe(page).catch(() => ({}));
-      if (predicate(p)) return p;
-    }
+// Taps the named button once it stands still and waits for what the tap leads to. A popup's card
+// grows for a moment after it opens: a button seen then is not yet where the finger will land.
+async function tapButtonWhenSettled(page, name, what, predicate) {
+  let last = null;
+  for (let i = 0; i < 50; i++) {
+    const b = button(await probe(page), name);
+    if (b && last && b.at[0] === last[0] && b.at[1] === last[1]) break;
+    last = b ? b.at : null;
+    await page.waitForTimeout(200);
   }
+  assert.ok(last, `${name} is there to tap`);
+  await tap(page, last);
   return waitFor(page, what, predicate, 30);
 }
 
@@ -199,11 +195,11 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     const url = page.url();
     await page.keyboard.press('Escape');
     let quit = await waitFor(page, 'the quit popup after Escape', (q) => button(q, 'Button Quit'), 30);
-    await tapButtonUntil(page, 'Button Close', 'the quit popup to close', (q) => !button(q, 'Button Quit'));
+    await tapButtonWhenSettled(page, 'Button Close', 'the quit popup to close', (q) => !button(q, 'Button Quit'));
     await page.goBack();
     quit = await waitFor(page, 'the quit popup after back', (q) => button(q, 'Button Quit'), 30);
     assert.equal(page.url(), url, 'back stays on the page');
-    reloaded = await tapButtonUntil(page, 'Button Close', 'the menu again', (q) => !button(q, 'Button Quit') && button(q, 'PlayButton'));
+    reloaded = await tapButtonWhenSettled(page, 'Button Close', 'the menu again', (q) => !button(q, 'Button Quit') && button(q, 'PlayButton'));
     await page.waitForTimeout(1500); // the pets walk in
     await page.screenshot({ path: join(images, 'web-menu.png') });
 
@@ -436,7 +432,7 @@ test('a language\'s font comes when the player picks it and is kept offline; wit
 
     await tap(page, button(p, 'Button Options').at);
     p = await waitFor(page, 'the options', (q) => button(q, 'Button Language'), 30);
-    p = await tapButtonUntil(page, 'Button Language', 'the language popup', (q) => button(q, 'Button Language ja'));
+    p = await tapButtonWhenSettled(page, 'Button Language', 'the language popup', (q) => button(q, 'Button Language ja'));
     await page.waitForTimeout(800);
     // Every language's own name reads before any CJK font is here.
     await page.screenshot({ path: join(images, 'web-language.png') });
@@ -718,7 +714,7 @@ test('a code made on the desktop moves its progress into the browser; reminders 
     p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress'), 30);
     assert.equal(button(p, 'Button Push'), undefined, 'no reminder switch in the browser');
     await page.screenshot({ path: join(shots, 'web-options.png') });
-    p = await tapButtonUntil(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Enter Code'));
+    p = await tapButtonWhenSettled(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Enter Code'));
 
     // A damaged code is refused and changes nothing.
     const damaged = code.slice(0, -3);
@@ -748,7 +744,7 @@ test('a code made on the desktop moves its progress into the browser; reminders 
       p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress') || button(q, 'Button Options'), 30);
       if (!button(p, 'Button Move Progress')) await page.waitForTimeout(1000);
     }
-    p = await tapButtonUntil(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Save File'));
+    p = await tapButtonWhenSettled(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Save File'));
     const download = page.waitForEvent('download', { timeout: 20000 }).catch(() => null);
     await tap(page, button(p, 'Button Save File').at);
     // The download starts in the frame that handles the tap; a loaded machine may take a few.
