@@ -46,7 +46,8 @@ namespace {
 // Where the build script puts things in the packaged file system.
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDataDir = "/data"; // kept in IndexedDB by the loader
-constexpr const char* kLatinFont = "/fonts/Comfortaa-Bold.ttf";
+// The packaged subset of the rounded Latin face (every character of the shipped texts).
+constexpr const char* kLatinFont = "/assets/Font/BALOO-REGULAR.ttf";
 constexpr double kFontRetryMs = 10000.0;
 
 engine::FontConfig WebFonts() {
