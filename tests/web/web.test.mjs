@@ -430,8 +430,14 @@ test('a language\'s font comes when the player picks it and is kept offline; wit
     assert.deepEqual(fonts(), [], 'an English visit fetches no CJK font');
     await page.waitForFunction(async () => !!navigator.serviceWorker.controller, null, { timeout: 60000, polling: 500 });
 
-    await tap(page, button(p, 'Button Options').at);
-    p = await waitFor(page, 'the options', (q) => button(q, 'Button Language'), 30);
+    // A tap during the start-up logo is not taken (as in the progress-move test): tap again until
+    // the options open.
+    for (let i = 0; i < 10 && !button(p, 'Button Language'); i++) {
+      p = await waitFor(page, 'the options button', (q) => button(q, 'Button Options'), 60);
+      await tap(page, button(p, 'Button Options').at);
+      p = await waitFor(page, 'the options', (q) => button(q, 'Button Language') || button(q, 'Button Options'), 30);
+      if (!button(p, 'Button Language')) await page.waitForTimeout(1000);
+    }
     p = await tapButtonWhenSettled(page, 'Button Language', 'the language popup', (q) => button(q, 'Button Language ja'));
     await page.waitForTimeout(800);
     // Every language's own name reads before any CJK font is here.
