@@ -38,6 +38,13 @@ for (const f of ['petpen.js', 'petpen.wasm', 'petpen.data']) {
   renameSync(join(out, f), join(out, hashed));
   names[f] = hashed;
 }
+// Late files (a language's font): fonts/<resource path>, fetched by the page when needed.
+const late = {};
+for (const f of listFiles().filter((f) => f.startsWith('fonts/'))) {
+  const hashed = f.replace(/\.([a-z]+)$/, `.${digest(readFileSync(join(out, f)))}.$1`);
+  renameSync(join(out, f), join(out, hashed));
+  late[f.slice('fonts/'.length)] = hashed;
+}
 const sizes = {};
 for (const f of ['petpen.wasm', 'petpen.data']) sizes[f] = statSync(join(out, names[f])).size;
 
@@ -46,7 +53,7 @@ const all = createHash('sha256');
 for (const f of kept) all.update(f + '\0' + (names[f] ? '' : digest(readFileSync(join(out, f)))));
 const version = digest(all.digest('hex') + readFileSync(join(out, 'index.html')) + loader + readFileSync(join(out, 'sw.js')));
 
-const build = { version, files: names, sizes };
+const build = { version, files: names, sizes, late };
 const html = readFileSync(join(out, 'index.html'), 'utf8');
 if (!html.includes('<script src="page.js"></script>') || !html.includes('</head>')) {
   throw new Error('index.html: no <script src="page.js"> or no </head>');

@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/backend/openal/OpenAlAudioDevice.h"
 #include "engine/backend/web/BrowserEventUpload.h"
+#include "engine/backend/web/BrowserLateFiles.h"
 #include "engine/backend/web/BrowserServices.h"
 #include "engine/backend/web/IndexedDbPrefsStore.h"
 #include "engine/backend/web/WebBackend.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/EventUpload.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/LateFiles.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameApp.h"
 #include "game/data/LogicDataManager.h"
@@ -37,29 +39,35 @@
 #include "game/services/LocalNotification.h"
 #include "game/services/LocalNotificationPlatform.h"
 #include "game/ui/options/OptionSettings.h"
+#include "game/ui/text/FontSlots.h"
 
 namespace {
 
 // Where the build script puts things in the packaged file system.
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDataDir = "/data"; // kept in IndexedDB by the loader
-constexpr const char* kLatinFont = "/fonts/Comfortaa-Bold.ttf";
+// The packaged subset of the rounded Latin face (every character of the shipped texts).
+constexpr const char* kLatinFont = "/assets/Font/BALOO-REGULAR.ttf";
+constexpr double kFontRetryMs = 10000.0;
 
 engine::FontConfig WebFonts() {
     engine::FontConfig fonts;
     fonts.latinRegular = {kLatinFont};
     fonts.latinBold = {kLatinFont};
+    // The CJK fonts are late files: the page fetches the one the interface language needs.
     const std::string cjk = std::string(kAssets) + "/Font/NotoSansCJK";
     fonts.cjkRegular = {cjk + "kr-Black.otf", cjk + "jp-Black.otf", cjk + "sc-Black.otf",
                         cjk + "tc-Black.otf"};
     fonts.cjkBold = fonts.cjkRegular;
-    fonts.anyFont = {cjk + "jp-Black.otf"};
+    // Packaged: every language's own name, so the language popup reads before any CJK font is here.
+    fonts.anyFont = {std::string(kAssets) + "/Font/LanguageNames.otf"};
     return fonts;
 }
 
 void SetUpServices() {
     engine::Application::SetDataDir(kDataDir);
     engine::Resources::SetRoot(kAssets);
+    engine::LateFiles::SetSource(std::make_unique<engine::BrowserLateFiles>());
     engine::Prefs::SetStore(engine::IndexedDbPrefsStore::Open());
     // A write the browser refused is tried again about once a second.
     engine::World::Get().FrameEnded.Subscribe([] { engine::Prefs::Tick(engine::Time::unscaledTime()); });
@@ -121,8 +129,8 @@ int main() {
                    ",\"stateChanges\":" + std::to_string(stats.stateChanges) + "}";
         };
     } else {
-        settings.afterFrame = [&probe, &running, slowFrameMs, asked = false,
-                               language = std::string()]() mutable {
+        settings.afterFrame = [&probe, &running, slowFrameMs, asked = false, language = std::string(),
+                               fontAskedAt = -1.0]() mutable {
             if (slowFrameMs > 0.0) {
                 for (const double until = engine::WebBackend::PageMilliseconds() + slowFrameMs;
                      engine::WebBackend::PageMilliseconds() < until;) {
@@ -137,6 +145,19 @@ int main() {
                 if (row.bagSuffix != language) {
                     language = row.bagSuffix;
                     engine::BrowserServices::SetPageLanguage(row.bagSuffix, row.pageTag);
+                }
+                // The interface language's font, fetched now if it is not here (a first visit,
+                // a language chosen on another start); after a failure, asked again now and then.
+                if (game::FontSlots::HasInstance()) {
+                    const std::string font = game::FontSlots::Instance()->FontFor(
+                        game::LogicDataManager::Instance()->StringBag().CurrentLanguage());
+                    const engine::LateFiles::State state = engine::LateFiles::StateOf(font);
+                    const double now = engine::WebBackend::PageMilliseconds();
+                    if (state == engine::LateFiles::State::Absent ||
+                        (state == engine::LateFiles::State::Failed && now - fontAskedAt > kFontRetryMs)) {
+                        fontAskedAt = now;
+                        engine::LateFiles::Need(font);
+                    }
                 }
             }
             // Once a stage is cleared there is progress to lose, and browsers grant persistence

@@ -1,7 +1,7 @@
 // Figures of the browser build (not a test): download size (raw, gzip, brotli), the time from
 // page load to the first frame and to a tappable menu, and the frame time of a pen of N pets, in
 // headless Chromium on SwiftShader (a phone's GPU is far faster).
-//   scripts/build-web && node bench/web/measure.mjs [--pets 30] [--frames 200] [--scale 3]
+//   scripts/build-web && node bench/web/measure.mjs [--pets 30] [--frames 200] [--scale 3] [--build DIR]
 // The pen is measured twice, in a fresh browser each: with Chromium's own frame pacing and with
 // it off (--disable-gpu-vsync --disable-frame-rate-limit), since the two give different figures.
 // Each line gives the frame time (step + draw, waited for the GPU) and how often those same
@@ -16,8 +16,9 @@ import { serve } from '../../scripts/web-serve.mjs';
 import { launch } from '../../tests/web/browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const build = join(root, 'build-web');
 const args = process.argv.slice(2);
+// Another build folder laid out as build-web/ (two builds compared in turn).
+const build = args.includes('--build') ? args[args.indexOf('--build') + 1] : join(root, 'build-web');
 const option = (name, fallback) => (args.includes(name) ? Number(args[args.indexOf(name) + 1]) : fallback);
 const pets = option('--pets', 30);
 const frames = option('--frames', 200);

@@ -1,6 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/resources/LateFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,6 +142,10 @@ std::optional<std::string> Resources::Resolve(const std::string& path) {
         if (file.stem().string() == stem) {
             return file.string();
         }
+    }
+    // A file fetched when needed resolves before it arrives, so a choice made on it holds.
+    if (const std::string late = LateFiles::Listed(relative.generic_string()); !late.empty()) {
+        return (fs::path(Root()) / late).string();
     }
     return std::nullopt;
 }

@@ -24,7 +24,8 @@ public:
     static const std::string& Root();
 
     // Absolute file of a resource path, or nothing when no file of that stem exists.
-    // When several files share the stem, the first in byte order of their names wins.
+    // When several files share the stem, the first in byte order of their names wins. A late
+    // file (LateFiles) resolves to its place before it has arrived.
     static std::optional<std::string> Resolve(const std::string& path);
 
     // A missing resource logs a warning naming the path and returns nothing.

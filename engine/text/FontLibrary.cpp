@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/resources/LateFiles.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -34,6 +35,16 @@ void FontLibrary::SetDefaultRegion(const std::string& region) {
     }
     m_config.defaultRegion = region;
     m_stacks.clear(); // faces stay loaded; only the choice changes
+}
+
+void FontLibrary::Rescan() {
+    for (auto it = m_bytes.begin(); it != m_bytes.end();) {
+        it = it->second ? std::next(it) : m_bytes.erase(it);
+    }
+    for (auto it = m_faces.begin(); it != m_faces.end();) {
+        it = it->second ? std::next(it) : m_faces.erase(it);
+    }
+    m_stacks.clear();
 }
 
 FontFace::Bytes FontLibrary::Bytes(const std::string& path) {
@@ -115,6 +126,15 @@ bool FontLibrary::AnyDamaged(const std::string& packaged, const FontConfig::Requ
                        [this](const std::string& p) { return m_damaged.count(p) != 0; });
 }
 
+bool FontLibrary::Awaited(const std::string& packaged, const FontConfig::Request& request) const {
+    const auto& paths = request.family == FontConfig::Family::Latin
+                            ? (request.bold ? m_config.latinBold : m_config.latinRegular)
+                            : (request.bold ? m_config.cjkBold : m_config.cjkRegular);
+    return LateFiles::Awaited(packaged) || std::any_of(paths.begin(), paths.end(), [](const std::string& p) {
+               return LateFiles::Awaited(p);
+           });
+}
+
 std::string FontLibrary::PackagedFile(const std::string& fontName) const {
     if (fontName.empty()) {
         return {};
@@ -169,7 +189,8 @@ const FontStack& FontLibrary::Stack(const std::string& fontName) {
             Log::Error("FontLibrary: no font file can be read (tried " + Join(latinPaths) + ", " +
                        Join(cjkPaths) + ", " + Join(m_config.anyFont) + "); text is not drawn");
         }
-    } else if (wantedMissing && !AnyDamaged(packaged, request) && m_warned.insert(shown).second) {
+    } else if (wantedMissing && !AnyDamaged(packaged, request) && !Awaited(packaged, request) &&
+               m_warned.insert(shown).second) {
         Log::Error("FontLibrary: no font file for '" + shown + "' (tried " +
                    Join(request.family == FontConfig::Family::Latin ? latinPaths : cjkPaths) + "); using '" +
                    faces.front()->label() + "' instead");

@@ -24,6 +24,9 @@ public:
     const std::string& defaultRegion() const { return m_config.defaultRegion; }
 
     const FontStack& Stack(const std::string& fontName);
+    // Font files may have appeared (a late file arrived): files found missing are looked for
+    // again and every stack is made anew. Faces already loaded stay (and their glyphs cached).
+    void Rescan();
 
 private:
     FontFace::Bytes Bytes(const std::string& path);
@@ -34,6 +37,8 @@ private:
     std::string PackagedFile(const std::string& fontName) const;
     // True when a file the request wanted was damaged (and said so already).
     bool AnyDamaged(const std::string& packaged, const FontConfig::Request& request) const;
+    // True when a file the request wanted is a late file still on its way (not worth an error).
+    bool Awaited(const std::string& packaged, const FontConfig::Request& request) const;
 
     FontConfig m_config;
     std::map<std::string, FontFace::Bytes> m_bytes;           // path → contents (null: unreadable)

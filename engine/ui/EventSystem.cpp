@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITree.h"
 
 namespace engine {
@@ -38,6 +39,20 @@ PointerHandler* Usable(const Ref<Component>& ref) {
 }
 
 } // namespace
+
+bool EventSystem::StillInFront(Component* target) const {
+    if (target == nullptr || Usable(Ref<Component>(target)) == nullptr ||
+        FindHandler(&target->gameObject(), PointerHandler::Click) != target) {
+        return false;
+    }
+    // Where it is now, nothing has come over it (a panel opened while the finger was down).
+    const auto* rect = target->GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return false;
+    }
+    const auto hits = RaycastAll(rect->ScreenRect().center());
+    return !hits.empty() && FindHandler(hits.front().gameObject, PointerHandler::Click) == target;
+}
 
 EventSystem& EventSystem::Get() {
     static EventSystem instance;
@@ -119,6 +134,7 @@ void EventSystem::ProcessPointer() {
 
 void EventSystem::ClearPress() {
     m_pressed = false;
+    m_wandered = false;
     m_pressTarget = nullptr;
     m_dragTarget = nullptr;
     m_pressRaycast = nullptr;
@@ -156,6 +172,8 @@ void EventSystem::Press(Vector2 position, const std::vector<RaycastResult>& hits
 void EventSystem::Move(Vector2 position) {
     m_event.delta = position - m_event.position;
     m_event.position = position;
+    m_wandered =
+        m_wandered || (position - m_event.pressPosition).SqrMagnitude() >= m_dragThreshold * m_dragThreshold;
     PointerHandler* drag = Usable(m_dragTarget);
     if (drag == nullptr) {
         return;
@@ -186,6 +204,10 @@ void EventSystem::Release(Vector2 position, const std::vector<RaycastResult>& hi
     const Ref<Component> press = m_pressTarget;
     const Ref<Component> dragTarget = m_dragTarget;
     const bool dragging = m_event.dragging;
+    // A finger that stayed where it pressed taps what it pressed, even when that moved away under
+    // it meanwhile (a popup's card still growing): only the finger's own way off cancels.
+    const bool stayed = !m_wandered && !dragging &&
+                        (position - m_event.pressPosition).SqrMagnitude() < m_dragThreshold * m_dragThreshold;
     const PointerEventData event = m_event;
     ClearPress(); // handlers below may start a new press state (e.g. open a popup)
     if (PointerHandler* h = Usable(press)) {
@@ -193,6 +215,9 @@ void EventSystem::Release(Vector2 position, const std::vector<RaycastResult>& hi
     }
     GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
     Component* clickTarget = hit != nullptr ? FindHandler(hit, PointerHandler::Click) : nullptr;
+    if (stayed && clickTarget != press.Get() && StillInFront(press.Get())) {
+        clickTarget = press.Get();
+    }
     if (clickTarget != nullptr && press.Get() == clickTarget) {
         if (PointerHandler* h = Usable(press)) {
             h->OnPointerClick(event);

@@ -47,6 +47,8 @@ private:
     void Move(Vector2 position);
     void Release(Vector2 position, const std::vector<RaycastResult>& hits);
     void ClearPress();
+    // A click handler that is usable and front-most at its own centre.
+    bool StillInFront(Component* target) const;
 
     PointerEventData m_event;
     Ref<Component> m_pressTarget;
@@ -54,6 +56,7 @@ private:
     Ref<GameObject> m_pressRaycast;
     Ref<GameObject> m_enter;
     bool m_pressed = false;
+    bool m_wandered = false; // the pointer went a drag threshold or more from where it pressed
     bool m_pointerOver = false;
     bool m_enabled = true;
     float m_dragThreshold = 10.0f;

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayer.h"
 #include "game/app/GameScene.h"
+#include "game/app/GameSceneMaster.h"
 #include "game/app/LogoSceneMaster.h"
 #include "game/app/UnplayableDataScreen.h"
 #include "game/data/StringBagStorage.h"
@@ -57,6 +58,10 @@ void BuildLogoScene(const GameApp::Config& config) {
     World::BuildScope scope;
     auto* master = GameObject::Create("LogoSceneMaster")->AddComponent<game::LogoSceneMaster>();
     master->logo = logo;
+    // A returning player knows the logo: shorter fades (the hold between them stays).
+    if (game::GameSceneMaster::ReturningPlayer()) {
+        master->fadeInOutDelay = game::GameSceneMaster::kReturningLogoFadeSeconds;
+    }
     master->audioClipBox = clipBox;
     master->adsOutcome = config.ads;
     master->analyticsUrl = config.analyticsUrl;

@@ -1,6 +1,7 @@
 #include "game/app/GameSceneMaster.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "game/profile/UserManager.h"
 #include "game/services/AnalyticsController.h"
 #include "game/sound/AudioClipBox.h"
@@ -9,7 +10,12 @@
 
 namespace game {
 
+bool GameSceneMaster::ReturningPlayer() {
+    return !engine::Prefs::GetString(std::string(UserManager::kLastPlayTimeKey)).empty();
+}
+
 void GameSceneMaster::Awake() {
+    const bool returning = ReturningPlayer(); // before the profile is made
     UserManager::Create();
     // The ad policy's events carry the player's level.
     AnalyticsController::Instance()->SetLevelSource([] { return UserManager::Instance()->Level(); });
@@ -20,7 +26,11 @@ void GameSceneMaster::Awake() {
         return;
     }
     uiMain->SetMenu();
-    uiMain->PlayLogo();
+    if (returning) {
+        uiMain->RevealMenu(kReturningRevealSeconds);
+    } else {
+        uiMain->PlayLogo();
+    }
 }
 
 } // namespace game

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -51,22 +51,18 @@ async function waitFor(page, what, predicate, seconds) {
 
 const button = (p, name) => (p.buttons || []).find((b) => b.name === name);
 
-// Taps the named button until the probe shows what the tap leads to. A tap on a popup that has
-// only just opened is sometimes not taken in this headless browser (seen only in the full run,
-// never alone), so the tap is repeated a few times rather than the run failing on it.
-async function tapButtonUntil(page, name, what, predicate, tries = 4) {
-  let p = await probe(page);
-  for (let i = 0; i < tries; i++) {
-    const b = button(p, name);
-    if (!b) break;
-    await tap(page, b.at);
-    try {
-      return await waitFor(page, what, predicate, 8);
-    } catch {
-      p = await probe(page).catch(() => ({}));
-      if (predicate(p)) return p;
-    }
+// Taps the named button once it stands still and waits for what the tap leads to. A popup's card
+// grows for a moment after it opens: a button seen then is not yet where the finger will land.
+async function tapButtonWhenSettled(page, name, what, predicate) {
+  let last = null;
+  for (let i = 0; i < 50; i++) {
+    const b = button(await probe(page), name);
+    if (b && last && b.at[0] === last[0] && b.at[1] === last[1]) break;
+    last = b ? b.at : null;
+    await page.waitForTimeout(200);
   }
+  assert.ok(last, `${name} is there to tap`);
+  await tap(page, last);
   return waitFor(page, what, predicate, 30);
 }
 
@@ -199,11 +195,11 @@ test('a stage played by touch keeps its level across a reload and a killed brows
     const url = page.url();
     await page.keyboard.press('Escape');
     let quit = await waitFor(page, 'the quit popup after Escape', (q) => button(q, 'Button Quit'), 30);
-    await tapButtonUntil(page, 'Button Close', 'the quit popup to close', (q) => !button(q, 'Button Quit'));
+    await tapButtonWhenSettled(page, 'Button Close', 'the quit popup to close', (q) => !button(q, 'Button Quit'));
     await page.goBack();
     quit = await waitFor(page, 'the quit popup after back', (q) => button(q, 'Button Quit'), 30);
     assert.equal(page.url(), url, 'back stays on the page');
-    reloaded = await tapButtonUntil(page, 'Button Close', 'the menu again', (q) => !button(q, 'Button Quit') && button(q, 'PlayButton'));
+    reloaded = await tapButtonWhenSettled(page, 'Button Close', 'the menu again', (q) => !button(q, 'Button Quit') && button(q, 'PlayButton'));
     await page.waitForTimeout(1500); // the pets walk in
     await page.screenshot({ path: join(images, 'web-menu.png') });
 
@@ -294,6 +290,11 @@ function stageBuild(dir, change) {
   mkdirSync(dir, { recursive: true });
   cpSync(join(root, 'app', 'web', 'page'), dir, { recursive: true });
   for (const f of ['petpen.js', 'petpen.wasm']) cpSync(join(program, f), join(dir, f));
+  // The fonts fetched when needed, as scripts/build-web puts them beside the program.
+  mkdirSync(join(dir, 'fonts', 'Font'), { recursive: true });
+  for (const f of readdirSync(join(root, 'assets', 'Font')).filter((n) => n.startsWith('NotoSansCJK'))) {
+    cpSync(join(root, 'assets', 'Font', f), join(dir, 'fonts', 'Font', f));
+  }
   const data = readFileSync(join(program, 'petpen.data'));
   change(data);
   writeFileSync(join(dir, 'petpen.data'), data);
@@ -396,6 +397,71 @@ test('a first visit downloads each file once, compressed; the offline copy start
       await again.close();
     }
     assert.ok(firstVisitBytes <= FIRST_VISIT_BYTES, `a first visit took ${firstVisitBytes} bytes`);
+  } finally {
+    await browser.close();
+    await own.close();
+  }
+});
+
+test('a language\'s font comes when the player picks it and is kept offline; without a network the language stays', async () => {
+  mkdirSync(images, { recursive: true });
+  const dir = join(newProfile(), 'site');
+  cpSync(join(root, 'build-web'), dir, { recursive: true });
+  const log = [];
+  const own = await serve({ root: dir, onRequest: (r) => log.push(r) });
+  const browser = await launch(newProfile());
+  const language = (page) => page.evaluate(() => Module.language);
+  const lateState = (page, file) => page.evaluate((f) => (Module.lateStates || {})[f], file);
+  try {
+    const page = await browser.newPage();
+    await page.goto(own.url);
+    let p = await waitFor(page, 'the menu', (q) => q.state === 'MENU' && q.menuReadyMs > 0 && button(q, 'PlayButton'), 120);
+    // Past the first steps of the tutorial, which keep the options closed.
+    await page.evaluate(() => {
+      for (const key of ['tutorial_purchasepet', 'tutorial_purchasepets', 'ratingpopup']) Module.webSaves.put(key, 0, 1);
+    });
+    await page.waitForFunction(() => Module.webSaves.pending === 0);
+    await page.reload();
+    p = await waitFor(page, 'the options button', (q) => q.state === 'MENU' && button(q, 'Button Options'), 120);
+    const build = await page.evaluate(() => window.petpenBuild);
+    const jp = build.late['Font/NotoSansCJKjp-Black.otf'];
+    assert.ok(jp, 'the Japanese font is a file of its own');
+    const fonts = () => log.filter((r) => r.path.includes('/fonts/')).map((r) => r.path);
+    assert.deepEqual(fonts(), [], 'an English visit fetches no CJK font');
+    await page.waitForFunction(async () => !!navigator.serviceWorker.controller, null, { timeout: 60000, polling: 500 });
+
+    // A tap during the start-up logo is not taken (as in the progress-move test): tap again until
+    // the options open.
+    for (let i = 0; i < 10 && !button(p, 'Button Language'); i++) {
+      p = await waitFor(page, 'the options button', (q) => button(q, 'Button Options'), 60);
+      await tap(page, button(p, 'Button Options').at);
+      p = await waitFor(page, 'the options', (q) => button(q, 'Button Language') || button(q, 'Button Options'), 30);
+      if (!button(p, 'Button Language')) await page.waitForTimeout(1000);
+    }
+    p = await tapButtonWhenSettled(page, 'Button Language', 'the language popup', (q) => button(q, 'Button Language ja'));
+    await page.waitForTimeout(800);
+    // Every language's own name reads before any CJK font is here.
+    await page.screenshot({ path: join(images, 'web-language.png') });
+    await tap(page, button(p, 'Button Language ja').at);
+    await page.waitForFunction(() => Module.language === 'jp', null, { timeout: 30000 });
+    assert.deepEqual(fonts(), ['/' + jp], 'the picked language\'s font, once');
+    await page.waitForTimeout(500);
+    assert.ok((await page.evaluate(offlineFiles)).includes('/' + jp), 'the font is kept offline');
+
+    // No network: another language's font cannot come, so the language stays.
+    await own.close();
+    p = await probe(page);
+    await tap(page, button(p, 'Button Language sc').at);
+    await page.waitForFunction(() => (Module.lateStates || {})['Font/NotoSansCJKsc-Black.otf'] === -1, null, { timeout: 30000 });
+    await page.waitForTimeout(500);
+    assert.equal(await language(page), 'jp');
+
+    // Offline, the next start is Japanese with its font from the kept copy.
+    await page.reload();
+    await waitFor(page, 'the menu offline', (q) => q.state === 'MENU', 120);
+    await page.waitForFunction(() => (Module.lateStates || {})['Font/NotoSansCJKjp-Black.otf'] === 1, null, { timeout: 30000 });
+    assert.equal(await language(page), 'jp');
+    assert.equal(await lateState(page, 'Font/NotoSansCJKsc-Black.otf'), undefined, 'nothing else is asked for');
   } finally {
     await browser.close();
     await own.close();
@@ -654,7 +720,7 @@ test('a code made on the desktop moves its progress into the browser; reminders 
     p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress'), 30);
     assert.equal(button(p, 'Button Push'), undefined, 'no reminder switch in the browser');
     await page.screenshot({ path: join(shots, 'web-options.png') });
-    p = await tapButtonUntil(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Enter Code'));
+    p = await tapButtonWhenSettled(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Enter Code'));
 
     // A damaged code is refused and changes nothing.
     const damaged = code.slice(0, -3);
@@ -684,7 +750,7 @@ test('a code made on the desktop moves its progress into the browser; reminders 
       p = await waitFor(page, 'the options', (q) => button(q, 'Button Move Progress') || button(q, 'Button Options'), 30);
       if (!button(p, 'Button Move Progress')) await page.waitForTimeout(1000);
     }
-    p = await tapButtonUntil(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Save File'));
+    p = await tapButtonWhenSettled(page, 'Button Move Progress', 'the move popup', (q) => button(q, 'Button Save File'));
     const download = page.waitForEvent('download', { timeout: 20000 }).catch(() => null);
     await tap(page, button(p, 'Button Save File').at);
     // The download starts in the frame that handles the tap; a loaded machine may take a few.

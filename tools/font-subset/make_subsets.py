@@ -27,6 +27,11 @@ CJK_FACES = {
     "NotoSansCJKtc-Black.otf": "NotoSansCJKtc-Black",
 }
 LATIN_OUTPUT = "BALOO-REGULAR.ttf"
+# The languages' own names only, cut from the Japanese subset: what the language popup needs
+# where a language's font comes later (the browser fetches a language's font when it is picked).
+NAMES_OUTPUT = "LanguageNames.otf"
+NAMES_FROM = "NotoSansCJKjp-Black.otf"
+NAME_KEYS = ("ui.language.ko", "ui.language.en", "ui.language.ja", "ui.language.sc", "ui.language.tc")
 
 DEFAULT_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Black.ttc"
 DEFAULT_LATIN = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
@@ -48,6 +53,17 @@ def bag_texts(path):
     for element in root.iter("string"):
         text = element.text or ""
         yield text.replace("\\n", "\n").replace("%vl", "<").replace("%vr", ">")
+
+
+def language_names(assets):
+    chars = set()
+    for path in sorted((assets / "LogicData").glob("StringBag_*.xml")):
+        root = ET.parse(path).getroot()
+        elements = list(root.iter())
+        for i, element in enumerate(elements[:-1]):
+            if element.tag == "key" and element.text in NAME_KEYS and elements[i + 1].tag == "string":
+                chars.update(elements[i + 1].text or "")
+    return chars
 
 
 def sheet_texts(path):
@@ -128,7 +144,8 @@ def write_licences(out, noto_copyright):
         + LATIN_FAMILY + "\" as the licence asks of modified versions.\n", encoding="utf-8")
     (out / NOTO_LICENCE).write_text(
         noto_copyright + "\nThis Font Software is licensed under the SIL Open Font License, Version 1.1.\n"
-        "The files NotoSansCJK*-Black.otf are subsets of the Noto Sans CJK Black faces.\n\n" + body,
+        "The files NotoSansCJK*-Black.otf are subsets of the Noto Sans CJK Black faces, and\n"
+        "LanguageNames.otf a subset of NotoSansCJKjp-Black.otf.\n\n" + body,
         encoding="utf-8")
 
 
@@ -158,6 +175,11 @@ def main():
             print(f"error: {face_name} lacks " + " ".join(f"U+{ord(c):04X}" for c in missing))
         size = (args.out / out_name).stat().st_size
         print(f"{out_name}: {len(kept)} characters, {size} bytes")
+
+    names = language_names(args.assets)
+    kept = write_subset(TTFont(str(args.out / NAMES_FROM)), names, args.out / NAMES_OUTPUT)
+    size = (args.out / NAMES_OUTPUT).stat().st_size
+    print(f"{NAMES_OUTPUT}: {len(kept)} characters, {size} bytes")
 
     latin = TTFont(args.latin)
     rename_latin(latin)

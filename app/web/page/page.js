@@ -80,6 +80,36 @@
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('page: no offline copy: ' + e));
   }
 
+  // Files the game fetches when it needs them (a language's font), by resource path. The one
+  // used last time starts downloading with the program (the offline copy answers at once).
+  const late = build.late || {};
+  const LAST_LATE = 'petpen.lateFile';
+  const early = {};
+  function fetchLate(file) {
+    if (!late[file]) return Promise.reject(new Error('not in this build'));
+    return fetch(late[file]).then((r) => {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    });
+  }
+  try {
+    const last = localStorage.getItem(LAST_LATE);
+    if (last && late[last]) {
+      early[last] = fetchLate(last);
+      early[last].catch(() => {}); // asked again when the game needs it
+    }
+  } catch (e) {} // no storage: nothing starts early
+  function lateFetch(file) {
+    const got = early[file] || fetchLate(file);
+    delete early[file];
+    return got.then((bytes) => {
+      try {
+        localStorage.setItem(LAST_LATE, file);
+      } catch (e) {}
+      return bytes;
+    });
+  }
+
   async function start() {
     const total = Object.values(build.sizes).reduce((a, b) => a + b, 0);
     let received = 0;
@@ -100,6 +130,8 @@
       },
       getPreloadedPackage: (name) => (name.endsWith('petpen.data') ? data : null),
       webBackend: { name: 'petpen', dataDir: '/data' },
+      lateFiles: late,
+      lateFetch,
       onRunningElsewhere: () => say('PetPen is already open in another tab or window. Close it and the game starts here.', true),
       onRunningHere: () => say('Starting…'),
       onSavesUnavailable: () => console.warn('page: this browser keeps no progress for this page'),

@@ -646,6 +646,12 @@ void UiRenderer::DrawImage(const UIDrawItem& item, int width, int height) {
     Quad(corners, uv, w, h, color, shape, fill, fill2);
 }
 
+void UiRenderer::ReloadFonts() {
+    m_fonts.Rescan();
+    m_layouts.clear();
+    m_lastLayouts.clear();
+}
+
 const TextLayout::Result& UiRenderer::LayOut(const UIDrawItem& item) {
     const Vector2 bl = item.corners[0], tl = item.corners[1], tr = item.corners[2];
     const float scale = item.pixelScale > 0.0f ? item.pixelScale : 1.0f;

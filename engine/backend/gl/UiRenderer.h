@@ -61,6 +61,8 @@ public:
     void SetStats(RenderStats* stats) { m_stats = stats; }
 
     FontLibrary& fonts() { return m_fonts; }
+    // A font file arrived: texts are laid out again with the fonts there are now.
+    void ReloadFonts();
     const FontAtlas& atlas() const { return m_atlas; }
     const SpriteAtlas& sprites() const { return m_spriteAtlas; }
     // Lays out an item's text as it is drawn: pixels, relative to the item's top-left corner.

@@ -33,31 +33,9 @@ EM_JS(int, petpen_web_download, (const char* name, const char* text), {
     }
 });
 EM_JS(void, petpen_web_text_open, (double maxBytes), {
-    const pick = Module.webTextFile = { state: 0, text: "", detail: "" };
-    const input = document.createElement("input");
-    input.type = "file";
-    input.accept = ".txt,text/plain";
-    input.style.display = "none";
-    const finish = (state, detail) => {
-        if (pick.state !== 0) return;
-        pick.state = state;
-        pick.detail = detail || "";
-        input.remove();
-    };
-    input.addEventListener("change", () => {
-        const file = input.files && input.files[0];
-        if (!file) { finish(2); return; }
-        if (file.size > maxBytes) { finish(3, file.name + " is too large"); return; }
-        file.text().then((text) => { pick.text = text; finish(1); },
-                         (e) => finish(3, "cannot read " + file.name + ": " + e));
-    });
-    input.addEventListener("cancel", () => finish(2));
-    document.body.appendChild(input);
-    try {
-        input.click();
-    } catch (e) {
-        finish(3, "the browser would not open its file chooser: " + e);
-    }
+    Module.webTextFile = { state: 0, text: "", name: "", detail: "" };
+    Module.chooseFile(Module.webTextFile, ".txt,text/plain", maxBytes,
+                      (file, pick) => file.text().then((text) => { pick.text = text; }));
 });
 EM_JS(int, petpen_web_text_state, (), {
     return Module.webTextFile ? Module.webTextFile.state : 2;

@@ -15,37 +15,9 @@ enum State : int { kWaiting = 0, kPicked = 1, kCanceled = 2, kFailed = 3 };
 
 // clang-format off
 EM_JS(void, petpen_web_pick_open, (double maxBytes), {
-    const pick = Module.webPick = { state: 0, bytes: null, name: "", detail: "" };
-    const input = document.createElement("input");
-    input.type = "file";
-    input.accept = "image/*";
-    input.style.display = "none";
-    const finish = (state, detail) => {
-        if (pick.state !== 0) return;
-        pick.state = state;
-        pick.detail = detail || "";
-        input.remove();
-    };
-    input.addEventListener("change", () => {
-        const file = input.files && input.files[0];
-        if (!file) { finish(2); return; }
-        pick.name = file.name;
-        if (file.size > maxBytes) { finish(3, file.name + " is too large (" + file.size + " bytes)"); return; }
-        file.arrayBuffer().then(
-            (buffer) => { pick.bytes = new Uint8Array(buffer); finish(1); },
-            (e) => finish(3, "cannot read " + file.name + ": " + e));
-    });
-    input.addEventListener("cancel", () => finish(2));
-    // Browsers without the cancel event: the page gets its focus back with nothing chosen.
-    addEventListener("focus", () => setTimeout(() => {
-        if (pick.state === 0 && !(input.files && input.files.length)) finish(2);
-    }, 1500), { once: true });
-    document.body.appendChild(input);
-    try {
-        input.click();
-    } catch (e) {
-        finish(3, "the browser would not open its file chooser: " + e);
-    }
+    Module.webPick = { state: 0, bytes: null, name: "", detail: "" };
+    Module.chooseFile(Module.webPick, "image/*", maxBytes,
+                      (file, pick) => file.arrayBuffer().then((buffer) => { pick.bytes = new Uint8Array(buffer); }));
 });
 EM_JS(int, petpen_web_pick_state, (), {
     return Module.webPick ? Module.webPick.state : 2;

@@ -22,6 +22,7 @@
 #include "engine/platform/ImagePicker.h"
 #include "engine/platform/PauseHolds.h"
 #include "engine/platform/TextPrompt.h"
+#include "engine/resources/LateFiles.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
@@ -248,6 +249,8 @@ bool WebBackend::Open() {
     auto ui = std::make_shared<UiRenderer>(m_settings.fonts);
     if (ui->Init(shaderError)) {
         ui->SetStats(&m_renderer->stats());
+        // A language's font fetched after the first frame: texts take it on the next one.
+        LateFiles::Arrived().Subscribe([ui](const std::string&) { ui->ReloadFonts(); });
         m_renderer->SetOverlayDrawer([ui](int width, int height) { ui->Draw(width, height); });
         // Texts are measured as this renderer lays them out, so a box sized to one fits its drawing.
         TextMeasure::SetMeasurer([ui](const UIDrawItem& item) -> std::optional<Vector2> {
@@ -387,6 +390,7 @@ void WebBackend::Frame() {
         m_lastTime = 0.0;
         return;
     }
+    LateFiles::Tick();
     const double now = emscripten_get_now();
     const bool timed = static_cast<bool>(m_settings.frameTimer);
     const bool measured = m_lastTime > 0.0;

@@ -7,6 +7,39 @@
 (function () {
   const config = Object.assign({ name: 'petpen', dataDir: '/data' }, Module.webBackend || {});
 
+  // The browser's file chooser for one file (the image picker, the progress import): pick gets
+  // state 1 once read(file, pick) resolves, 2 when nothing was chosen, 3 with a detail on failure.
+  Module.chooseFile = (pick, accept, maxBytes, read) => {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = accept;
+    input.style.display = 'none';
+    const finish = (state, detail) => {
+      if (pick.state !== 0) return;
+      pick.state = state;
+      pick.detail = detail || '';
+      input.remove();
+    };
+    input.addEventListener('change', () => {
+      const file = input.files && input.files[0];
+      if (!file) { finish(2); return; }
+      pick.name = file.name;
+      if (file.size > maxBytes) { finish(3, file.name + ' is too large (' + file.size + ' bytes)'); return; }
+      read(file, pick).then(() => finish(1), (e) => finish(3, 'cannot read ' + file.name + ': ' + e));
+    });
+    input.addEventListener('cancel', () => finish(2));
+    // Browsers without the cancel event: the page gets its focus back with nothing chosen.
+    addEventListener('focus', () => setTimeout(() => {
+      if (pick.state === 0 && !(input.files && input.files.length)) finish(2);
+    }, 1500), { once: true });
+    document.body.appendChild(input);
+    try {
+      input.click();
+    } catch (e) {
+      finish(3, 'the browser would not open its file chooser: ' + e);
+    }
+  };
+
   // The engine's log writes every line to stderr, which emscripten shows as a warning: each line
   // goes to the console at its own level instead.
   if (!Module.printErr) {

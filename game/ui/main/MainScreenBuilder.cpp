@@ -213,9 +213,12 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     // Under the button, on the pen's ground: ink, as the other captions (white is lost on light grass).
     L::KeyLabel("ui.purchase", L::Face(purchase), L::kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, 30);
 
+    // The two boosters flank the purchase button low and wide enough to clear the fence's bottom
+    // corners on a 9:16 screen, where the pen comes closest to them.
+    constexpr Vector2 kBoosterAt{255.0f, -150.0f};
     engine::Button* speed =
-        L::MakeButton("Button Speed", *bottom, L::kCenter, {-245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
-                      Call(main, &UIMain::OnClickSpeedButton));
+        L::MakeButton("Button Speed", *bottom, L::kCenter, {-kBoosterAt.x, kBoosterAt.y}, {150.0f, 150.0f},
+                      kBooster, Call(main, &UIMain::OnClickSpeedButton));
     boosters.imageSpeedBackground = L::FaceImage(speed);
     boosters.colorFeverSlider = kBoosterActive;
     L::KeyLabel("ui.speed", L::Face(speed), L::kCenter, {0.0f, 18.0f}, {130.0f, 70.0f}, 56, Color::White());
@@ -227,7 +230,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     boosters.imageSpeedADIcon = L::VideoMark(L::Face(speed), L::kTopRight, {-10.0f, -10.0f}, 44.0f);
 
     engine::Button* autoButton =
-        L::MakeButton("Button Auto", *bottom, L::kCenter, {245.0f, -130.0f}, {150.0f, 150.0f}, kBooster,
+        L::MakeButton("Button Auto", *bottom, L::kCenter, kBoosterAt, {150.0f, 150.0f}, kBooster,
                       Call(main, &UIMain::OnClickAutoButton));
     L::KeyLabel("ui.auto", L::Face(autoButton), L::kCenter, {0.0f, 0.0f}, {130.0f, 70.0f}, 40,
                 Color::White());

@@ -369,22 +369,36 @@ void UIMain::PlayLogo() {
         engine::UITweens::DoFade(*screen->imageLogo, 0.0f, 1.0f)
             .SetEase(engine::Ease::OutCubic)
             .OnComplete([self] {
-                UIMain* s = self.Get();
-                if (s == nullptr) {
-                    return;
+                if (UIMain* s = self.Get()) {
+                    s->AfterLogo();
                 }
-                s->objectLogo->SetActive(false);
-                s->DisplaySlider(true);
-                if (UserManager::Instance()->ResetCount() <= 0) {
-                    if (UIMainTutorial* tutorial = s->Tutorial()) {
-                        tutorial->CheckAndStartTutorial("tutorial_purchasepet", [tutorial] {
-                            tutorial->StartPurchasePetButtonTutorial();
-                        });
-                    }
-                }
-                UserManager::Instance()->CheckOfflineReward(false);
             });
     });
+}
+
+void UIMain::RevealMenu(float seconds) {
+    objectLogo->SetActive(true);
+    imageLogo->SetColor(engine::Color::White().WithAlpha(0.0f));
+    FadeLogoLabels(*imageLogo, 0.0f, 0.0f, engine::Ease::Linear);
+    imageLogoBackground->SetColor(engine::Color::White());
+    engine::Ref<UIMain> self(this);
+    engine::UITweens::DoFade(*imageLogoBackground, 0.0f, seconds).OnComplete([self] {
+        if (UIMain* s = self.Get()) {
+            s->AfterLogo();
+        }
+    });
+}
+
+void UIMain::AfterLogo() {
+    objectLogo->SetActive(false);
+    DisplaySlider(true);
+    if (UserManager::Instance()->ResetCount() <= 0) {
+        if (UIMainTutorial* tutorial = Tutorial()) {
+            tutorial->CheckAndStartTutorial("tutorial_purchasepet",
+                                            [tutorial] { tutorial->StartPurchasePetButtonTutorial(); });
+        }
+    }
+    UserManager::Instance()->CheckOfflineReward(false);
 }
 
 void UIMain::GenerateGoldfish() {

@@ -166,6 +166,9 @@ public:
     void OnClickDisplayRuntimeHierarchyButton();
     void DisplayRuntimeHierarchy(bool display);
     void PlayLogo();
+    // The shorter way in for a returning player: the overlay's white ground alone fades out over
+    // seconds, then what follows the logo overlay runs.
+    void RevealMenu(float seconds);
     void GenerateGoldfish();
     // The reset button only sounds; the upgrade button reports to the tutorial and opens the
     // upgrade popup when one is plugged in.
@@ -247,6 +250,8 @@ public:
     void CelebrateNewPurchaseKind() { m_purchase.CelebrateNewPurchaseKind(); }
 
 private:
+    // What follows the logo overlay: the progress bar, the first tutorial, the offline reward.
+    void AfterLogo();
     // The rating prompt's rate button; advance: the stage-clear continuation was passed.
     void Rate(bool advance);
     void NewKindAction(int id);

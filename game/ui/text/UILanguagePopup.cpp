@@ -1,8 +1,11 @@
 #include "game/ui/text/UILanguagePopup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/resources/LateFiles.h"
 #include "game/data/LogicDataManager.h"
 #include "game/sound/SoundEffect.h"
+#include "game/ui/text/FontSlots.h"
+#include "game/ui/widgets/UIToastMessage.h"
 
 namespace game {
 
@@ -33,8 +36,24 @@ void UILanguagePopup::ChangeLanguage(SupportLanguage language) {
     if (language == bag.CurrentLanguage()) {
         return;
     }
-    bag.ChangeLanguage(language);
-    UpdateBackgrounds();
+    // A font that is fetched when needed (the browser's) comes first; the last tap wins. Without
+    // a network the language stays and a toast says why.
+    m_pending = language;
+    const engine::Ref<UILanguagePopup> self(this);
+    engine::LateFiles::Need(FontSlots::Instance()->FontFor(language), [self, language](bool fetched) {
+        UILanguagePopup* popup = self.Get();
+        if (popup == nullptr || popup->m_pending != language) {
+            return;
+        }
+        popup->m_pending = SupportLanguage::kInvalid;
+        StringBagStorage& strings = LogicDataManager::Instance()->StringBag();
+        if (!fetched) {
+            UIToastMessage::Instance()->ShowMessage(strings.GetString(kOfflineKey));
+            return;
+        }
+        strings.ChangeLanguage(language);
+        popup->UpdateBackgrounds();
+    });
 }
 
 void UILanguagePopup::OnClickCloseButton() {

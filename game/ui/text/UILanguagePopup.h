@@ -2,7 +2,8 @@
 // UILanguagePopup — the interface languages, one button each in the order of the language table.
 // Tapping one switches the string bag (and with it the bound texts and fonts); the chosen
 // language's button shows the enabled background.
-// Opening and closing play the "open" sound; closing returns to the options popup.
+// Opening and closing play the "open" sound; closing returns to the options popup. A language
+// whose font is fetched when needed switches once the font is here, or stays with a toast.
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ public:
     void Show() override;
     void OnBackKey() override { OnClickCloseButton(); }
 
-    // Bound to the language buttons.
+    // What the toast says when a language's font cannot be fetched (no network).
+    static constexpr const char* kOfflineKey = "ui.language.offline";
+
+    // Bound to the language buttons. A language whose font is still to be fetched switches once it is.
     void ChangeLanguage(SupportLanguage language);
     void OnClickCloseButton();
 
@@ -44,6 +48,9 @@ public:
     void UpdateBackgrounds();
     // The background of a language's button; null for a language the table does not have.
     engine::Image* Background(SupportLanguage language) const;
+
+private:
+    SupportLanguage m_pending = SupportLanguage::kInvalid; // waiting for its font
 };
 
 } // namespace game

@@ -123,6 +123,55 @@ TEST_F(EventSystemTest, ButtonGoneBeforeReleaseDoesNotClick) {
     EXPECT_EQ(backClicks, 0);
 }
 
+// A finger held still taps what it pressed even when that moved away under it (a popup's card
+// still growing); a finger that went off, or something come over the button, cancels.
+TEST_F(EventSystemTest, StillFingerTapsTheButtonThatMovedUnderIt) {
+    struct Case {
+        const char* label;
+        Vector2 releaseAt; // where the finger lets go
+        bool coverLeft;    // a panel opened over the left button meanwhile
+        Vector2 wanderTo;  // where the finger went in between (the press point: nowhere)
+        int leftClicks, rightClicks, backClicks;
+    };
+    const Case cases[] = {
+        {"moved away, finger still", leftPoint, false, leftPoint, 1, 0, 0},
+        {"moved away, finger a few pixels on", leftPoint + Vector2{4, 3}, false, leftPoint, 1, 0, 0},
+        {"finger slid off to the right button", rightPoint, false, rightPoint, 0, 0, 0},
+        {"finger went off and came back", leftPoint, false, {600, 900}, 0, 0, 0},
+        {"a panel came over it", leftPoint, true, leftPoint, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        leftClicks = rightClicks = backClicks = 0;
+        auto* rect = left->GetComponent<RectTransform>();
+        rect->SetAnchoredPosition({-100, 0});
+        Input::QueuePointerDown(0, leftPoint);
+        uitest::Step();
+        ASSERT_TRUE(left->isPressed()) << c.label;
+        // The button moves 120 px up: the press point is now on the background.
+        rect->SetAnchoredPosition({-100, 120});
+        Button* panel = nullptr;
+        int panelClicks = 0;
+        if (c.coverLeft) {
+            panel = uitest::MakeButton("Panel", canvas, {-100, 120}, {300, 300}, &panelClicks);
+        }
+        if (c.wanderTo.x != leftPoint.x || c.wanderTo.y != leftPoint.y) {
+            Input::QueuePointerMove(0, c.wanderTo);
+            uitest::Step();
+        }
+        Input::QueuePointerMove(0, c.releaseAt);
+        Input::QueuePointerUp(0, c.releaseAt);
+        uitest::Step();
+        EXPECT_EQ(leftClicks, c.leftClicks) << c.label;
+        EXPECT_EQ(rightClicks, c.rightClicks) << c.label;
+        EXPECT_EQ(backClicks, c.backClicks) << c.label;
+        EXPECT_EQ(panelClicks, 0) << c.label;
+        if (panel != nullptr) {
+            Destroy(&panel->gameObject());
+            uitest::Step();
+        }
+    }
+}
+
 TEST_F(EventSystemTest, PressRaisesOnlyWhenInteractableAndPressedScaleRestores) {
     EXPECT_TRUE(left->Press());
     EXPECT_EQ(leftClicks, 1);

@@ -494,6 +494,27 @@ TEST_F(UIMainMenuTest, LogoFadesOutThenStartsTheOfflineRewardAndTheFirstTutorial
     EXPECT_EQ(tutorial.calls, (std::vector<std::string>{"StartPurchasePetButtonTutorial"}));
 }
 
+// A returning player's way in: the white ground alone fades, far sooner, and what follows is the
+// same as after the logo overlay.
+TEST_F(UIMainMenuTest, RevealForAReturningPlayerEndsLikeTheLogoOverlaySooner) {
+    MakeScreen();
+    PlugTutorial();
+    ui->RevealMenu(0.3f);
+    EXPECT_TRUE(ui->objectLogo->activeSelf());
+    EXPECT_FLOAT_EQ(ui->imageLogo->color().a, 0.0f) << "no logo a second time";
+    EXPECT_FLOAT_EQ(ui->imageLogoBackground->color().a, 1.0f);
+    StepSeconds(0.15f);
+    EXPECT_TRUE(ui->objectLogo->activeSelf());
+    EXPECT_GT(ui->imageLogoBackground->color().a, 0.2f);
+    EXPECT_LT(ui->imageLogoBackground->color().a, 0.8f);
+    EXPECT_FALSE(profile->AutoSaveLastPlayedTime());
+    StepSeconds(0.25f);
+    EXPECT_FALSE(ui->objectLogo->activeSelf());
+    EXPECT_TRUE(profile->AutoSaveLastPlayedTime());
+    EXPECT_EQ(tutorial.flags, (std::vector<std::string>{"tutorial_purchasepet"}));
+    EXPECT_EQ(tutorial.calls, (std::vector<std::string>{"StartPurchasePetButtonTutorial"}));
+}
+
 TEST_F(UIMainMenuTest, MenuAtLevelOneOffersTheFirstTutorialStepOnceThePetsAreOut) {
     MakeScreen();
     PlugTutorial();

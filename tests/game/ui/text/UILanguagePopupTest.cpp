@@ -1,16 +1,20 @@
 // The language popup: tapping a language switches and stores it, the chosen button shows the
 // enabled background, tapping the current language changes nothing, and closing returns to the
-// options popup.
+// options popup. A language whose font is fetched when needed switches once the font is here; a
+// fetch that fails keeps the language and says so.
 #include "TextTestSupport.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/FixedClock.h"
+#include "engine/resources/LateFiles.h"
 #include "engine/ui/Button.h"
 #include "game/sound/AudioClipBox.h"
 #include "game/sound/SoundManager.h"
@@ -142,6 +146,58 @@ TEST_F(UILanguagePopupTest, LanguageLabelsKeepTheirOwnScriptsFont) {
     EXPECT_EQ(label("tc")->font(), "Font/NotoSansCJKtc-Black");
     EXPECT_EQ(label("en")->font(), "Font/BALOO-REGULAR");
     EXPECT_EQ(label("tc")->text(), "繁體中文");
+}
+
+// The browser's late fonts, as the page would answer.
+class FakeFetches : public engine::LateFiles::Source {
+public:
+    std::vector<std::string> Files() const override {
+        return {"Font/NotoSansCJKjp-Black.otf", "Font/NotoSansCJKsc-Black.otf"};
+    }
+    void Fetch(const std::string& file) override { states[file] = engine::LateFiles::State::Fetching; }
+    engine::LateFiles::State Poll(const std::string& file) override { return states[file]; }
+    std::map<std::string, engine::LateFiles::State> states;
+};
+
+TEST_F(UILanguagePopupTest, ALanguageWhoseFontIsFetchedSwitchesOnceItIsHereOrStaysWithoutANetwork) {
+    auto fetches = std::make_unique<FakeFetches>();
+    FakeFetches* page = fetches.get();
+    engine::LateFiles::SetSource(std::move(fetches));
+    const std::string jp = "Font/NotoSansCJKjp-Black.otf", sc = "Font/NotoSansCJKsc-Black.otf";
+    popup->Show();
+
+    Press(LanguagePopupBuilder::ButtonName("ja"));
+    engine::LateFiles::Tick();
+    EXPECT_EQ(Bag().CurrentLanguage(), SupportLanguage::kEnglish) << "waits for its font";
+    EXPECT_EQ(ChosenButton(), "en");
+    page->states[jp] = engine::LateFiles::State::Here;
+    engine::LateFiles::Tick();
+    EXPECT_EQ(Bag().CurrentLanguage(), SupportLanguage::kJapanese);
+    EXPECT_EQ(ChosenButton(), "ja");
+
+    {
+        engine::LogCapture log;
+        Press(LanguagePopupBuilder::ButtonName("sc"));
+        page->states[sc] = engine::LateFiles::State::Failed;
+        engine::LateFiles::Tick();
+        EXPECT_EQ(Bag().CurrentLanguage(), SupportLanguage::kJapanese) << "no network: the language stays";
+        EXPECT_EQ(ChosenButton(), "ja");
+        const std::string said = Bag().GetString(UILanguagePopup::kOfflineKey);
+        EXPECT_NE(said, UILanguagePopup::kOfflineKey) << "a Japanese text of its own";
+        EXPECT_TRUE(log.Contains(said)) << "the toast says it";
+    }
+
+    // The last tap wins: a language that needs no fetch, chosen while another's font is on its
+    // way, is not undone when that font arrives.
+    Press(LanguagePopupBuilder::ButtonName("sc"));
+    EXPECT_EQ(page->states[sc], engine::LateFiles::State::Fetching) << "asked again";
+    Press(LanguagePopupBuilder::ButtonName("ko"));
+    EXPECT_EQ(Bag().CurrentLanguage(), SupportLanguage::kKorean);
+    page->states[sc] = engine::LateFiles::State::Here;
+    engine::LateFiles::Tick();
+    EXPECT_EQ(Bag().CurrentLanguage(), SupportLanguage::kKorean);
+    EXPECT_EQ(ChosenButton(), "ko");
+    engine::LateFiles::SetSource(nullptr);
 }
 
 TEST_F(UILanguagePopupTest, OpeningAndClosingPlayTheOpenSoundAndTapsTheTouchSound) {
