@@ -45,4 +45,8 @@ const Prefab* Prefab::Find(const std::string& path) {
     return it == Registry().end() ? nullptr : &it->second;
 }
 
+void Prefab::UnregisterAll() {
+    Registry().clear();
+}
+
 } // namespace engine

@@ -27,6 +27,8 @@ public:
     // Named templates, found by resource-like paths ("Models/Cat").
     static void Register(const std::string& path, Prefab prefab);
     static const Prefab* Find(const std::string& path);
+    // Forgets every named template (a fresh world registers its own).
+    static void UnregisterAll();
 
 private:
     std::string m_name;

@@ -33,6 +33,11 @@ public:
         s_safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     }
     static void SetSafeArea(ScreenRect area) { s_safeArea = area; }
+    // Back to the headless phone screen a fresh process starts with.
+    static void Reset() {
+        Set(750, 1334, 326.0f);
+        s_sleepTimeout = -2;
+    }
 
 private:
     static inline int s_width = 750;

@@ -143,6 +143,12 @@ bool Application::IsQuitRequested() {
     return State().quitRequested;
 }
 
+void Application::Reset() {
+    State() = AppState{};
+    Paused.Clear();
+    onQuitting.Clear();
+}
+
 void Application::ClearQuit() {
     State().quitRequested = false;
 }

@@ -31,6 +31,9 @@ public:
     // Debug mode (the --debug flag): developer aids such as the renderer's frame counts on screen.
     static void SetDebugMode(bool on);
     static bool IsDebugMode();
+    // Back to a fresh process: default data folder, no quit asked, not paused, no debug mode, and
+    // nobody listening to Paused or onQuitting.
+    static void Reset();
 
     // Raised with true on pause and false on resume; the world forwards it to components.
     static inline Event<bool> Paused;

@@ -38,31 +38,15 @@
 #include "game/ui/widgets/UIQuitGamePopup.h"
 #include "game/ui/widgets/UIToastMessage.h"
 #include "game/world/TumbleAnimalSystem.h"
+#include "tests/game/app/ShippedGameSupport.h"
 
 namespace game {
 namespace {
 
 class GameSceneStartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::Prefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
-        engine::Screen::Set(750, 1334, 326.0f);
-        engine::Device::Reset();
-        engine::Device::SetHeadless(true);
-        engine::Resources::SetRoot(PETPEN_ASSETS_DIR);
-    }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::Device::Reset();
-        engine::Resources::SetRoot("");
-        ConstValueObject::Unload();
-        LevelDataObject::Unload();
-        AnimalListObject::Unload();
-        engine::Prefs::SetStore(nullptr);
-    }
+    void SetUp() override { testing::StartShippedWorld(); }
+    void TearDown() override { GameReset::All(); }
 
     // Builds "Game" and runs its first frame.
     UIMain* OpenGame() {

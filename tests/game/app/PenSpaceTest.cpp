@@ -28,6 +28,7 @@
 #include "game/ui/main/UIMain.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/TumbleAnimalSystem.h"
+#include "tests/game/app/ShippedGameSupport.h"
 
 namespace game {
 namespace {
@@ -45,25 +46,8 @@ struct SpaceCase {
 
 class PenSpaceTest : public ::testing::TestWithParam<SpaceCase> {
 protected:
-    void SetUp() override {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::Prefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
-        engine::Screen::Set(GetParam().width, GetParam().height, 326.0f);
-        engine::Device::Reset();
-        engine::Device::SetHeadless(true);
-        engine::Resources::SetRoot(PETPEN_ASSETS_DIR);
-    }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::Device::Reset();
-        engine::Resources::SetRoot("");
-        ConstValueObject::Unload();
-        LevelDataObject::Unload();
-        AnimalListObject::Unload();
-        engine::Prefs::SetStore(nullptr);
-    }
+    void SetUp() override { testing::StartShippedWorld(GetParam().width, GetParam().height); }
+    void TearDown() override { GameReset::All(); }
 
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

@@ -7,8 +7,10 @@
 #include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "game/app/GameReset.h"
 #include "game/data/StringBagStorage.h"
 #include "tests/engine/prefs/TempDir.h"
+#include "tests/fixtures/ConfigRecords.h"
 
 #include <filesystem>
 #include <string>
@@ -18,19 +20,10 @@ namespace game::testing {
 class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Prefs::SetStore(nullptr);
-        engine::Device::Reset();
-        StringBagStorage::LanguageChanged.Clear();
+        GameReset::All();
         engine::Resources::SetRoot(m_assets.Path());
     }
-    void TearDown() override {
-        StringBagStorage::LanguageChanged.Clear();
-        engine::Resources::SetRoot("");
-        engine::Device::Reset();
-        engine::Prefs::SetStore(nullptr);
-        engine::World::Reset();
-    }
+    void TearDown() override { GameReset::All(); }
 
     // Writes an asset file; `path` is relative to the assets folder and has its extension.
     void WriteAsset(const std::string& path, const std::string& content) {
@@ -40,10 +33,7 @@ protected:
     }
 
     // A table file whose top-level dict holds `body`.
-    static std::string Plist(const std::string& body) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
-               "</dict>\n</plist>\n";
-    }
+    static std::string Plist(const std::string& body) { return testutil::PlistText(body); }
 
     const std::string& AssetsPath() const { return m_assets.Path(); }
 

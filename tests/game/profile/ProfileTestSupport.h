@@ -8,11 +8,13 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "game/app/GameReset.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
 #include "game/profile/UserManager.h"
 #include "tests/engine/prefs/TempDir.h"
+#include "tests/fixtures/ConfigRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +33,6 @@ struct TestConfig {
     float animalCooltime = 30.0f;
     int maximumAnimalCount = 60;
 };
-
-inline std::string PlistText(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
-           "</dict>\n</plist>\n";
-}
-inline std::string IntField(const std::string& key, int value) {
-    return "<key>" + key + "</key><integer>" + std::to_string(value) + "</integer>\n";
-}
-inline std::string RealField(const std::string& key, float value) {
-    return "<key>" + key + "</key><real>" + std::to_string(value) + "</real>\n";
-}
 
 // Records every value an event is raised with, while alive.
 template <typename T> class EventLog {
@@ -65,8 +56,7 @@ protected:
     static engine::DateTime Noon() { return engine::DateTime::FromParts(2026, 12, 23, 12, 0, 0); }
 
     void SetUp() override {
-        engine::World::Reset();
-        engine::Prefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
+        GameReset::All();
         auto clock = std::make_unique<engine::FixedClock>(Noon());
         m_clock = clock.get();
         engine::Device::SetClock(std::move(clock));
@@ -75,13 +65,7 @@ protected:
         WriteConfig(TestConfig{});
     }
 
-    void TearDown() override {
-        engine::World::Reset();
-        engine::Device::Reset();
-        engine::Resources::SetRoot("");
-        UnloadRecords();
-        engine::Prefs::SetStore(nullptr);
-    }
+    void TearDown() override { GameReset::All(); }
 
     static void UnloadRecords() {
         ConstValueObject::Unload();
@@ -91,23 +75,18 @@ protected:
 
     void WriteConfig(const TestConfig& config) {
         m_config = config;
-        std::string stages;
+        testutil::ConfigRecords records;
+        records.basicAnimal = config.basicAnimal;
+        records.levels.clear();
         for (int add : config.addanimal) {
-            stages += "<dict>" + IntField("stagetime", 60) + IntField("animalcount", 3) +
-                      IntField("addanimal", add) + "</dict>\n";
+            records.levels.push_back({60, 3, add});
         }
-        Write("LevelDataObject", IntField("basicAnimal", config.basicAnimal) + "<key>Datas</key><array>\n" +
-                                     stages + "</array>\n");
-        std::string kinds;
-        for (int k = 1; k <= config.kinds; ++k) {
-            const std::string name = "Models/Kind" + std::to_string(k);
-            kinds += "<dict><key>model</key><string>" + name + "</string><key>modelOnUI</key><string>" +
-                     name + "</string></dict>\n";
-        }
-        Write("AnimalListObject", "<key>animalObjects</key><array>\n" + kinds + "</array>\n");
-        Write("ConstValues", IntField("MaximumPurchaseAnimalCount", config.maximumPurchaseAnimalCount) +
-                                 RealField("AnimalCooltime", config.animalCooltime) +
-                                 IntField("MaximumAnimalCount", config.maximumAnimalCount));
+        records.kinds = config.kinds;
+        records.goldfishModel.reset();
+        records.maximumPurchaseAnimalCount = config.maximumPurchaseAnimalCount;
+        records.animalCooltime = config.animalCooltime;
+        records.maximumAnimalCount = config.maximumAnimalCount;
+        records.WriteTo(m_assets.Path());
         UnloadRecords();
     }
 
@@ -125,10 +104,6 @@ protected:
     const TestConfig& Config() const { return m_config; }
 
 private:
-    void Write(const std::string& name, const std::string& body) {
-        testutil::WriteAll(m_assets.File("Config/" + name + ".xml"), PlistText(body));
-    }
-
     testutil::TempDir m_assets;
     engine::FixedClock* m_clock = nullptr;
     TestConfig m_config;

@@ -18,6 +18,7 @@
 #include "engine/platform/FixedClock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "game/app/GameReset.h"
 
 namespace game::test {
 
@@ -26,11 +27,7 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::Prefs::SetStore(nullptr);
-        engine::Device::Reset();
-        engine::Application::Pause(false);
+        GameReset::All();
         std::string pattern = (std::filesystem::temp_directory_path() / "petpen-services-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dataDir = pattern;
@@ -42,9 +39,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::World::Reset();
-        engine::Application::Pause(false);
-        engine::Device::Reset();
+        GameReset::All();
         std::error_code ignored;
         std::filesystem::remove_all(m_dataDir, ignored);
     }

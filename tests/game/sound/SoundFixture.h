@@ -14,6 +14,7 @@
 #include "engine/platform/FixedClock.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
+#include "game/app/GameReset.h"
 #include "game/sound/AudioClipBox.h"
 
 namespace testutil {
@@ -23,22 +24,12 @@ protected:
     static constexpr float kFrame = 0.05f;
 
     void SetUp() override {
-        engine::World::Reset();
-        engine::Prefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
-        engine::Audio::SetDevice(std::make_unique<engine::NullAudioDevice>());
-        engine::Device::Reset();
+        game::GameReset::All();
         auto clock = std::make_unique<engine::FixedClock>(engine::DateTime::FromParts(2026, 5, 1, 12, 0, 0));
         m_clock = clock.get();
         engine::Device::SetClock(std::move(clock));
-        game::AudioClipBox::ResetSceneAudioClips();
     }
-    void TearDown() override {
-        engine::World::Reset();
-        game::AudioClipBox::ResetSceneAudioClips();
-        engine::Device::Reset();
-        engine::Audio::SetDevice(nullptr);
-        engine::Prefs::SetStore(nullptr);
-    }
+    void TearDown() override { game::GameReset::All(); }
 
     static engine::AudioClipPtr Clip(const char* name, double seconds = 10.0) {
         return engine::AudioClip::FromInt16(

@@ -155,8 +155,7 @@ private:
             }
         }
         testutil::WriteAll(engine::Resources::Root() + "/LogicData/StringBag_en.xml",
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
-                               body + "</dict>\n</plist>\n");
+                           testutil::PlistText(body));
         testutil::WriteAll(engine::Resources::Root() + "/Localization/Main.csv", sheet);
     }
 };

@@ -121,21 +121,16 @@ protected:
     static constexpr float kCameraSize = 20.0f;
 
     void SetUp() override {
-        engine::World::Reset();
+        GameReset::All();
         // Missing text keys and the ad SDK's chatter are not what these tests look at.
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        engine::Prefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
         engine::Random::InitState(4242);
-        engine::Screen::Set(750, 1334, 326.0f);
-        engine::Device::Reset();
         engine::Device::SetHeadless(true);
         engine::Device::SetLanguage(engine::SystemLanguage::English);
         auto clock =
             std::make_unique<engine::FixedClock>(engine::DateTime::FromParts(2026, 12, 23, 12, 0, 0));
         clock_ = clock.get();
         engine::Device::SetClock(std::move(clock));
-        engine::Application::ClearQuit();
-        engine::Time::SetTimeScale(1.0f);
         ASSERT_TRUE(engine::Application::SetDataDir(m_assets.File("data")));
         std::filesystem::create_directories(std::filesystem::path(m_assets.Path()) / "Config");
         std::filesystem::create_directories(std::filesystem::path(m_assets.Path()) / "LogicData");
@@ -147,18 +142,7 @@ protected:
         RegisterTemplates();
     }
 
-    void TearDown() override {
-        engine::World::Reset();
-        engine::Time::SetTimeScale(1.0f);
-        engine::Application::ClearQuit();
-        engine::Device::Reset();
-        engine::Resources::SetRoot("");
-        UnloadRecords();
-        StringBagStorage::LanguageChanged.Clear();
-        CameraSizeController::CameraSize = 0.0f;
-        engine::Prefs::SetStore(nullptr);
-        engine::Log::SetConsoleLevel(engine::LogLevel::Info);
-    }
+    void TearDown() override { GameReset::All(); }
 
     static void UnloadRecords() {
         ConstValueObject::Unload();
@@ -168,32 +152,22 @@ protected:
 
     void WriteConfig(const UiConfig& c) {
         config = c;
-        std::string stages;
-        for (const LevelData& level : c.levels) {
-            stages += "<dict>" + Int("stagetime", level.stagetime) + Int("animalcount", level.animalcount) +
-                      Int("addanimal", level.addanimal) + "</dict>\n";
-        }
-        WriteRecord("LevelDataObject", Int("basicAnimal", c.basicAnimal) + Int("baseHint", c.baseHint) +
-                                           Int("ADHint", c.adHint) + Real("continueTime", c.continueTime) +
-                                           "<key>Datas</key><array>\n" + stages + "</array>\n");
-        std::string kinds;
-        for (int k = 1; k <= c.kinds; ++k) {
-            const std::string name = "Models/Kind" + std::to_string(k);
-            kinds += "<dict><key>model</key><string>" + name + "</string><key>modelOnUI</key><string>" +
-                     name + "</string></dict>\n";
-        }
-        WriteRecord("AnimalListObject",
-                    "<key>animalObjects</key><array>\n" + kinds +
-                        "</array>\n<key>goldfish</key><dict><key>model</key><string>Models/"
-                        "TestGoldfish</string><key>modelOnUI</key><string>Models/"
-                        "TestGoldfish</string></dict>\n");
-        WriteRecord("ConstValues", Int("cameraSizeStart", 10) + Real("adjustCameraSizeValue", 0.5f) +
-                                       Real("maximumCameraSizeValue", 40.0f) +
-                                       Int("MaximumAnimalCount", c.maximumAnimalCount) +
-                                       Int("MaximumPurchaseAnimalCount", c.maximumPurchaseAnimalCount) +
-                                       Real("AnimalCooltime", c.animalCooltime) +
-                                       Int("goldfishSummonCooltime", 1000) +
-                                       Int("ratingPopupEnabledPetID", 5));
+        testutil::ConfigRecords records;
+        records.kinds = c.kinds;
+        records.basicAnimal = c.basicAnimal;
+        records.baseHint = c.baseHint;
+        records.adHint = c.adHint;
+        records.continueTime = c.continueTime;
+        records.levels = c.levels;
+        records.cameraSizeStart = 10;
+        records.adjustCameraSizeValue = 0.5f;
+        records.maximumCameraSizeValue = 40.0f;
+        records.maximumAnimalCount = c.maximumAnimalCount;
+        records.maximumPurchaseAnimalCount = c.maximumPurchaseAnimalCount;
+        records.animalCooltime = c.animalCooltime;
+        records.goldfishSummonCooltime = 1000;
+        records.ratingPopupEnabledPetID = 5;
+        records.WriteTo(m_assets.Path());
         UnloadRecords();
     }
 
@@ -323,8 +297,7 @@ protected:
             body += "<key>" + key + "</key><string>" + text + "</string>\n";
         }
         testutil::WriteAll(m_assets.File("LogicData/StringBag_" + suffix + ".xml"),
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
-                               body + "</dict>\n</plist>\n");
+                           testutil::PlistText(body));
     }
 
 private:
@@ -349,9 +322,7 @@ private:
         for (const auto& [key, text] : bag) {
             body += "<key>" + key + "</key><string>" + text + "</string>\n";
         }
-        testutil::WriteAll(m_assets.File("LogicData/StringBag_en.xml"),
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
-                               body + "</dict>\n</plist>\n");
+        testutil::WriteAll(m_assets.File("LogicData/StringBag_en.xml"), testutil::PlistText(body));
         testutil::WriteAll(m_assets.File("Localization/Main.csv"),
                            "key,ko,en,ja,sc,tc\n"
                            "message.cooltime,k,Wait for a charge,j,s,t\n"
@@ -359,18 +330,6 @@ private:
                            "uicommon_finish,k,Every pet found,j,s,t\n"
                            "error.message.adnotready,k,No video now,j,s,t\n");
     }
-    static std::string Int(const std::string& key, int value) {
-        return "<key>" + key + "</key><integer>" + std::to_string(value) + "</integer>\n";
-    }
-    static std::string Real(const std::string& key, float value) {
-        return "<key>" + key + "</key><real>" + std::to_string(value) + "</real>\n";
-    }
-    void WriteRecord(const std::string& name, const std::string& body) {
-        testutil::WriteAll(m_assets.File("Config/" + name + ".xml"),
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
-                               body + "</dict>\n</plist>\n");
-    }
-
     testutil::TempDir m_assets;
 };
 

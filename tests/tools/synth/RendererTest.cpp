@@ -1,4 +1,5 @@
 #include "tools/synth/Renderer.h"
+#include "tests/engine/prefs/TempDir.h"
 #include "tools/synth/ClipStats.h"
 #include "tools/synth/ScoreParser.h"
 #include "tools/synth/SynthTool.h"
@@ -183,8 +184,9 @@ TEST(WavFile, EncodesCanonicalPcmAndReadsItBack) {
 
 TEST(SynthTool, CheckFindsMissingAndStaleClips) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "petpen_synth_check_test";
-    fs::remove_all(root);
+    // A fresh folder: the same test may run in another process at the same time.
+    const testutil::TempDir dir;
+    const fs::path root = dir.Path();
     const fs::path scores = root / "scores";
     const fs::path wavs = root / "wavs";
     fs::create_directories(scores);
@@ -216,7 +218,7 @@ TEST(SynthTool, CheckFindsMissingAndStaleClips) {
     EXPECT_EQ(SynthTool::Main({"--check", scores.string(), wavs.string()}, out, err2), 1);
     EXPECT_NE(err2.str().find("two:"), std::string::npos) << err2.str();
     EXPECT_EQ(err2.str().find("one:"), std::string::npos) << err2.str();
-    EXPECT_NE(err2.str().find("petpen_synth_check_test/wavs is out of date: run petpen-synth "),
+    EXPECT_NE(err2.str().find(root.filename().string() + "/wavs is out of date: run petpen-synth "),
               std::string::npos)
         << err2.str();
     std::ostringstream errFix;
@@ -238,7 +240,6 @@ TEST(SynthTool, CheckFindsMissingAndStaleClips) {
 
     std::ostringstream err5;
     EXPECT_EQ(SynthTool::Main({"--check", scores.string()}, out, err5), 2);
-    fs::remove_all(root);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawItem.h"
 #include "tests/engine/backend/sdl/OffscreenWindow.h"
+#include "tests/engine/prefs/TempDir.h"
 
 namespace engine {
 namespace {
@@ -384,11 +385,8 @@ protected:
             return;
         }
         const std::filesystem::path real = Resources::Root();
-        // One folder per test: ctest runs them side by side.
-        m_root = std::filesystem::path(::testing::TempDir()) /
-                 (std::string("petpen-ui-sprites-") +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_root);
+        // A fresh folder of its own: the same test may run in another process at the same time.
+        m_root = m_dir.Path();
         std::filesystem::create_directories(m_root / "Sprites");
         if (std::filesystem::exists(real / "Font")) {
             std::filesystem::create_directory_symlink(real / "Font", m_root / "Font");
@@ -406,11 +404,7 @@ protected:
         WriteSprite("big_magenta", 300, 20, [](int, int) { return Pixel{255, 0, 255}; });
         Resources::SetRoot(m_root.string());
     }
-    void TearDown() override {
-        Resources::SetRoot("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
+    void TearDown() override { Resources::SetRoot(""); }
 
     template <typename F> void WriteSprite(const char* name, int w, int h, F colour) {
         std::vector<std::uint8_t> rgba;
@@ -444,6 +438,7 @@ protected:
         return item;
     }
 
+    testutil::TempDir m_dir;
     std::filesystem::path m_root;
 };
 

@@ -13,6 +13,7 @@
 
 #include "engine/resources/Resources.h"
 #include "fixtures/FakeChooser.h"
+#include "tests/engine/prefs/TempDir.h"
 
 namespace engine {
 namespace {
@@ -145,7 +146,8 @@ TEST(DesktopImageChooserPortalTest, ThePortalIsAskedFirstAndEachResponseBecomesI
     }
     g_free(daemon);
     const std::string logo = *Resources::Resolve("Sprites/logo");
-    const std::string text = std::filesystem::temp_directory_path() / "petpen-portal-notes.png";
+    const testutil::TempDir dir; // not a shared name: the test may run in two processes at once
+    const std::string text = dir.File("notes.png");
     {
         std::ofstream out(text);
         out << "not a picture";
@@ -181,7 +183,6 @@ TEST(DesktopImageChooserPortalTest, ThePortalIsAskedFirstAndEachResponseBecomesI
             EXPECT_NE(options.find(wanted), std::string::npos) << wanted << " not in " << options;
         }
     }
-    std::filesystem::remove(text);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "game/services/LocalNotification.h"
 #include "game/services/LocalNotificationPlatform.h"
 #include "game/ui/options/UIMoveProgressPopup.h"
+#include "tests/fixtures/ConfigRecords.h"
 
 namespace game::testing {
 namespace {
@@ -45,9 +46,7 @@ protected:
             // Each text names its key, so a message shows which one it is.
             bag += std::string("<key>") + key + "</key><string>" + key + " {0}</string>\n";
         }
-        WriteAsset("LogicData/StringBag_en.xml",
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + bag +
-                       "</dict>\n</plist>\n");
+        WriteAsset("LogicData/StringBag_en.xml", testutil::PlistText(bag));
         engine::Prefs::SetInt("level", 4);
         engine::Prefs::SetInt("resetcount", 1);
         engine::Prefs::SetInt("maxpetid", 5);

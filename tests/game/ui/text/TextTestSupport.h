@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/app/GameReset.h"
 #include "game/data/LogicDataManager.h"
 #include "game/data/StringBagStorage.h"
 
@@ -22,20 +23,11 @@ namespace game::testing {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Prefs::SetStore(nullptr);
-        engine::Device::Reset();
+        GameReset::All();
         engine::Device::SetLanguage(engine::SystemLanguage::English);
-        StringBagStorage::LanguageChanged.Clear();
         engine::Resources::SetRoot(PETPEN_ASSETS_DIR);
     }
-    void TearDown() override {
-        StringBagStorage::LanguageChanged.Clear();
-        engine::Resources::SetRoot("");
-        engine::Device::Reset();
-        engine::Prefs::SetStore(nullptr);
-        engine::World::Reset();
-    }
+    void TearDown() override { GameReset::All(); }
 
     static StringBagStorage& Bag() { return LogicDataManager::Instance()->StringBag(); }
     static void Step(int frames = 1) {
