@@ -11,6 +11,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "game/app/GameReset.h"
 
 namespace app {
 namespace {
@@ -53,11 +54,11 @@ TEST(RenderBenchSummaryTest, LineCarriesTheRunAndTheFigures) {
 class RenderBenchSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        game::GameReset::All();
         engine::Resources::SetRoot(PETPEN_ASSETS_DIR);
         engine::Screen::Set(450, 800, 96.0f);
     }
-    void TearDown() override { engine::World::Reset(); }
+    void TearDown() override { game::GameReset::All(); }
 };
 
 TEST_F(RenderBenchSceneTest, EveryKindInTurnAllInViewAndAllMoving) {

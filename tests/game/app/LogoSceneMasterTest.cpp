@@ -11,6 +11,7 @@
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
+#include "game/app/GameReset.h"
 #include "game/data/LogicDataManager.h"
 #include "game/sound/AudioClipBox.h"
 #include "game/sound/SoundManager.h"
@@ -21,9 +22,7 @@ namespace {
 class LogoSceneMasterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::Prefs::SetStore(nullptr);
+        game::GameReset::All();
         engine::SceneManager::Register("Game", [this] { ++gameLoads; });
         using namespace engine;
         World::BuildScope scope;
@@ -36,11 +35,7 @@ protected:
         engine::DontDestroyOnLoad(&logo->gameObject());
         engine::DontDestroyOnLoad(&master->gameObject());
     }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        AudioClipBox::ResetSceneAudioClips();
-    }
+    void TearDown() override { game::GameReset::All(); }
     void Frame() { engine::World::Get().Step(1.0f / 60.0f); }
 
     int gameLoads = 0;

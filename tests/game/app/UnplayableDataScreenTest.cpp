@@ -19,6 +19,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
+#include "game/app/GameReset.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
@@ -32,23 +33,16 @@ namespace fs = std::filesystem;
 class UnplayableDataScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Prefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
-        engine::Device::Reset();
+        game::GameReset::All();
         // The shipped assets, with the pet list replaced where a test says so.
         std::string pattern = (fs::temp_directory_path() / "petpen-unplayable-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         fs::copy(PETPEN_ASSETS_DIR, m_root, fs::copy_options::recursive);
         engine::Resources::SetRoot(m_root.string());
-        UnloadAll();
     }
     void TearDown() override {
-        engine::World::Reset();
-        engine::Resources::SetRoot("");
-        engine::Device::Reset();
-        UnloadAll();
-        engine::Prefs::SetStore(nullptr);
+        game::GameReset::All();
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "game/app/GameReset.h"
 
 namespace game {
 namespace {
@@ -20,11 +21,8 @@ public:
 
 class SingletonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-    }
-    void TearDown() override { engine::World::Reset(); }
+    void SetUp() override { game::GameReset::All(); }
+    void TearDown() override { game::GameReset::All(); }
 };
 
 TEST_F(SingletonTest, InstanceCreatesOnceOnObjectNamedAfterType) {

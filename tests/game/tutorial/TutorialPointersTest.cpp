@@ -6,6 +6,7 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/ui/Canvas.h"
+#include "game/app/GameReset.h"
 #include "game/tutorial/Tutorial3DPointer.h"
 #include "game/tutorial/TutorialPointer.h"
 #include "game/tutorial/UIFollowObject.h"
@@ -18,8 +19,7 @@ namespace {
 class PointerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Screen::Set(750, 1334, 326.0f);
+        game::GameReset::All();
         engine::GameObject* cam = engine::GameObject::Create("PenCamera");
         cam->transform().SetPosition({0.0f, 50.0f, 0.0f});
         cam->transform().SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
@@ -32,7 +32,7 @@ protected:
         canvas->AddComponent<engine::RectTransform>();
         canvas->AddComponent<engine::Canvas>();
     }
-    void TearDown() override { engine::World::Reset(); }
+    void TearDown() override { game::GameReset::All(); }
 
     engine::GameObject* Element(const std::string& name) {
         engine::GameObject* go = engine::GameObject::Create(name, &canvas->transform());

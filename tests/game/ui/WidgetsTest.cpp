@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "UiTestSupport.h"
+#include "game/app/GameReset.h"
 
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Canvas.h"
@@ -314,11 +315,8 @@ TEST(UICanvasScalerMargins, FollowTheOrientationTable) {
 
 class UICanvasScalerTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::World::Reset(); }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::Screen::Set(750, 1334, 326.0f);
-    }
+    void SetUp() override { game::GameReset::All(); }
+    void TearDown() override { game::GameReset::All(); }
     // A canvas with one child 600 × 1000 at (10, 20) and a scaler pushing from `point`.
     UICanvasScaler* Make(CanvasPoint point, bool useScaling) {
         engine::GameObject* root = engine::GameObject::Create("Canvas");

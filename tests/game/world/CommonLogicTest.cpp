@@ -6,6 +6,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FixedClock.h"
 #include "engine/render/Camera.h"
+#include "game/app/GameReset.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,10 @@ using engine::DateTime;
 class CommonLogicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        game::GameReset::All();
         engine::Random::InitState(1234);
     }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::Device::Reset();
-    }
+    void TearDown() override { game::GameReset::All(); }
 };
 
 TEST_F(CommonLogicTest, IntegerDrawsIncludeBothEnds) {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/app/GameReset.h"
 #include "game/world/CaptureAnimatorController.h"
 #include "game/world/PlanarShadow.h"
 
@@ -21,8 +22,8 @@ using engine::Vector3;
 
 class LookTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::World::Reset(); }
-    void TearDown() override { engine::World::Reset(); }
+    void SetUp() override { game::GameReset::All(); }
+    void TearDown() override { game::GameReset::All(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             engine::World::Get().Step(1.0f / 60.0f);

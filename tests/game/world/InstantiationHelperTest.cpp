@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "game/app/GameReset.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,8 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 
 class InstantiationHelperTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::World::Reset(); }
-    void TearDown() override { engine::World::Reset(); }
+    void SetUp() override { game::GameReset::All(); }
+    void TearDown() override { game::GameReset::All(); }
 
     GameObject* Pen(int layer) {
         GameObject* pen = GameObject::Create("Pen");

@@ -24,6 +24,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/resources/Resources.h"
+#include "game/app/GameReset.h"
 #include "game/data/AnimalListObject.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/GoldfishComponent.h"
@@ -90,17 +91,14 @@ void ExpectLayer(const Transform& t, int layer) {
 class PetTemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        game::GameReset::All();
         engine::ModelBuilder::ClearCache();
         engine::Resources::SetRoot(PETPEN_ASSETS_DIR);
-        AnimalListObject::Unload();
         PetTemplates::RegisterAll();
     }
     void TearDown() override {
-        engine::World::Reset();
+        game::GameReset::All();
         engine::ModelBuilder::ClearCache();
-        AnimalListObject::Unload();
-        engine::Resources::SetRoot("");
     }
 
     static GameObject* Spawn(const std::string& path) {

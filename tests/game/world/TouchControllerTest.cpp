@@ -6,6 +6,7 @@
 #include "engine/input/Screen.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
+#include "game/app/GameReset.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,10 @@ protected:
 class TouchControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Prefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
+        game::GameReset::All();
         engine::Screen::Set(750, 1334, 420.0f);
     }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::Screen::Set(750, 1334, 326.0f);
-        engine::Prefs::SetStore(nullptr);
-    }
+    void TearDown() override { game::GameReset::All(); }
 
     RecordingTouch* Make() { return engine::GameObject::Create("Touch")->AddComponent<RecordingTouch>(); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/GameReset.h"
 #include "game/ui/popups/TabView.h"
 
 namespace game {
@@ -19,7 +20,7 @@ constexpr engine::Color kOff = engine::Color::Hex(0x0000ff);
 class TabViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        game::GameReset::All();
         engine::GameObject* root = engine::GameObject::Create("Tabs");
         root->AddComponent<engine::RectTransform>();
         on = engine::GameObject::Create("On", &root->transform());
@@ -46,7 +47,7 @@ protected:
         tabs->m_enableTabSize = {120.0f, 60.0f};
         tabs->TabChanged.Subscribe([this](int index, bool again) { events.emplace_back(index, again); });
     }
-    void TearDown() override { engine::World::Reset(); }
+    void TearDown() override { game::GameReset::All(); }
 
     // Every tab shows the selected look exactly when it is `selected`.
     void ExpectSelected(int selected) {
