@@ -18,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
+#include "game/core/GameLayers.h"
 #include "game/data/AnimalListObject.h"
 #include "game/profile/UserManager.h"
 #include "game/world/AnimalComponent.h"
@@ -59,7 +60,7 @@ TumbleAnimalSystem* MakePen() {
     }
     UserManager::Create()->SetMaxPetID(list.KindCount());
     engine::GameObject* parent = engine::GameObject::Create("AnimalParent");
-    parent->SetLayer(engine::Layers::NameToLayer("Animal"));
+    parent->SetLayer(game::GameLayers::kAnimal);
     TumbleAnimalSystem* pen = engine::GameObject::Create("Pen")->AddComponent<TumbleAnimalSystem>();
     pen->animalParent = parent;
     pen->SetRandomSpawnPositions(true);

@@ -8,19 +8,18 @@
 namespace engine {
 namespace {
 
+std::array<std::string, 32> BuiltIn() {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+
 std::array<std::string, 32>& Table() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        n[8] = "Background";
-        n[9] = "Animal";
-        n[10] = "UI3D";
-        return n;
-    }();
+    static std::array<std::string, 32> names = BuiltIn();
     return names;
 }
 
@@ -59,6 +58,10 @@ bool Layers::Define(int layer, std::string name) {
     }
     table[static_cast<std::size_t>(layer)] = std::move(name);
     return true;
+}
+
+void Layers::Reset() {
+    Table() = BuiltIn();
 }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {

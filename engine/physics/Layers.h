@@ -1,7 +1,7 @@
 #pragma once
 // Layers — names of the 32 physics layers. Built in: 0 "Default", 1 "TransparentFX",
-// 2 "Ignore Raycast", 4 "Water", 5 "UI". Layers 8..31 belong to the game; by default
-// 8 "Background", 9 "Animal" and 10 "UI3D" are named, and Define adds or renames others.
+// 2 "Ignore Raycast", 4 "Water", 5 "UI". Layers 8..31 belong to the game, which names the ones it
+// uses with Define; until then they have no name.
 #include <string>
 #include <string_view>
 
@@ -22,6 +22,8 @@ public:
     static std::string LayerToName(int layer);
     // Names a game layer (8..31); false for built-in or out-of-range indices and empty names.
     static bool Define(int layer, std::string name);
+    // Forgets every name the game gave: only the built-in layers are named.
+    static void Reset();
 };
 
 } // namespace engine

@@ -17,6 +17,7 @@
 #include "game/app/GameSceneMaster.h"
 #include "game/app/LogoSceneMaster.h"
 #include "game/app/UnplayableDataScreen.h"
+#include "game/core/GameLayers.h"
 #include "game/data/StringBagStorage.h"
 #include "game/sound/AudioClipBox.h"
 #include "game/ui/main/MainScreenBuilder.h"
@@ -88,6 +89,7 @@ void ApplyLanguageOverride(const std::string& code) {
 void GameApp::Start(const Config& config) {
     ApplyLanguageOverride(config.language);
     engine::SortingLayer::SetLayers({"Default", "Tutorial"});
+    GameLayers::Define();
     engine::SceneManager::Register("Logo", [config] { BuildLogoScene(config); });
     engine::SceneManager::Register("Game", [debug = config.debug, rating = config.ratingUrl] {
         // Data that even the shipped values cannot make playable gets a card, not a broken pen.

@@ -1,6 +1,7 @@
 #include "game/app/GameReset.h"
 
 #include "engine/backend/headless/EngineReset.h"
+#include "game/core/GameLayers.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
@@ -35,6 +36,7 @@ void GameReset::All() {
     LevelDataObject::Unload();
     AnimalListObject::Unload();
     AudioClipBox::ResetSceneAudioClips();
+    GameLayers::Define();
 }
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "engine/render/MeshCache.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/core/GameLayers.h"
 #include "game/world/CameraSizeController.h"
 #include "game/world/ContactShadows.h"
 #include "game/world/EffectComponent.h"
@@ -26,8 +27,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr const char* kBackground = "Background";
-constexpr const char* kAnimal = "Animal";
+constexpr const char* kBackground = "Background"; // the ground's tag
 // Where the camera looks: the middle of the menu's spawn rectangle.
 constexpr Vector3 kPenCentre{0.0f, 0.0f, 1.0f};
 constexpr float kCameraDistance = 60.0f;
@@ -85,8 +85,8 @@ engine::Camera* MakeCamera(const std::string& name, std::uint32_t cullingMask, f
 
 PenScene PenSceneBuilder::Build() {
     PenScene scene;
-    const int backgroundLayer = engine::Layers::NameToLayer(kBackground);
-    const int animalLayer = engine::Layers::NameToLayer(kAnimal);
+    const int backgroundLayer = GameLayers::kBackground;
+    const int animalLayer = GameLayers::kAnimal;
     {
         // The controller reads the camera's size when it is created.
         engine::World::BuildScope scope;

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/ModelDescription.h"
+#include "game/core/GameLayers.h"
 #include "game/data/AnimalListObject.h"
 #include "game/world/AnimalComponent.h"
 #include "game/world/GoldfishComponent.h"
@@ -35,7 +36,7 @@ using engine::AnimProperty;
 using engine::Vector3;
 using Keys = std::vector<std::pair<float, Vector3>>;
 
-constexpr const char* kAnimal = "Animal";
+constexpr const char* kAnimal = "Animal"; // every pet's tag
 constexpr float kDefaultShadowHeight = 0.01f;
 // Where the goldfish lays its pets: beside it, one pet's width out, in model units.
 constexpr Vector3 kGoldfishSpawnPoint{1.0f, 0.0f, 0.3f};
@@ -504,7 +505,7 @@ void BuildFrom(const Blueprint& bp, PetTemplates::Kind kind, engine::GameObject&
     } else {
         root.AddComponent<AnimalComponent>()->renderer = renderer;
     }
-    SetLayerRecursively(root.transform(), engine::Layers::NameToLayer(kAnimal));
+    SetLayerRecursively(root.transform(), GameLayers::kAnimal);
 }
 
 } // namespace

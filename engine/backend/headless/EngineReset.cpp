@@ -7,10 +7,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Layers.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/SortingLayer.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIAfterimage.h"
 
@@ -30,6 +32,8 @@ void EngineReset::All() {
     Prefab::UnregisterAll();
     Random::Reset();
     Screen::Reset();
+    Layers::Reset();
+    SortingLayer::SetLayers({"Default"});
     TextMeasure::SetMeasurer(nullptr);
     Log::SetConsoleLevel(LogLevel::Info);
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameLayers.h"
 #include "game/profile/UserManager.h"
 #include "game/services/ADManager.h"
 #include "game/ui/main/UIClear.h"
@@ -72,7 +73,7 @@ GameObject* PetAnchor(const std::string& name, GameObject& parent, Vector2 posit
     constexpr float kPetHeightUnits = 1.35f * PetTemplates::kPetScale;
     const Vector2 feet{position.x, position.y - pixels * 0.45f};
     GameObject* anchor = L::Node(name, parent, L::kCenter, feet, {pixels, pixels});
-    anchor->SetLayer(engine::Layers::NameToLayer("UI3D"));
+    anchor->SetLayer(GameLayers::kUI3D);
     const float scale = pixels / kPetHeightUnits;
     anchor->transform().SetLocalScale({scale, scale, scale});
     anchor->transform().SetLocalEulerAngles({-12.0f, 155.0f, 0.0f});

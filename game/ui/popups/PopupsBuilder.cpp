@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameLayers.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/popups/UICollectionCell.h"
 #include "game/ui/popups/UICollectionPopup.h"
@@ -68,7 +69,7 @@ GameObject* ModelAnchor(const std::string& name, GameObject& parent, Vector2 cen
     constexpr float kFit = 1.15f; // a pet stands about this many model units tall, ears included
     GameObject* anchor =
         L::Node(name, parent, L::kCenter, {centre.x, centre.y - pixels * 0.42f}, {pixels, pixels});
-    anchor->SetLayer(engine::Layers::NameToLayer("UI3D"));
+    anchor->SetLayer(GameLayers::kUI3D);
     const float scale = pixels / (PetTemplates::kPetScale * kFit);
     anchor->transform().SetLocalScale({scale, scale, scale});
     anchor->transform().SetLocalEulerAngles({10.0f, 155.0f, 0.0f});

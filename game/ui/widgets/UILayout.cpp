@@ -4,6 +4,7 @@
 
 #include "engine/physics/Layers.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameLayers.h"
 #include "game/ui/text/FontChanger.h"
 #include "game/ui/text/LocalizedText.h"
 #include "game/ui/widgets/UIPopupMotion.h"
@@ -118,7 +119,7 @@ GameObject* UILayout::Modal(const std::string& name, GameObject& parent, Vector2
 GameObject* UILayout::ModelAnchor(const std::string& name, GameObject& parent, Vector2 position,
                                   float pixels) {
     GameObject* anchor = Node(name, parent, kCenter, position, {pixels, pixels});
-    anchor->SetLayer(engine::Layers::NameToLayer("UI3D"));
+    anchor->SetLayer(GameLayers::kUI3D);
     anchor->transform().SetLocalScale({pixels * 0.5f, pixels * 0.5f, pixels * 0.5f});
     return anchor;
 }

@@ -11,11 +11,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Layers.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FixedClock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/SortingLayer.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
 
@@ -46,6 +48,8 @@ TEST(EngineResetTest, EverySingletonATestChangesIsBackAtItsStart) {
     Prefab::Register("Models/Left", Prefab("Left", [](GameObject&) {}));
     Random::InitState(99);
     Screen::Set(100, 200, 50.0f);
+    ASSERT_TRUE(Layers::Define(12, "Left"));
+    SortingLayer::SetLayers({"Default", "Left"});
     TextMeasure::SetMeasurer([](const UIDrawItem&) { return std::optional<Vector2>(Vector2{1.0f, 1.0f}); });
 
     EngineReset::All();
@@ -69,6 +73,8 @@ TEST(EngineResetTest, EverySingletonATestChangesIsBackAtItsStart) {
     EXPECT_EQ(Screen::width(), 750);
     EXPECT_EQ(Screen::height(), 1334);
     EXPECT_FALSE(TextMeasure::HasMeasurer());
+    EXPECT_EQ(Layers::NameToLayer("Left"), -1);
+    EXPECT_FALSE(SortingLayer::Exists("Left"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine::testing_physics {
@@ -51,8 +52,14 @@ inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { World::Reset(); }
-    void TearDown() override { World::Reset(); }
+    void SetUp() override {
+        World::Reset();
+        Layers::Reset();
+    }
+    void TearDown() override {
+        World::Reset();
+        Layers::Reset();
+    }
 };
 
 } // namespace engine::testing_physics

@@ -150,6 +150,8 @@ TEST_F(PhysicsTest, RayStartingInsideOneColliderFindsTheNextOne) {
 }
 
 TEST_F(PhysicsTest, LayerMasksChooseWhatARayCanHit) {
+    ASSERT_TRUE(Layers::Define(8, "Background"));
+    ASSERT_TRUE(Layers::Define(9, "Animal"));
     const int background = LayerMask::NameToLayer("Background");
     ASSERT_EQ(background, 8);
     Collider* ignored = MakeSphere({0, 0, 3}, 1.0f, Layers::IgnoreRaycast);
@@ -213,7 +215,7 @@ TEST(LayersTest, NamesAndMasks) {
     EXPECT_EQ(Layers::NameToLayer("Ignore Raycast"), 2);
     EXPECT_EQ(Layers::NameToLayer("Water"), 4);
     EXPECT_EQ(Layers::NameToLayer("UI"), 5);
-    EXPECT_EQ(Layers::NameToLayer("UI3D"), 10);
+    EXPECT_EQ(Layers::LayerToName(10), "") << "the engine names none of the game's layers";
     EXPECT_EQ(Layers::NameToLayer(""), -1);
     EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
     EXPECT_EQ(LayerMask::GetMask({"Default", "Water"}).value, (1u << 0) | (1u << 4));
@@ -231,6 +233,10 @@ TEST(LayersTest, NamesAndMasks) {
     EXPECT_EQ(Layers::LayerToName(20), "");
     EXPECT_FALSE(Layers::Define(21, ""));
     EXPECT_EQ(Layers::LayerToName(-1), "");
+
+    Layers::Reset(); // the game's names go, the built-in ones stay
+    EXPECT_EQ(Layers::NameToLayer("Props"), -1);
+    EXPECT_EQ(Layers::NameToLayer("UI"), 5);
 }
 
 } // namespace

@@ -215,6 +215,7 @@ TEST_F(PhysicsTest, SweepFromTheCornerOfTheGrownBoxIsExact) {
 }
 
 TEST_F(PhysicsTest, SphereCastFindsEveryTouchedColliderOnTheMaskOnly) {
+    ASSERT_TRUE(Layers::Define(9, "Animal"));
     const int animal = LayerMask::NameToLayer("Animal");
     SphereCollider* a = MakeSphere({1, 0, 0}, 0.5f, animal);
     SphereCollider* b = MakeSphere({-2, -3, 1}, 0.5f, animal);
