@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ObjectNames.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/LevelDataObject.h"
 #include "game/profile/UserManager.h"
@@ -43,12 +44,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr const char* kGameScene = "Game";
-constexpr const char* kPlayButton = "PlayButton";
-constexpr const char* kNextButton = "Button Next";
-constexpr const char* kHintButton = "Button Hint";
-constexpr const char* kContinueButton = "Button Continue";
-constexpr const char* kQuitCloseButton = "Button Close";
-constexpr const char* kPopupSlot = "Popups";
 // Seconds the menu's pets must stay the same before Play is tapped.
 constexpr float kMenuSettleSeconds = 0.5f;
 // Frames a tap that should start a stage gets to take effect before it is tried again.
@@ -205,7 +200,8 @@ AutoPlayBot::Result AutoPlayBot::Run() {
 void AutoPlayBot::Play() {
     WaitForMenu();
     for (int stage = 0; stage < m_settings.stages; ++stage) {
-        const double startedAt = StartStage(stage == 0 ? kPlayButton : kNextButton);
+        const double startedAt =
+            StartStage(stage == 0 ? game::ObjectNames::kPlayButton : game::ObjectNames::kNextButton);
         const StageReport report = PlayStage(startedAt);
         m_result.stages.push_back(report);
         m_result.merges += report.merges;
@@ -227,7 +223,7 @@ void AutoPlayBot::WaitForMenu() {
         }
         const game::TumbleAnimalSystem* pen = Pen();
         if (engine::SceneManager::ActiveSceneName() == kGameScene && Main() != nullptr && pen != nullptr &&
-            pen->State == game::STATE::MENU && FindButton(kPlayButton) != nullptr) {
+            pen->State == game::STATE::MENU && FindButton(game::ObjectNames::kPlayButton) != nullptr) {
             const int now = PetCount();
             stillFrames = now == pets ? stillFrames + 1 : 0;
             pets = now;
@@ -353,11 +349,11 @@ void AutoPlayBot::OnFail(int level) {
         if (TendScreen()) {
             continue;
         }
-        GameObject* button = FindButton(kContinueButton);
+        GameObject* button = FindButton(game::ObjectNames::kContinueButton);
         if (button != nullptr && Tap(*button)) {
             break;
         }
-        if (button == nullptr && FindActive(kContinueButton) == nullptr) {
+        if (button == nullptr && FindActive(game::ObjectNames::kContinueButton) == nullptr) {
             throw Failure{"the fail panel offers no continue"};
         }
         Step();
@@ -384,7 +380,7 @@ bool AutoPlayBot::TryHint() {
         ui->currentCalCount >= ui->StagePairCount() || !HasFreePair()) {
         return false;
     }
-    GameObject* button = FindButton(kHintButton);
+    GameObject* button = FindButton(game::ObjectNames::kHintButton);
     if (button == nullptr) {
         return false; // no hint left: dragging takes over
     }
@@ -529,15 +525,15 @@ bool AutoPlayBot::TendScreen() {
         popup != nullptr && IsShown(&popup->gameObject())) {
         GameObject& quit = popup->gameObject();
         for (engine::Button* button : quit.GetComponentsInChildren<engine::Button>()) {
-            if (button->gameObject().name() == kQuitCloseButton && button->IsInteractable() &&
-                Tap(button->gameObject())) {
+            if (button->gameObject().name() == game::ObjectNames::kQuitCloseButton &&
+                button->IsInteractable() && Tap(button->gameObject())) {
                 return true;
             }
         }
         Step();
         return true;
     }
-    if (engine::Transform* slot = ui->transform().Find(kPopupSlot)) {
+    if (engine::Transform* slot = ui->transform().Find(game::ObjectNames::kPopupSlot)) {
         for (int i = 0; i < slot->childCount(); ++i) {
             GameObject& popup = slot->GetChild(i)->gameObject();
             if (IsShown(&popup) && ClosePopup(popup)) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ObjectNames.h"
 #include "game/profile/UserManager.h"
 #include "game/services/LocalAdSdk.h"
 #include "game/tutorial/TutorialManager.h"
@@ -204,7 +205,7 @@ bool ScreenTour::MenuReady() const {
     const game::UIMain* main = Main();
     const game::TumbleAnimalSystem* pen = Pen();
     return main != nullptr && pen != nullptr && pen->State == game::STATE::MENU &&
-           Reachable("PlayButton") != nullptr && !main->IsPopupOpended() &&
+           Reachable(game::ObjectNames::kPlayButton) != nullptr && !main->IsPopupOpended() &&
            !(main->objectLogo && main->objectLogo->activeInHierarchy());
 }
 
@@ -221,7 +222,7 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
         // A first-time player's menu points at Play; the stage then marks the pair to merge.
         const game::UIMainTutorial* tutorial = main->Tutorial();
         return tutorial != nullptr && tutorial->IsTutorial() && pen->State == game::STATE::MENU &&
-               Press("PlayButton");
+               Press(game::ObjectNames::kPlayButton);
     }
     if (const game::MainScreenPopups::Entry* popup = TouredPopup(screen)) {
         // From the menu, by its button as a player would, else as the popup itself offers.
@@ -243,19 +244,20 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
         // the comparison pastes the code the previous screen copied.
         const game::UIMoveProgressPopup* move = MovePopup();
         if (move != nullptr && move->IsOpen()) {
-            return screen == "move" || Press(screen == "movecode" ? "Button Copy Code" : "Button Enter Code");
+            return screen == "move" || Press(screen == "movecode" ? game::ObjectNames::kCopyCodeButton
+                                                                  : game::ObjectNames::kEnterCodeButton);
         }
         if (OptionsOpen()) {
-            Press("Button Move Progress");
+            Press(game::ObjectNames::kMoveProgressButton);
             return false;
         }
         if (MenuReady()) {
-            Press("Button Options");
+            Press(game::ObjectNames::kOptionsButton);
         }
         return false;
     }
     if (screen == "stage") {
-        return MenuReady() && Press("PlayButton");
+        return MenuReady() && Press(game::ObjectNames::kPlayButton);
     }
     if (screen == "fail") {
         if (pen->State != game::STATE::GAME || !main->isSpawn) {
@@ -266,7 +268,7 @@ bool ScreenTour::OpenScreen(const std::string& screen) {
     }
     if (screen == "failtoast") {
         // Continue asks for a video; with no video to show, a toast says so.
-        return IsOpen("fail") && Press("Button Continue");
+        return IsOpen("fail") && Press(game::ObjectNames::kContinueButton);
     }
     if (screen == "clear") {
         if (pen->State != game::STATE::GAME || !main->isSpawn) {
@@ -359,7 +361,7 @@ bool ScreenTour::CloseScreen(const std::string& screen) {
     }
     if (m_wait % 30 == 1) {
         // Every popup closes with its close button or, failing that, the back key.
-        if (!Press("", true) && !Press("Button Cancel")) {
+        if (!Press("", true) && !Press(game::ObjectNames::kCancelButton)) {
             engine::Input::QueueBackKey();
         }
     }

@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ObjectNames.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/JsonText.h"
 #include "game/profile/UserManager.h"
@@ -130,7 +131,7 @@ bool IsMenuTappable() {
         return false;
     }
     for (const auto& object : engine::World::Get().Objects()) {
-        if (object->name() != "PlayButton" || !IsShown(object.get())) {
+        if (object->name() != game::ObjectNames::kPlayButton || !IsShown(object.get())) {
             continue;
         }
         const auto* button = object->GetComponent<engine::Button>();

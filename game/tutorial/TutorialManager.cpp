@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ObjectNames.h"
 #include "game/data/LevelDataObject.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/UserManager.h"
@@ -137,7 +138,7 @@ void TutorialManager::StartButtonStep(const ButtonStep& step, const std::functio
 void TutorialManager::StartPurchasePetButtonTutorial() {
     engine::Ref<TutorialManager> self(this);
     StartButtonStep({Type::PurchasePet,
-                     "PlayButton",
+                     ObjectNames::kPlayButton,
                      {0.0f, 60.0f},
                      {0.0f, 30.0f},
                      Direction::Down,
@@ -153,7 +154,7 @@ void TutorialManager::StartPurchasePetButtonTutorial() {
 
 void TutorialManager::StartPurchasePetsButtonTutorial() {
     StartButtonStep({Type::PurchasePets,
-                     "Button AD Animal",
+                     ObjectNames::kAdAnimalButton,
                      {0.0f, 60.0f},
                      {0.0f, 30.0f},
                      Direction::Down,
@@ -165,7 +166,7 @@ void TutorialManager::StartPurchasePetsButtonTutorial() {
 void TutorialManager::StartAutoButtonTutorial() {
     // The auto button of this screen carries no ad icon to hide.
     StartButtonStep({Type::Auto,
-                     "Button Auto",
+                     ObjectNames::kAutoButton,
                      {-60.0f, 0.0f},
                      {-30.0f, 0.0f},
                      Direction::Right,
@@ -177,7 +178,7 @@ void TutorialManager::StartAutoButtonTutorial() {
 void TutorialManager::Startx2ButtonTutorial() {
     engine::Ref<TutorialManager> self(this);
     StartButtonStep({Type::Speed,
-                     "Button Speed",
+                     ObjectNames::kSpeedButton,
                      {0.0f, 60.0f},
                      {0.0f, 30.0f},
                      Direction::Down,
@@ -192,7 +193,7 @@ void TutorialManager::Startx2ButtonTutorial() {
 
 void TutorialManager::StartUpgradeButtonTutorial() {
     StartButtonStep({Type::Upgrade,
-                     "Button Upgrade",
+                     ObjectNames::kUpgradeButton,
                      {0.0f, 60.0f},
                      {0.0f, 30.0f},
                      Direction::Down,
@@ -442,8 +443,8 @@ void TutorialManager::X2ButtonClicked() {
     }
     // Higher than the first step's message: the arrow comes down onto the purchase button from
     // just where that one stands, and a wrapped message would run under it.
-    PointAt("Button Purchase", {0.0f, 60.0f}, {0.0f, 30.0f}, Direction::Down, "message.tutorial.2xbutton2",
-            -260.0f);
+    PointAt(ObjectNames::kPurchaseButton, {0.0f, 60.0f}, {0.0f, 30.0f}, Direction::Down,
+            "message.tutorial.2xbutton2", -260.0f);
 }
 
 void TutorialManager::UpgradeButtonClicked() {

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ObjectNames.h"
 #include "game/services/ADManager.h"
 #include "game/services/AdSettings.h"
 #include "game/services/AdStartup.h"
@@ -343,7 +344,8 @@ TEST_F(AutoPlayBotTest, ClosesAPopupOfAnotherScreenWithItsCloseButton) {
     popup->SetLayer(engine::Layers::UI);
     popup->AddComponent<engine::RectTransform>()->StretchToParent();
     popup->AddComponent<engine::Image>()->SetRaycastTarget(true);
-    engine::GameObject* close = engine::GameObject::Create("Button Close", &popup->transform());
+    engine::GameObject* close =
+        engine::GameObject::Create(game::ObjectNames::kQuitCloseButton, &popup->transform());
     close->SetLayer(engine::Layers::UI);
     close->AddComponent<engine::RectTransform>()->SetSizeDelta({120.0f, 120.0f});
     close->AddComponent<engine::Image>()->SetRaycastTarget(true);

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLayers.h"
+#include "game/core/ObjectNames.h"
 #include "game/profile/UserManager.h"
 #include "game/services/ADManager.h"
 #include "game/ui/main/UIClear.h"
@@ -151,13 +152,13 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     // Collection and reset on the left edge, below the current kind's model beside the bar.
     GameObject* side = L::Node("Menu Side", safe, kTopLeft, {80.0f, -360.0f}, {120.0f, 260.0f});
     engine::Button* collection =
-        L::MakeButton("Button Collection", *side, L::kTop, {0.0f, -60.0f}, {110.0f, 110.0f}, kRound,
-                      Call(main, &UIMain::OnClickCollectionButton));
+        L::MakeButton(ObjectNames::kCollectionButton, *side, L::kTop, {0.0f, -60.0f}, {110.0f, 110.0f},
+                      kRound, Call(main, &UIMain::OnClickCollectionButton));
     L::Box("Icon", L::Face(collection), L::kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kBoosterActive, false,
            "heart");
     L::KeyLabel("ui.collection", *side, L::kTop, {0.0f, -128.0f}, {150.0f, 30.0f}, 22);
-    engine::Button* reset = L::MakeButton("Button Reset", *side, L::kTop, {0.0f, -200.0f}, {110.0f, 110.0f},
-                                          kRound, Call(main, &UIMain::OnClickResetButton));
+    engine::Button* reset = L::MakeButton(ObjectNames::kResetButton, *side, L::kTop, {0.0f, -200.0f},
+                                          {110.0f, 110.0f}, kRound, Call(main, &UIMain::OnClickResetButton));
     L::Box("Icon", L::Face(reset), L::kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kGaugeFill, false, "star");
     L::KeyLabel("ui.reset", *side, L::kTop, {0.0f, -268.0f}, {150.0f, 30.0f}, 22);
     // The rebirth trophies stand on the ground under this case, where pets do not walk (a graphic
@@ -170,8 +171,8 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
 
     // The play button and the purchase row at the bottom.
     GameObject* bottom = L::Node("Menu Bottom", safe, L::kBottom, {0.0f, 300.0f}, {750.0f, 560.0f});
-    engine::Button* play = L::MakeButton("PlayButton", *bottom, L::kCenter, {0.0f, 170.0f}, {380.0f, 130.0f},
-                                         kPlay, Call(main, &UIMain::OnClickPlay));
+    engine::Button* play = L::MakeButton(ObjectNames::kPlayButton, *bottom, L::kCenter, {0.0f, 170.0f},
+                                         {380.0f, 130.0f}, kPlay, Call(main, &UIMain::OnClickPlay));
     L::KeyLabel("ui.play", L::Face(play), L::kCenter, {0.0f, 0.0f}, {340.0f, 100.0f}, 64, Color::White());
 
     // A charge ready: a halo breathes behind the button and the fill shines.
@@ -184,8 +185,8 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     haloPulse->litWhen = chargeReady;
     haloPulse->peakAlpha = 0.55f;
     engine::Button* purchase =
-        L::MakeButton("Button Purchase", *bottom, L::kCenter, {0.0f, -110.0f}, {230.0f, 230.0f}, kPurchase,
-                      Call(main, &UIMain::OnClickPurchaseAnimalButton));
+        L::MakeButton(ObjectNames::kPurchaseButton, *bottom, L::kCenter, {0.0f, -110.0f}, {230.0f, 230.0f},
+                      kPurchase, Call(main, &UIMain::OnClickPurchaseAnimalButton));
     auto* ring = L::Box("Image Filled", L::Face(purchase), L::kCenter, {0.0f, 0.0f}, {230.0f, 230.0f},
                         kPurchaseFill, false, "circle");
     ring->SetType(engine::Image::Type::Filled);
@@ -218,8 +219,8 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     // corners on a 9:16 screen, where the pen comes closest to them.
     constexpr Vector2 kBoosterAt{255.0f, -150.0f};
     engine::Button* speed =
-        L::MakeButton("Button Speed", *bottom, L::kCenter, {-kBoosterAt.x, kBoosterAt.y}, {150.0f, 150.0f},
-                      kBooster, Call(main, &UIMain::OnClickSpeedButton));
+        L::MakeButton(ObjectNames::kSpeedButton, *bottom, L::kCenter, {-kBoosterAt.x, kBoosterAt.y},
+                      {150.0f, 150.0f}, kBooster, Call(main, &UIMain::OnClickSpeedButton));
     boosters.imageSpeedBackground = L::FaceImage(speed);
     boosters.colorFeverSlider = kBoosterActive;
     L::KeyLabel("ui.speed", L::Face(speed), L::kCenter, {0.0f, 18.0f}, {130.0f, 70.0f}, 56, Color::White());
@@ -231,7 +232,7 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     boosters.imageSpeedADIcon = L::VideoMark(L::Face(speed), L::kTopRight, {-10.0f, -10.0f}, 44.0f);
 
     engine::Button* autoButton =
-        L::MakeButton("Button Auto", *bottom, L::kCenter, kBoosterAt, {150.0f, 150.0f}, kBooster,
+        L::MakeButton(ObjectNames::kAutoButton, *bottom, L::kCenter, kBoosterAt, {150.0f, 150.0f}, kBooster,
                       Call(main, &UIMain::OnClickAutoButton));
     L::KeyLabel("ui.auto", L::Face(autoButton), L::kCenter, {0.0f, 0.0f}, {130.0f, 70.0f}, 40,
                 Color::White());
@@ -247,16 +248,16 @@ void BuildMenu(UIMain& ui, GameObject& safe) {
     };
     upgradePulse->peakAlpha = 0.85f;
     engine::Button* upgrade =
-        L::MakeButton("Button Upgrade", *bottom, L::kCenter, {270.0f, 60.0f}, {120.0f, 120.0f}, kRound,
-                      Call(main, &UIMain::OnClickUpgradeButton));
+        L::MakeButton(ObjectNames::kUpgradeButton, *bottom, L::kCenter, {270.0f, 60.0f}, {120.0f, 120.0f},
+                      kRound, Call(main, &UIMain::OnClickUpgradeButton));
     L::Box("Icon", L::Face(upgrade), L::kCenter, {0.0f, 0.0f}, {58.0f, 58.0f}, kPlay, false, "arrow:up");
     // The caption stands under the button, as Collection's and Rebirth's do: inside the circle
     // "Upgrade" had room for 10 px only.
     L::KeyLabel("ui.upgrade", *bottom, L::kCenter, {270.0f, -23.0f}, {160.0f, 38.0f}, 26);
     purchaseButton.objectUpgradeButton = &upgrade->gameObject();
 
-    engine::Button* adAnimal = L::MakeButton("Button AD Animal", *bottom, L::kCenter, {-270.0f, 60.0f},
-                                             {120.0f, 120.0f}, kVideo, [] {});
+    engine::Button* adAnimal = L::MakeButton(ObjectNames::kAdAnimalButton, *bottom, L::kCenter,
+                                             {-270.0f, 60.0f}, {120.0f, 120.0f}, kVideo, [] {});
     boosters.objectADAnimalButton = &adAnimal->gameObject();
     boosters.parentADAnimalButton = PetAnchor("Pet", adAnimal->gameObject(), {0.0f, 10.0f}, 80.0f);
     L::KeyLabel("ui.adpets", L::Face(adAnimal), L::kBottom, {0.0f, 20.0f}, {116.0f, 30.0f}, 22,
@@ -296,14 +297,14 @@ void BuildStage(UIMain& ui, GameObject& safe) {
     ui.GameUI.push_back(top);
 
     GameObject* hints = L::Node("Stage Hints", safe, kBottomRight, {-110.0f, 140.0f}, {180.0f, 180.0f});
-    engine::Button* hint = L::MakeButton("Button Hint", *hints, L::kCenter, {0.0f, 0.0f}, {160.0f, 160.0f},
-                                         kPlay, Call(main, &UIMain::OnClickHintBt));
+    engine::Button* hint = L::MakeButton(ObjectNames::kHintButton, *hints, L::kCenter, {0.0f, 0.0f},
+                                         {160.0f, 160.0f}, kPlay, Call(main, &UIMain::OnClickHintBt));
     L::KeyLabel("ui.hint", L::Face(hint), L::kCenter, {0.0f, 8.0f}, {140.0f, 60.0f}, 44, Color::White());
     L::Box("Badge", L::Face(hint), L::kTopRight, {-14.0f, -14.0f}, {56.0f, 56.0f}, kWarning, false, "circle");
     hud.HintCountText = L::Label("HintCountText", L::Face(hint), L::kTopRight, {-14.0f, -14.0f},
                                  {56.0f, 56.0f}, 34, Color::White());
     hud.HintBt = &hint->gameObject();
-    engine::Button* hintAD = L::MakeButton("Button Hint AD", *hints, L::kCenter, {0.0f, 0.0f},
+    engine::Button* hintAD = L::MakeButton(ObjectNames::kHintAdButton, *hints, L::kCenter, {0.0f, 0.0f},
                                            {160.0f, 160.0f}, kVideo, Call(main, &UIMain::OnClickHintBtAD));
     L::KeyLabel("ui.hint", L::Face(hintAD), L::kCenter, {0.0f, 14.0f}, {140.0f, 56.0f}, 40, Color::White());
     // A video pays for the hints: the video mark, as on every other video button.
@@ -346,11 +347,11 @@ UIClear* BuildClear(UIMain& ui, GameObject& safe) {
     }
     stars->SetActive(false);
     clear->NoNewBand = stars;
-    engine::Button* next = L::MakeButton("Button Next", *card, L::kBottom, {0.0f, 200.0f}, {420.0f, 120.0f},
-                                         kPlay, Call(panel, &UIClear::OnClickNextBt));
+    engine::Button* next = L::MakeButton(ObjectNames::kNextButton, *card, L::kBottom, {0.0f, 200.0f},
+                                         {420.0f, 120.0f}, kPlay, Call(panel, &UIClear::OnClickNextBt));
     L::KeyLabel("ui.next", L::Face(next), L::kCenter, {0.0f, 0.0f}, {380.0f, 100.0f}, 56, Color::White());
-    engine::Button* home = L::MakeButton("Button Home", *card, L::kBottom, {0.0f, 75.0f}, {300.0f, 90.0f},
-                                         kGiveUp, Call(panel, &UIClear::OnClickMenuBt));
+    engine::Button* home = L::MakeButton(ObjectNames::kHomeButton, *card, L::kBottom, {0.0f, 75.0f},
+                                         {300.0f, 90.0f}, kGiveUp, Call(panel, &UIClear::OnClickMenuBt));
     L::KeyLabel("ui.home", L::Face(home), L::kCenter, {0.0f, 0.0f}, {280.0f, 80.0f}, 40, Color::White());
     // Over the card: confetti, and stars flying into the stage's star counter.
     auto* confetti = L::Stretch("Confetti", *root)->AddComponent<UIConfetti>();
@@ -373,7 +374,7 @@ UIFail* BuildFail(UIMain& ui, GameObject& safe) {
     // Where the continue button stands on a first fail.
     fail->NoContinueMessage =
         &L::KeyLabel("ui.fail.nomore", *card, L::kCenter, {0.0f, 0.0f}, {540.0f, 140.0f}, 40)->gameObject();
-    engine::Button* cont = L::MakeButton("Button Continue", *card, L::kCenter, {0.0f, -40.0f},
+    engine::Button* cont = L::MakeButton(ObjectNames::kContinueButton, *card, L::kCenter, {0.0f, -40.0f},
                                          {440.0f, 140.0f}, kVideo, Call(panel, &UIFail::OnClickContinueBt));
     // The video mark at the left, the label and its time beside it.
     L::VideoMark(L::Face(cont), L::kCenter, {-160.0f, 0.0f}, 64.0f);
@@ -382,8 +383,8 @@ UIFail* BuildFail(UIMain& ui, GameObject& safe) {
     fail->ContinueTimeText = L::Label("ContinueTimeText", L::Face(cont), L::kBottom, {45.0f, 30.0f},
                                       {200.0f, 40.0f}, 32, Color::White());
     fail->ContinueADBt = &cont->gameObject();
-    engine::Button* no = L::MakeButton("Button GiveUp", *card, L::kBottom, {0.0f, 80.0f}, {300.0f, 90.0f},
-                                       kGiveUp, Call(panel, &UIFail::OnClickNoBt));
+    engine::Button* no = L::MakeButton(ObjectNames::kGiveUpButton, *card, L::kBottom, {0.0f, 80.0f},
+                                       {300.0f, 90.0f}, kGiveUp, Call(panel, &UIFail::OnClickNoBt));
     L::KeyLabel("ui.giveup", L::Face(no), L::kCenter, {0.0f, 0.0f}, {280.0f, 80.0f}, 40, Color::White());
     fail->NoBt = &no->gameObject();
     root->SetActive(false);
@@ -405,8 +406,8 @@ UIAlertPopup* BuildAlert(GameObject& safe) {
     alert->textOkayButton =
         L::Label("Text", L::Face(ok), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
     engine::Button* cancel =
-        L::MakeButton("Button Cancel", *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f}, kGiveUp,
-                      Call(popup, &UIAlertPopup::OnClickCancelButton));
+        L::MakeButton(ObjectNames::kCancelButton, *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f},
+                      kGiveUp, Call(popup, &UIAlertPopup::OnClickCancelButton));
     alert->textCancelButton =
         L::Label("Text", L::Face(cancel), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
     alert->cancelButton = &cancel->gameObject();
@@ -427,8 +428,9 @@ UIQuitGamePopup* BuildQuit(UIMain& ui, GameObject& safe) {
     engine::Button* ok = L::MakeButton("Button Quit", *card, L::kBottom, {-140.0f, 80.0f}, {250.0f, 100.0f},
                                        kGiveUp, Call(popup, &UIQuitGamePopup::OnClickQuitGameButton));
     L::KeyLabel("ui.quit.ok", L::Face(ok), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38, Color::White());
-    engine::Button* keep = L::MakeButton("Button Close", *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f},
-                                         kPlay, Call(popup, &UIQuitGamePopup::OnClickCloseButton));
+    engine::Button* keep =
+        L::MakeButton(ObjectNames::kQuitCloseButton, *card, L::kBottom, {140.0f, 80.0f}, {250.0f, 100.0f},
+                      kPlay, Call(popup, &UIQuitGamePopup::OnClickCloseButton));
     L::KeyLabel("ui.quit.cancel", L::Face(keep), L::kCenter, {0.0f, 0.0f}, {230.0f, 86.0f}, 38,
                 Color::White());
     root->SetActive(false);
@@ -562,15 +564,15 @@ MainScreenBuilder::Screen MainScreenBuilder::Build(engine::Camera& worldCamera, 
         BuildMenu(*ui, *column);
         BuildStage(*ui, *column);
         // Options sit in the corner in both layouts.
-        engine::Button* options =
-            L::MakeButton("Button Options", *column, L::kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
-                          Call(engine::Ref<UIMain>(ui), &UIMain::OnClickOptionButton));
+        engine::Button* options = L::MakeButton(ObjectNames::kOptionsButton, *column, L::kTopRight,
+                                                {-70.0f, -70.0f}, {100.0f, 100.0f}, kRound,
+                                                Call(engine::Ref<UIMain>(ui), &UIMain::OnClickOptionButton));
         ui->SharedUI.push_back(&options->gameObject());
         for (int i = -1; i <= 1; ++i) {
             L::Box("Dot", L::Face(options), L::kCenter, {static_cast<float>(i) * 22.0f, 0.0f}, {16.0f, 16.0f},
                    L::kInk, false, "circle");
         }
-        screen.popupSlot = L::Stretch("Popups", *host);
+        screen.popupSlot = L::Stretch(ObjectNames::kPopupSlot, *host);
         screen.clear = BuildClear(*ui, *host);
         screen.fail = BuildFail(*ui, *host);
         screen.alert = BuildAlert(*host);

@@ -5,9 +5,7 @@
 // canvases of their own, and the UIMain that drives them. Texts show the string-bag texts of their
 // keys. The pen (TumbleAnimalSystem) must exist first: UIMain plugs into it when it wakes.
 //
-// Names the tutorial and the bot look for: "PlayButton", "Button Purchase", "Button Speed",
-// "Button Auto", "Button Upgrade", "Button AD Animal", "Button Hint", "Button Hint AD",
-// "Button Next", "Button Home", "Button Continue", "Button GiveUp", "Button Options".
+// The names the tutorial, the bot, the tour and the tests look for are in ObjectNames.
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Camera.h"

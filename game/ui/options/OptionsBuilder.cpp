@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/FileExchange.h"
 #include "engine/ui/Button.h"
+#include "game/core/ObjectNames.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/options/LocalGameServices.h"
 #include "game/ui/options/UIAchievementsPopup.h"
@@ -108,9 +109,9 @@ UIMoveProgressPopup* BuildMoveProgress(GameObject& parent) {
     GameObject* menu = page("Page Menu");
     popup->pageMenu = menu;
     L::KeyLabel("ui.move.info", *menu, L::kTop, {0.0f, -175.0f}, {540.0f, 110.0f}, 30);
-    WideButton("Button Copy Code", "ui.move.copy", *menu, {0.0f, -300.0f}, L::kGold,
+    WideButton(ObjectNames::kCopyCodeButton, "ui.move.copy", *menu, {0.0f, -300.0f}, L::kGold,
                Call(ref, &UIMoveProgressPopup::OnClickCopy), 420.0f);
-    WideButton("Button Enter Code", "ui.move.enter", *menu, {0.0f, -410.0f}, L::kAction,
+    WideButton(ObjectNames::kEnterCodeButton, "ui.move.enter", *menu, {0.0f, -410.0f}, L::kAction,
                Call(ref, &UIMoveProgressPopup::OnClickEnter), 420.0f);
     popup->buttonSave = &WideButton("Button Save File", "ui.move.save", *menu, {0.0f, -520.0f}, L::kAction,
                                     Call(ref, &UIMoveProgressPopup::OnClickSave), 420.0f)
@@ -205,7 +206,7 @@ UIOptionPopup* BuildOptions(UIMain& ui, GameObject& parent) {
                Call(ref, &UIOptionPopup::OnClickPrivacy));
     WideButton("Button Moregames", "ui.options.moregames", *card, {-140.0f, -850.0f}, L::kAction,
                Call(ref, &UIOptionPopup::OnClickMoregames));
-    WideButton("Button Move Progress", "ui.move.title", *card, {140.0f, -850.0f}, L::kGold,
+    WideButton(ObjectNames::kMoveProgressButton, "ui.move.title", *card, {140.0f, -850.0f}, L::kGold,
                Call(ref, &UIOptionPopup::OnClickMoveProgress));
 
     // Store badges: a dark pill with the store's name.
@@ -274,7 +275,7 @@ OptionsBuilder::Parts OptionsBuilder::Build(MainScreenBuilder::Screen& screen) {
     // The screen showed the row before it was plugged in.
     ui.EnableResetRewardObjects(false);
 
-    engine::Transform* resetButton = FindDeep(ui.transform(), "Button Reset");
+    engine::Transform* resetButton = FindDeep(ui.transform(), ObjectNames::kResetButton);
     engine::Button* button =
         resetButton != nullptr ? resetButton->gameObject().GetComponent<engine::Button>() : nullptr;
     if (button == nullptr) {

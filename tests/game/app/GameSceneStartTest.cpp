@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/ObjectNames.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
@@ -229,8 +230,9 @@ TEST_F(GameSceneStartTest, MenuModelsStandClearOfTheMenuButtons) {
         engine::Prefs::SetInt(std::string(UserManager::kResetCountKey), resets);
         UIMain* ui = OpenGame();
         ASSERT_NE(ui, nullptr);
-        const engine::Rect buttons[] = {ScreenRectOf("Button Collection"), ScreenRectOf("Button Reset"),
-                                        ScreenRectOf("Progress Slider"), ScreenRectOf("Button Options")};
+        const engine::Rect buttons[] = {
+            ScreenRectOf(game::ObjectNames::kCollectionButton), ScreenRectOf(game::ObjectNames::kResetButton),
+            ScreenRectOf("Progress Slider"), ScreenRectOf(game::ObjectNames::kOptionsButton)};
         // The current kind's model beside the bar: its anchor box (scaled for the 3D model) stands
         // on the model's feet; the bar's own box gives the canvas scale.
         const engine::GameObject* anchor = Find("Current Pet");

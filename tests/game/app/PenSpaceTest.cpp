@@ -21,6 +21,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/GameScene.h"
+#include "game/core/ObjectNames.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
@@ -136,7 +137,7 @@ TEST_P(PenSpaceTest, PetsStartApartStayApartAndADropOnAButtonEndsInTheFreePen) {
     // off the button, and the hint is not spent.
     engine::GameObject* hint = nullptr;
     for (const auto& o : engine::World::Get().Objects()) {
-        if (o->name() == "Button Hint" && o->activeInHierarchy()) {
+        if (o->name() == game::ObjectNames::kHintButton && o->activeInHierarchy()) {
             hint = o.get();
         }
     }

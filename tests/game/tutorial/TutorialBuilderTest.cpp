@@ -3,6 +3,7 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/SortingLayer.h"
+#include "game/core/ObjectNames.h"
 #include "tests/game/tutorial/TutorialTestSupport.h"
 
 namespace game::testing {
@@ -28,16 +29,16 @@ TEST_F(TutorialBuilderTest, OverlayDrawsAndTakesTapsInFrontOfTheScreen) {
     EXPECT_EQ(ui->Tutorial(), manager);
     EXPECT_EQ(pen->Tutorial(), manager);
     EXPECT_FALSE(OverlayShown());
-    EXPECT_TRUE(manager->CheckCanTouch(ScreenOf("Button Purchase")));
+    EXPECT_TRUE(manager->CheckCanTouch(ScreenOf(game::ObjectNames::kPurchaseButton)));
 
     SetMenu();
     ASSERT_TRUE(manager->IsTutorial());
     const std::vector<engine::RaycastResult> onPlay =
-        engine::EventSystem::Get().RaycastAll(ScreenOf("PlayButton"));
+        engine::EventSystem::Get().RaycastAll(ScreenOf(game::ObjectNames::kPlayButton));
     ASSERT_FALSE(onPlay.empty());
-    EXPECT_EQ(onPlay.front().gameObject->name(), "PlayButton");
+    EXPECT_EQ(onPlay.front().gameObject->name(), game::ObjectNames::kPlayButton);
     const std::vector<engine::RaycastResult> onPurchase =
-        engine::EventSystem::Get().RaycastAll(ScreenOf("Button Purchase"));
+        engine::EventSystem::Get().RaycastAll(ScreenOf(game::ObjectNames::kPurchaseButton));
     ASSERT_FALSE(onPurchase.empty());
     EXPECT_TRUE(onPurchase.front().gameObject->CompareTag(manager->tutorialBackgroundTag));
 }

@@ -2,6 +2,7 @@
 // first merge, held starts, the other button steps and the merge step's pet selection.
 #include <gtest/gtest.h>
 
+#include "game/core/ObjectNames.h"
 #include "game/ui/popups/PopupsBuilder.h"
 #include "tests/game/tutorial/TutorialTestSupport.h"
 
@@ -51,10 +52,10 @@ TEST_F(TutorialFlowTest, FirstTimePlayerIsPointedAtPlayAndOnlyThatButtonWorks) {
     EXPECT_EQ(engine::Prefs::GetInt(TutorialManager::kPurchasePetsKey, 0), 0);
     EXPECT_EQ(Started(), 1);
     EXPECT_TRUE(OverlayShown());
-    ExpectPointing("PlayButton", "message.tutorial.purchasepetbutton", -340.0f);
+    ExpectPointing(game::ObjectNames::kPlayButton, "message.tutorial.purchasepetbutton", -340.0f);
     EXPECT_EQ(analytics->events, std::vector<std::string>{"tutorial_begin"});
     // Lifted with its place kept: the pointer stands 60 units above its centre, on its anchors.
-    engine::RectTransform* play = Find("PlayButton")->GetComponent<engine::RectTransform>();
+    engine::RectTransform* play = Find(game::ObjectNames::kPlayButton)->GetComponent<engine::RectTransform>();
     EXPECT_EQ(manager->pointer->rect->anchorMin(), play->anchorMin());
     EXPECT_EQ(manager->pointer->startPoint, play->anchoredPosition() + engine::Vector2(0.0f, 60.0f));
     EXPECT_EQ(manager->pointer->movePoint, play->anchoredPosition() + engine::Vector2(0.0f, 30.0f));
@@ -63,10 +64,10 @@ TEST_F(TutorialFlowTest, FirstTimePlayerIsPointedAtPlayAndOnlyThatButtonWorks) {
     // Taps on anything else land on the dimmed background.
     profile->SetPurchaseAnimalCount(3);
     const int pets = static_cast<int>(profile->PetIDs().size());
-    EXPECT_FALSE(manager->CheckCanTouch(ScreenOf("Button Purchase")));
-    EXPECT_TRUE(manager->CheckCanTouch(ScreenOf("PlayButton")));
-    Tap("Button Purchase");
-    Tap("Button Speed");
+    EXPECT_FALSE(manager->CheckCanTouch(ScreenOf(game::ObjectNames::kPurchaseButton)));
+    EXPECT_TRUE(manager->CheckCanTouch(ScreenOf(game::ObjectNames::kPlayButton)));
+    Tap(game::ObjectNames::kPurchaseButton);
+    Tap(game::ObjectNames::kSpeedButton);
     StepSeconds(0.5f);
     EXPECT_EQ(profile->PurchaseAnimalCount(), 3);
     EXPECT_EQ(static_cast<int>(profile->PetIDs().size()), pets);
@@ -74,9 +75,9 @@ TEST_F(TutorialFlowTest, FirstTimePlayerIsPointedAtPlayAndOnlyThatButtonWorks) {
     EXPECT_FALSE(manager->Is3DTutorial());
 
     // The highlighted button goes through; it is put back before the stage's pets arrive.
-    Tap("PlayButton");
-    EXPECT_FALSE(Lifted("PlayButton"));
-    EXPECT_EQ(Find("PlayButton")->transform().parent()->gameObject().name(), "Menu Bottom");
+    Tap(game::ObjectNames::kPlayButton);
+    EXPECT_FALSE(Lifted(game::ObjectNames::kPlayButton));
+    EXPECT_EQ(Find(game::ObjectNames::kPlayButton)->transform().parent()->gameObject().name(), "Menu Bottom");
     ASSERT_TRUE(StepUntil([&] { return manager->Is3DTutorial(); }, 300));
     EXPECT_EQ(pen->State, STATE::TUTORIAL);
     EXPECT_EQ(manager->CurrentTutorial(), Type::Nothing);
@@ -85,7 +86,7 @@ TEST_F(TutorialFlowTest, FirstTimePlayerIsPointedAtPlayAndOnlyThatButtonWorks) {
 
 TEST_F(TutorialFlowTest, FirstMergeAcceptsOnlyTheGuidedPair) {
     StartFirstStep();
-    Tap("PlayButton");
+    Tap(game::ObjectNames::kPlayButton);
     ASSERT_TRUE(StepUntil([&] { return manager->Is3DTutorial(); }, 300));
     Step(3);
     // Stage pets carry zero-based IDs: the pair is of kind basicAnimal − 1.
@@ -153,11 +154,11 @@ TEST_P(TutorialTriggerTest, FirstStepStartsAtMostOncePerInstall) {
     EXPECT_EQ(Started(), c.started);
     EXPECT_EQ(manager->IsTutorial(), !c.flagged);
     EXPECT_EQ(OverlayShown(), !c.flagged);
-    EXPECT_EQ(Lifted("PlayButton"), !c.flagged);
+    EXPECT_EQ(Lifted(game::ObjectNames::kPlayButton), !c.flagged);
     EXPECT_EQ(engine::Prefs::GetInt(TutorialManager::kPurchasePetKey, 0), 1);
     if (c.flagged) {
         // A returning player plays a stage without a guided merge.
-        Tap("PlayButton");
+        Tap(game::ObjectNames::kPlayButton);
         ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
         EXPECT_FALSE(manager->IsTutorial());
         EXPECT_TRUE(manager->mergePets.empty());
@@ -186,7 +187,7 @@ TEST_F(TutorialFlowTest, StartWaitsForOpenPopupAndKeepsItsFlag) {
     Step();
     EXPECT_FALSE(manager->IsHoldOnState());
     EXPECT_TRUE(manager->IsTutorial());
-    ExpectPointing("PlayButton", "message.tutorial.purchasepetbutton", -340.0f);
+    ExpectPointing(game::ObjectNames::kPlayButton, "message.tutorial.purchasepetbutton", -340.0f);
     EXPECT_EQ(Started(), 1);
 }
 
@@ -229,7 +230,7 @@ TEST_F(TutorialFlowTest, SecondPurchaseReportGuidesMergeThatFreesThePenWhenItSta
     EXPECT_EQ(manager->purchasePetCount, 1);
     EXPECT_TRUE(OverlayShown());
     manager->PurchasePetButtonClicked();
-    EXPECT_FALSE(Lifted("PlayButton"));
+    EXPECT_FALSE(Lifted(game::ObjectNames::kPlayButton));
     // Only the menu's pet of kind 1 so far: held until a second one comes.
     EXPECT_FALSE(manager->IsTutorial());
     EXPECT_TRUE(manager->IsHoldOnState());
@@ -262,13 +263,13 @@ TEST_P(TutorialSpeedTest, SpeedStepMovesOnToPurchaseButtonWithACharge) {
     SetMenu();
     profile->SetPurchaseAnimalCount(GetParam().charges);
     manager->Startx2ButtonTutorial();
-    ExpectPointing("Button Speed", "message.tutorial.2xbutton1", -55.0f);
+    ExpectPointing(game::ObjectNames::kSpeedButton, "message.tutorial.2xbutton1", -55.0f);
     EXPECT_FALSE(ui->Boosters().Refs().imageSpeedADIcon->gameObject().activeSelf());
 
-    Tap("Button Speed");
+    Tap(game::ObjectNames::kSpeedButton);
     EXPECT_EQ(manager->CurrentTutorial(), Type::Speed);
-    EXPECT_FALSE(Lifted("Button Speed"));
-    ExpectPointing("Button Purchase", "message.tutorial.2xbutton2", kSecondSpeedLabelY);
+    EXPECT_FALSE(Lifted(game::ObjectNames::kSpeedButton));
+    ExpectPointing(game::ObjectNames::kPurchaseButton, "message.tutorial.2xbutton2", kSecondSpeedLabelY);
     EXPECT_EQ(profile->PurchaseAnimalCount(), GetParam().expected);
     // The message (two lines in some languages fill its box) stays clear of the bobbing arrow.
     Step();
@@ -280,11 +281,12 @@ TEST_P(TutorialSpeedTest, SpeedStepMovesOnToPurchaseButtonWithACharge) {
         EXPECT_FALSE(both.width > 0.0f && both.height > 0.0f) << "the arrow covers the message";
     }
 
-    Tap("Button Purchase");
+    Tap(game::ObjectNames::kPurchaseButton);
     EXPECT_FALSE(manager->IsTutorial());
     EXPECT_FALSE(OverlayShown());
-    EXPECT_FALSE(Lifted("Button Purchase"));
-    EXPECT_EQ(Find("Button Purchase")->transform().parent()->gameObject().name(), "Menu Bottom");
+    EXPECT_FALSE(Lifted(game::ObjectNames::kPurchaseButton));
+    EXPECT_EQ(Find(game::ObjectNames::kPurchaseButton)->transform().parent()->gameObject().name(),
+              "Menu Bottom");
 }
 
 INSTANTIATE_TEST_SUITE_P(Charges, TutorialSpeedTest, ::testing::Values(SpeedCase{0, 1}, SpeedCase{3, 3}));
@@ -297,14 +299,14 @@ TEST_F(TutorialFlowTest, UpgradeStepKeepsTheDimUntilThePopupsFreeButtonLiftedAbo
     const int kind = profile->CurrentPetId();
 
     manager->StartUpgradeButtonTutorial();
-    ExpectPointing("Button Upgrade", "message.tutorial.upgradebutton1", 0.0f);
-    Tap("Button Upgrade");
+    ExpectPointing(game::ObjectNames::kUpgradeButton, "message.tutorial.upgradebutton1", 0.0f);
+    Tap(game::ObjectNames::kUpgradeButton);
     EXPECT_TRUE(manager->IsTutorial());
     EXPECT_TRUE(OverlayShown());
     EXPECT_TRUE(manager->imageBackground->isActiveAndEnabled());
     EXPECT_FALSE(manager->pointer->gameObject().activeSelf());
     EXPECT_FALSE(manager->textMessage->enabled());
-    EXPECT_FALSE(Lifted("Button Upgrade"));
+    EXPECT_FALSE(Lifted(game::ObjectNames::kUpgradeButton));
     ASSERT_TRUE(Active("UIUpgradePopup"));
 
     // The popup tells the tutorial once it has opened: its free button comes up above the dim.
@@ -333,7 +335,7 @@ TEST_F(TutorialFlowTest, UpgradeStepWithoutThePopupsButtonLetsThePlayerGo) {
     engine::Prefs::SetInt(TutorialManager::kPurchasePetKey, 1);
     SetMenu();
     manager->StartUpgradeButtonTutorial();
-    Tap("Button Upgrade");
+    Tap(game::ObjectNames::kUpgradeButton);
     manager->UpgradePopupOpened(); // a popup without the free button
     EXPECT_FALSE(manager->IsTutorial());
     EXPECT_FALSE(OverlayShown());
@@ -344,7 +346,7 @@ TEST_F(TutorialFlowTest, StepWithoutItsControlDoesNotLockTheScreen) {
     engine::Prefs::SetInt(TutorialManager::kPurchasePetKey, 1);
     SetMenu();
     // The ad-pet button stays hidden in this game.
-    ASSERT_FALSE(Active("Button AD Animal"));
+    ASSERT_FALSE(Active(game::ObjectNames::kAdAnimalButton));
     manager->CheckAndStartTutorial(TutorialManager::kPurchasePetsKey,
                                    [this] { manager->StartPurchasePetsButtonTutorial(); });
     EXPECT_EQ(engine::Prefs::GetInt(TutorialManager::kPurchasePetsKey, 0), 1);
@@ -352,7 +354,7 @@ TEST_F(TutorialFlowTest, StepWithoutItsControlDoesNotLockTheScreen) {
     EXPECT_FALSE(OverlayShown());
     EXPECT_EQ(manager->CurrentTutorial(), Type::Nothing);
     profile->SetPurchaseAnimalCount(3);
-    Tap("Button Purchase");
+    Tap(game::ObjectNames::kPurchaseButton);
     EXPECT_EQ(profile->PurchaseAnimalCount(), 2);
 }
 
@@ -364,10 +366,10 @@ TEST_F(TutorialFlowTest, TenPetsStepGuidesTwoMergesInARow) {
     // Shown for the step's sake: the screen keeps it hidden.
     ui->Boosters().Refs().objectADAnimalButton->SetActive(true);
     manager->StartPurchasePetsButtonTutorial();
-    ExpectPointing("Button AD Animal", "message.tutorial.purchase10xpetsbutton", -340.0f);
+    ExpectPointing(game::ObjectNames::kAdAnimalButton, "message.tutorial.purchase10xpetsbutton", -340.0f);
     manager->PurchasePetsButtonClicked();
     EXPECT_TRUE(manager->IsTutorial());
-    EXPECT_FALSE(Lifted("Button AD Animal"));
+    EXPECT_FALSE(Lifted(game::ObjectNames::kAdAnimalButton));
     EXPECT_FALSE(manager->imageBackground->gameObject().activeSelf());
 
     pen->SummonAnimal(1, {3.0f, 0.0f, 3.0f}, false);

@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/ui/EventSystem.h"
+#include "game/core/ObjectNames.h"
 
 namespace game::testing {
 namespace {
@@ -37,24 +38,26 @@ TEST_P(MainScreenLayoutTest, MenuAndStageControlsAreTappable) {
     MakeScreen();
     ui->SetMenu();
     Step(20);
-    for (const char* name : {"PlayButton", "Button Purchase", "Button Speed", "Button Auto", "Button Upgrade",
-                             "Button Collection", "Button Reset", "Button Options"}) {
+    for (const char* name : {game::ObjectNames::kPlayButton, game::ObjectNames::kPurchaseButton,
+                             game::ObjectNames::kSpeedButton, game::ObjectNames::kAutoButton,
+                             game::ObjectNames::kUpgradeButton, game::ObjectNames::kCollectionButton,
+                             game::ObjectNames::kResetButton, game::ObjectNames::kOptionsButton}) {
         ExpectTappable(name);
     }
-    EXPECT_FALSE(Active("Button AD Animal"));
-    Tap("PlayButton");
+    EXPECT_FALSE(Active(game::ObjectNames::kAdAnimalButton));
+    Tap(game::ObjectNames::kPlayButton);
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
-    for (const char* name : {"Button Hint", "Button Options"}) {
+    for (const char* name : {game::ObjectNames::kHintButton, game::ObjectNames::kOptionsButton}) {
         ExpectTappable(name);
     }
-    EXPECT_FALSE(Active("PlayButton"));
+    EXPECT_FALSE(Active(game::ObjectNames::kPlayButton));
     ui->CurrentTime = 0.01f;
     Step(200);
-    for (const char* name : {"Button Continue", "Button GiveUp"}) {
+    for (const char* name : {game::ObjectNames::kContinueButton, game::ObjectNames::kGiveUpButton}) {
         ExpectTappable(name);
     }
     // The panel covers the stage's own controls.
-    engine::GameObject* hint = Find("Button Hint");
+    engine::GameObject* hint = Find(game::ObjectNames::kHintButton);
     const engine::Rect r = hint->GetComponent<engine::RectTransform>()->ScreenRect();
     const auto hits = engine::EventSystem::Get().RaycastAll({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     ASSERT_FALSE(hits.empty());
@@ -76,15 +79,18 @@ TEST_F(UiTest, ResultPanelsAndPopupsStartHiddenAndTheirButtonsAreTappable) {
     screen.clear->gameObject().SetActive(true);
     Step();
     bool next = false;
-    Find("Button Next")->GetComponent<engine::Button>()->onClick.Subscribe([&] { next = true; });
-    Tap("Button Next");
+    Find(game::ObjectNames::kNextButton)->GetComponent<engine::Button>()->onClick.Subscribe([&] {
+        next = true;
+    });
+    Tap(game::ObjectNames::kNextButton);
     EXPECT_TRUE(next);
 }
 
 // Every button that plays a video wears the same mark, whole and on the button's face.
 TEST_F(UiTest, EveryVideoButtonWearsTheSameVideoMark) {
     MakeScreen();
-    const char* videoButtons[] = {"Button Continue", "Button Hint AD", "Button Speed", "Button AD Animal"};
+    const char* videoButtons[] = {game::ObjectNames::kContinueButton, game::ObjectNames::kHintAdButton,
+                                  game::ObjectNames::kSpeedButton, game::ObjectNames::kAdAnimalButton};
     engine::Color disc{};
     engine::Color play{};
     for (const char* name : videoButtons) {

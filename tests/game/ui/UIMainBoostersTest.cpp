@@ -1,6 +1,7 @@
 // The booster buttons and the new-kind detection beside the purchase button.
 #include "UiTestSupport.h"
 
+#include "game/core/ObjectNames.h"
 #include "game/ui/widgets/UIGlowPulse.h"
 #include "game/ui/widgets/UILayout.h"
 #include "game/ui/widgets/UIToastMessage.h"
@@ -23,7 +24,7 @@ TEST_F(UIMainBoostersTest, SpeedButtonShowsTheAlwaysOnBooster) {
 
 TEST_F(UIMainBoostersTest, SpeedButtonLipTakesTheFaceColour) {
     MakeScreen();
-    const engine::Image* lip = Find("Button Speed")->GetComponent<engine::Image>();
+    const engine::Image* lip = Find(game::ObjectNames::kSpeedButton)->GetComponent<engine::Image>();
     ASSERT_NE(lip, nullptr);
     EXPECT_EQ(lip->color(), UILayout::LipColour(ui->Boosters().Refs().colorFeverSlider));
 }
@@ -40,22 +41,22 @@ TEST_F(UIMainBoostersTest, SpeedAndAutoAnswerATapOutsideATutorialAndTalkOnlyToAR
     ui->SetMenu();
     Step(20);
     tutorial.calls.clear(); // the menu at level 1 offers the first step
-    Tap("Button Speed");
+    Tap(game::ObjectNames::kSpeedButton);
     EXPECT_EQ(ToastText(), "2x is always on");
-    Tap("Button Auto");
+    Tap(game::ObjectNames::kAutoButton);
     EXPECT_EQ(ToastText(), "Auto is always on");
     EXPECT_TRUE(tutorial.calls.empty());
     Step(200); // the toast runs out
     tutorial.running = true;
     tutorial.threeD = true;
-    Tap("Button Speed");
-    Tap("Button Auto");
+    Tap(game::ObjectNames::kSpeedButton);
+    Tap(game::ObjectNames::kAutoButton);
     EXPECT_TRUE(tutorial.calls.empty()) << "ignored during the 3D step";
     tutorial.threeD = false;
-    Tap("Button Speed");
+    Tap(game::ObjectNames::kSpeedButton);
     EXPECT_EQ(tutorial.calls, (std::vector<std::string>{"X2ButtonClicked"}));
     EXPECT_EQ(ToastText(), "") << "a tutorial step answers instead";
-    Tap("Button Auto");
+    Tap(game::ObjectNames::kAutoButton);
     EXPECT_EQ(tutorial.calls,
               (std::vector<std::string>{"X2ButtonClicked", "DisplayTutorial 01", "StopTutorial"}));
     EXPECT_FALSE(tutorial.running);
@@ -66,7 +67,7 @@ TEST_F(UIMainBoostersTest, AdPetButtonStaysHidden) {
     profile->SetLastEnabledPetId(5);
     ui->CheckADAnimalButton();
     EXPECT_FALSE(ui->Boosters().Refs().objectADAnimalButton->activeSelf());
-    EXPECT_FALSE(Active("Button AD Animal"));
+    EXPECT_FALSE(Active(game::ObjectNames::kAdAnimalButton));
 }
 
 TEST_F(UIMainBoostersTest, ANewKindQueuesItsPopupAndTheLastKindTheFinishMessage) {

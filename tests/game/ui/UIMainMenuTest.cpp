@@ -6,6 +6,7 @@
 #include "game/profile/AnalyticsEventSink.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/core/ObjectNames.h"
 #include "game/world/CommonLogic.h"
 #include "game/world/PenDecor.h"
 #include "game/world/PenPalette.h"
@@ -66,8 +67,8 @@ TEST_F(UIMainMenuTest, SetMenuShowsTheMenuLayoutAndLaysOutThePets) {
     EXPECT_FLOAT_EQ(camera->orthographicSize, kCameraSize);
     Step(20);
     EXPECT_EQ(StagePetCount(), 6);
-    EXPECT_TRUE(Active("PlayButton"));
-    EXPECT_FALSE(Active("Button Hint"));
+    EXPECT_TRUE(Active(game::ObjectNames::kPlayButton));
+    EXPECT_FALSE(Active(game::ObjectNames::kHintButton));
 }
 
 TEST_F(UIMainMenuTest, LevelRecordsCycleThroughTheTable) {
@@ -310,7 +311,7 @@ TEST_F(UIMainMenuTest, TheUpgradeButtonHidesAtTheLastKind) {
                                       std::pair{config.kinds, false}, std::pair{2, true}}) {
         profile->SetCurrentPetId(kind);
         ui->SetPurchaseButton();
-        EXPECT_EQ(Find("Button Upgrade")->activeSelf(), shown) << "purchase kind " << kind;
+        EXPECT_EQ(Find(game::ObjectNames::kUpgradeButton)->activeSelf(), shown) << "purchase kind " << kind;
     }
 }
 
@@ -414,13 +415,13 @@ TEST_F(UIMainMenuTest, OptionsButtonWaitsForTheStageAndPausesARunningOne) {
     ui->Popups().Register(&options, MainScreenPopups::Traits(MainScreenPopups::kOptions, 20));
     ui->SetMenu();
     Step(20);
-    Tap("PlayButton");
+    Tap(game::ObjectNames::kPlayButton);
     ASSERT_FALSE(ui->isSpawn);
     ui->OnClickOptionButton();
     Step();
     EXPECT_TRUE(log.empty()) << "ignored while the pets are laid out";
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
-    Tap("Button Options");
+    Tap(game::ObjectNames::kOptionsButton);
     EXPECT_EQ(pen->State, STATE::PAUSE);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"show options"}));
@@ -437,10 +438,10 @@ TEST_F(UIMainMenuTest, CollectionButtonQueuesTheCollectionPopup) {
     FakePopup collection("collection", &log);
     ui->Popups().Register(&collection, MainScreenPopups::Traits(MainScreenPopups::kCollection, 40));
     tutorial.threeD = true;
-    Tap("Button Collection");
+    Tap(game::ObjectNames::kCollectionButton);
     EXPECT_EQ(ui->PopupQueue().QueuedCount(), 0u);
     tutorial.threeD = false;
-    Tap("Button Collection");
+    Tap(game::ObjectNames::kCollectionButton);
     EXPECT_EQ(log, (std::vector<std::string>{"show collection"}));
 }
 

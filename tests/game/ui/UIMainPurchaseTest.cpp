@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/core/ObjectNames.h"
 #include "game/world/SummonDrop.h"
 
 namespace game::testing {
@@ -64,7 +65,7 @@ TEST_F(UIMainPurchaseTest, FullStockShowsAFullButtonAndAPurchaseRestartsTheRefil
     Step();
     EXPECT_FLOAT_EQ(ui->Purchase().Refs().imageFilledPurchaseAnimal->fillAmount(), 1.0f);
     EXPECT_FLOAT_EQ(profile->PurchaseAnimalCooltime(), 3.0f) << "no refill while full";
-    Tap("Button Purchase");
+    Tap(game::ObjectNames::kPurchaseButton);
     EXPECT_EQ(profile->PurchaseAnimalCount(), config.maximumPurchaseAnimalCount - 1);
     EXPECT_LT(profile->PurchaseAnimalCooltime(), 0.1f);
     EXPECT_LT(ui->Purchase().Refs().imageFilledPurchaseAnimal->fillAmount(), 0.01f);

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PauseHolds.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/ObjectNames.h"
 #include "game/services/ADManager.h"
 #include "game/services/AdMediationController.h"
 #include "game/services/JsonLinesSink.h"
@@ -82,11 +83,11 @@ TEST_F(UIMainStageTest, PlayLaysOutTheStageThenStartsTheCountdown) {
     ui->SetMenu();
     Step(20);
     const STATE before = pen->State;
-    Tap("PlayButton");
+    Tap(game::ObjectNames::kPlayButton);
     EXPECT_EQ(pen->State, before) << "unchanged while the pets are laid out";
     EXPECT_FALSE(ui->isSpawn);
     EXPECT_TRUE(Active("TimeText"));
-    EXPECT_FALSE(Active("PlayButton"));
+    EXPECT_FALSE(Active(game::ObjectNames::kPlayButton));
     EXPECT_EQ(ui->StageHud().Refs().TimeText->text(), "1:00");
     EXPECT_EQ(ui->ClearText->text(), "Level 1");
     EXPECT_EQ(ui->StageHud().Refs().StarCount->text(), "0");
@@ -161,10 +162,10 @@ TEST_F(UIMainStageTest, FirstFailOffersTheContinueAndShowsGiveUpAfterThreeSecond
     EXPECT_FALSE(screen.fail->NoBt->activeSelf());
     StepSeconds(0.15f);
     EXPECT_TRUE(screen.fail->NoBt->activeSelf());
-    Tap("Button GiveUp");
+    Tap(game::ObjectNames::kGiveUpButton);
     EXPECT_EQ(pen->State, STATE::MENU);
     EXPECT_FALSE(screen.fail->gameObject().activeSelf());
-    EXPECT_TRUE(Active("PlayButton"));
+    EXPECT_TRUE(Active(game::ObjectNames::kPlayButton));
 }
 
 TEST_F(UIMainStageTest, ContinueSecondsCarryTheUnitOfThePlayersLanguage) {
@@ -197,7 +198,7 @@ TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
     RunOut();
     EXPECT_TRUE(screen.fail->ContinueMessage->activeSelf());
     EXPECT_FALSE(screen.fail->NoContinueMessage->activeSelf());
-    Tap("Button Continue");
+    Tap(game::ObjectNames::kContinueButton);
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 600));
     EXPECT_FALSE(screen.fail->gameObject().activeSelf());
     EXPECT_TRUE(ui->isContinue);
@@ -212,7 +213,7 @@ TEST_F(UIMainStageTest, OneContinuePerStageByRewardedVideo) {
     EXPECT_FALSE(screen.fail->ContinueMessage->activeSelf());
     EXPECT_TRUE(screen.fail->NoContinueMessage->activeSelf());
     // A new stage may be continued again.
-    Tap("Button GiveUp");
+    Tap(game::ObjectNames::kGiveUpButton);
     StartStage();
     EXPECT_FALSE(ui->isContinue);
     RunOut();
@@ -224,7 +225,7 @@ TEST_F(UIMainStageTest, AFailedVideoLeavesTheFailPanelAsItWas) {
     StartAds(AdOutcome::NoFill);
     StartStage();
     RunOut();
-    Tap("Button Continue");
+    Tap(game::ObjectNames::kContinueButton);
     StepSeconds(3.5f);
     EXPECT_EQ(pen->State, STATE::FAIL);
     EXPECT_TRUE(screen.fail->gameObject().activeSelf());
@@ -253,7 +254,7 @@ TEST_F(UIMainStageTest, MergesFillTheGaugeAndCountStarsUntilTheClear) {
     EXPECT_FALSE(screen.clear->NextList[1]->activeSelf());
     EXPECT_EQ(screen.clear->NameList[0]->text(), "Dog");
     // Next: a new stage at the new level.
-    Tap("Button Next");
+    Tap(game::ObjectNames::kNextButton);
     EXPECT_FALSE(screen.clear->gameObject().activeSelf());
     EXPECT_EQ(ui->ClearText->text(), "Level 2");
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
@@ -333,13 +334,13 @@ TEST_F(UIMainStageTest, FromLevelThreeADueRatingPromptComesBeforeTheClearPanel) 
     EXPECT_EQ(pen->State, STATE::PAUSE);
     EXPECT_FALSE(screen.clear->gameObject().activeSelf());
     EXPECT_EQ(profile->Level(), 3);
-    Tap("Button Cancel");
+    Tap(game::ObjectNames::kCancelButton);
     EXPECT_TRUE(screen.clear->gameObject().activeSelf());
     EXPECT_EQ(profile->Level(), 4);
     EXPECT_TRUE(engine::Device::OpenedUrls().empty());
 
     // Already asked today: the next clear goes straight on.
-    Tap("Button Next");
+    Tap(game::ObjectNames::kNextButton);
     ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
     ClearByAutoMerge();
     EXPECT_FALSE(screen.alert->gameObject().activeSelf());
@@ -352,7 +353,7 @@ TEST_F(UIMainStageTest, MenuButtonOfTheClearPanelGoesBackToTheMenu) {
     ClearByAutoMerge();
     // The panel pops in; a player taps it once it stands still.
     Step(static_cast<int>(UIPopupMotion::kOpenSeconds * 60.0f) + 1);
-    Tap("Button Home");
+    Tap(game::ObjectNames::kHomeButton);
     EXPECT_EQ(pen->State, STATE::MENU);
     EXPECT_FALSE(screen.clear->gameObject().activeSelf());
     EXPECT_EQ(ui->LevelText->text(), "Level 2");
@@ -364,13 +365,13 @@ TEST_F(UIMainStageTest, HintsMergeAPairAndRefillByVideo) {
     StartAds(AdOutcome::Fill);
     StartStage();
     EXPECT_EQ(ui->StageHud().Refs().HintCountText->text(), "1");
-    EXPECT_TRUE(Active("Button Hint"));
-    EXPECT_FALSE(Active("Button Hint AD"));
-    Tap("Button Hint");
+    EXPECT_TRUE(Active(game::ObjectNames::kHintButton));
+    EXPECT_FALSE(Active(game::ObjectNames::kHintAdButton));
+    Tap(game::ObjectNames::kHintButton);
     EXPECT_EQ(ui->currentCalCount, 1);
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), 0);
-    EXPECT_FALSE(Active("Button Hint"));
-    EXPECT_TRUE(Active("Button Hint AD"));
+    EXPECT_FALSE(Active(game::ObjectNames::kHintButton));
+    EXPECT_TRUE(Active(game::ObjectNames::kHintAdButton));
     // It pays by video: the video mark, never "free".
     bool saysFree = false;
     bool videoMark = false;
@@ -383,13 +384,13 @@ TEST_F(UIMainStageTest, HintsMergeAPairAndRefillByVideo) {
             look(*child);
         }
     };
-    look(Find("Button Hint AD")->transform());
+    look(Find(game::ObjectNames::kHintAdButton)->transform());
     EXPECT_FALSE(saysFree);
     EXPECT_TRUE(videoMark);
-    Tap("Button Hint AD");
+    Tap(game::ObjectNames::kHintAdButton);
     ASSERT_TRUE(StepUntil([&] { return ui->currentHintCount == config.adHint; }, 600));
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), config.adHint);
-    EXPECT_TRUE(Active("Button Hint"));
+    EXPECT_TRUE(Active(game::ObjectNames::kHintButton));
     EXPECT_EQ(ui->StageHud().Refs().HintCountText->text(), "3");
 }
 
@@ -501,7 +502,7 @@ TEST_P(UIMainVideoPauseTest, ARewardedVideoStopsTheStageAndGivesTheClockBackExac
     auto* sdk = dynamic_cast<LocalAdSdk*>(AdMediationController::Instance()->Sdk());
     ASSERT_NE(sdk, nullptr);
     engine::Time::SetTimeScale(GetParam().timeScale);
-    Tap("Button Hint AD");
+    Tap(game::ObjectNames::kHintAdButton);
     ASSERT_TRUE(StepUntil([&] { return sdk->Overlay() != nullptr; }, 60));
     const float left = ui->CurrentTime;
     std::vector<engine::Vector3> spots;
@@ -565,7 +566,7 @@ TEST_P(UIMainFocusVideoTest, AVideoAndAFocusChangeEachHoldTheStageAndItRunsOnceB
         engine::PauseHolds::Hold(engine::PauseCause::Focus);
         expectFrozen("focus lost");
     }
-    Tap("Button Hint AD");
+    Tap(game::ObjectNames::kHintAdButton);
     ASSERT_TRUE(StepUntil([&] { return sdk->Overlay() != nullptr; }, 60));
     expectFrozen("video up");
     if (!c.focusFirst) {
@@ -629,7 +630,7 @@ TEST_F(UIMainStageTest, ANewKindFoundMidStageWaitsUntilTheStageAndItsPanelAreOve
     RunOut();
     StepSeconds(3.5f);
     EXPECT_TRUE(log.empty()) << "opened over the fail panel";
-    Tap("Button GiveUp");
+    Tap(game::ObjectNames::kGiveUpButton);
     Step(2);
     EXPECT_EQ(log, std::vector<std::string>{"new " + std::to_string(config.kinds - 1)});
     EXPECT_EQ(ui->HeldPopupCount(), 0u);
@@ -638,7 +639,7 @@ TEST_F(UIMainStageTest, ANewKindFoundMidStageWaitsUntilTheStageAndItsPanelAreOve
 TEST_F(UIMainStageTest, HintCountSurvivesARestart) {
     MakeScreen();
     StartStage();
-    Tap("Button Hint");
+    Tap(game::ObjectNames::kHintButton);
     EXPECT_EQ(engine::Prefs::GetInt(UIMain::kPlayerHintKey, -1), config.baseHint - 1);
     engine::World::Reset();
     MakeScreen();

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ObjectNames.h"
 #include "game/data/LogicDataManager.h"
 #include "game/services/INotificationPlatform.h"
 #include "game/services/LocalNotification.h"
@@ -261,7 +262,7 @@ protected:
     void StartStage() {
         ui->SetMenu();
         Step(30);
-        Tap("PlayButton");
+        Tap(game::ObjectNames::kPlayButton);
         ASSERT_TRUE(StepUntil([&] { return pen->State == STATE::GAME; }, 300));
     }
 

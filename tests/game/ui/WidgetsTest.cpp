@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UIDrawItem.h"
+#include "game/core/ObjectNames.h"
 #include "game/services/ADManager.h"
 #include "game/ui/widgets/UICanvasScaler.h"
 #include "game/ui/widgets/UILayout.h"
@@ -44,7 +45,7 @@ TEST_F(WidgetsTest, AlertFallsBackToDefaultLabelsAndRunsTheChosenAction) {
     EXPECT_EQ(ran.size(), 1u) << "no action: only closes";
     alert.DrawPopup(
         "Two", true, nullptr, [&] { ran.push_back("two"); }, "", "");
-    Tap("Button Cancel");
+    Tap(game::ObjectNames::kCancelButton);
     EXPECT_EQ(ran, (std::vector<std::string>{"one", "two"}));
 }
 
@@ -61,8 +62,9 @@ TEST_F(WidgetsTest, AOneButtonAlertHasItsButtonCentredAndATwoButtonOneSideBySide
         alert.DrawPopup("m", twoButtons, nullptr, nullptr, "", "");
         if (twoButtons) {
             EXPECT_LT(centreX("Button Okay"), middle);
-            EXPECT_GT(centreX("Button Cancel"), middle);
-            EXPECT_NEAR(middle - centreX("Button Okay"), centreX("Button Cancel") - middle, 0.5f);
+            EXPECT_GT(centreX(game::ObjectNames::kCancelButton), middle);
+            EXPECT_NEAR(middle - centreX("Button Okay"), centreX(game::ObjectNames::kCancelButton) - middle,
+                        0.5f);
         } else {
             EXPECT_NEAR(centreX("Button Okay"), middle, 0.5f);
         }
@@ -279,7 +281,7 @@ TEST_F(WidgetsTest, QuitStoresThePlayTimeSchedulesTheRemindersAndQuits) {
 TEST_F(WidgetsTest, QuitPopupCloseKeepsPlaying) {
     MakeScreen();
     screen.quit->gameObject().SetActive(true);
-    Tap("Button Close");
+    Tap(game::ObjectNames::kQuitCloseButton);
     EXPECT_FALSE(screen.quit->gameObject().activeSelf());
     EXPECT_FALSE(engine::Application::IsQuitRequested());
 }

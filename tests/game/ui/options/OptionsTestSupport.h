@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "game/core/ObjectNames.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/options/OptionsBuilder.h"
 #include "game/ui/options/UIAchievementsPopup.h"
@@ -62,7 +63,7 @@ protected:
     // Taps the options button, lets the queue open the popup and its card finish growing (a tap on
     // a card still scaling in can miss; the taps here are about what the popup does).
     void OpenOptions() {
-        Tap("Button Options");
+        Tap(game::ObjectNames::kOptionsButton);
         ASSERT_TRUE(StepUntil([&] { return options->IsOpen(); }, 10));
         Step(30);
     }

@@ -2,6 +2,7 @@
 // profile is reset behind the full-screen transition before the new reward model shows up.
 #include "OptionsTestSupport.h"
 
+#include "game/core/ObjectNames.h"
 #include "game/data/LogicDataManager.h"
 #include "game/world/EffectComponent.h"
 
@@ -57,7 +58,7 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     StepSeconds(UIProgressFill::kFullSeconds + 0.1f); // the bar fills over a moment
     ASSERT_EQ(ui->NextKindBar().Refs().textProgress->text(), "100%");
 
-    Tap("Button Reset");
+    Tap(game::ObjectNames::kResetButton);
     ASSERT_TRUE(resetPopup->IsOpen());
     EXPECT_EQ(Shown(Preview()), Only(0));
     // The action on the left, the way out on the right: the order of the alert that confirms it.
@@ -70,7 +71,7 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     EXPECT_FALSE(resetPopup->IsOpen());
     ASSERT_TRUE(screen.alert->gameObject().activeSelf());
     EXPECT_EQ(profile->ResetCount(), 0) << "nothing happens before the player confirms";
-    EXPECT_LT(centreX("Button Okay"), centreX("Button Cancel"));
+    EXPECT_LT(centreX("Button Okay"), centreX(game::ObjectNames::kCancelButton));
     // Titled as the rebirth's question, the message under the title.
     ASSERT_TRUE(screen.alert->textTitle->gameObject().activeSelf());
     EXPECT_EQ(screen.alert->textTitle->text(),
@@ -111,7 +112,7 @@ TEST_F(ResetTest, ConfirmedResetRestartsPetProgressBehindTheTransitionAndShowsTh
     EXPECT_FALSE(resetPopup->IsResetting());
 
     // The next offer previews the second model.
-    Tap("Button Reset");
+    Tap(game::ObjectNames::kResetButton);
     EXPECT_EQ(Shown(Preview()), Only(1));
 }
 
@@ -130,12 +131,12 @@ TEST_F(ResetTest, ATitleIsForOneAlertOnly) {
 }
 
 TEST_F(ResetTest, CancellingChangesNothing) {
-    Tap("Button Reset");
+    Tap(game::ObjectNames::kResetButton);
     Tap("Button Reset Close");
     EXPECT_FALSE(resetPopup->IsOpen());
-    Tap("Button Reset");
+    Tap(game::ObjectNames::kResetButton);
     Tap("Button Rebirth");
-    Tap("Button Cancel");
+    Tap(game::ObjectNames::kCancelButton);
     StepSeconds(3.0f);
     EXPECT_EQ(profile->ResetCount(), 0);
     EXPECT_FALSE(parts.reset.effect->IsDisplayed());
@@ -245,10 +246,10 @@ TEST_F(ResetTest, TheResetButtonIsIgnoredDuringA3DTutorialStep) {
     PlugTutorial();
     tutorial.running = true;
     tutorial.threeD = true;
-    Tap("Button Reset");
+    Tap(game::ObjectNames::kResetButton);
     EXPECT_FALSE(resetPopup->IsOpen());
     tutorial.threeD = false;
-    Tap("Button Reset");
+    Tap(game::ObjectNames::kResetButton);
     EXPECT_TRUE(resetPopup->IsOpen());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/FileExchange.h"
 #include "engine/platform/TextPrompt.h"
+#include "game/core/ObjectNames.h"
 #include "game/data/LogicDataManager.h"
 #include "game/profile/ProfileTransfer.h"
 #include "game/profile/UserManager.h"
@@ -56,7 +57,7 @@ protected:
         OpenOptions();
         move = options->movePopup.Get();
         ASSERT_NE(move, nullptr);
-        Tap("Button Move Progress");
+        Tap(game::ObjectNames::kMoveProgressButton);
         ASSERT_TRUE(move->IsOpen());
     }
     void TearDown() override {
@@ -104,7 +105,7 @@ protected:
 };
 
 TEST_F(UIMoveProgressPopupTest, CopyPutsTheWholeProfileOnTheClipboardAndShowsIt) {
-    Tap("Button Copy Code");
+    Tap(game::ObjectNames::kCopyCodeButton);
     EXPECT_EQ(move->CurrentPage(), Page::Code);
     const std::string copied = engine::Clipboard::GetText();
     EXPECT_EQ(move->textCode->text(), copied);
@@ -141,7 +142,7 @@ TEST_F(UIMoveProgressPopupTest, RefusedCodesSayWhyAndChangeNothing) {
         SCOPED_TRACE(c.what);
         engine::TextPrompt::SetBackend(std::make_unique<TypedPrompt>(c.entered));
         move->textMessage->SetText("");
-        Tap("Button Enter Code");
+        Tap(game::ObjectNames::kEnterCodeButton);
         EXPECT_EQ(move->CurrentPage(), Page::Menu);
         EXPECT_EQ(move->textMessage->text(), c.messageKey != nullptr ? Bag(c.messageKey) : "");
         EXPECT_EQ(engine::Prefs::Snapshot(), before);
@@ -157,7 +158,7 @@ TEST_F(UIMoveProgressPopupTest, AGoodCodeIsComparedAndReplacesOnlyWhenConfirmed)
     // Without a prompt of its own the desktop pastes the clipboard.
     engine::Clipboard::SetText("  " + TransferCode::Encode(Theirs()) + "\n");
     const TransferCode::Entries before = engine::Prefs::Snapshot();
-    Tap("Button Enter Code");
+    Tap(game::ObjectNames::kEnterCodeButton);
     ASSERT_EQ(move->CurrentPage(), Page::Compare);
     EXPECT_NE(move->textHere->text().find("4"), std::string::npos) << move->textHere->text();
     EXPECT_NE(move->textThere->text().find("31"), std::string::npos) << move->textThere->text();
@@ -168,7 +169,7 @@ TEST_F(UIMoveProgressPopupTest, AGoodCodeIsComparedAndReplacesOnlyWhenConfirmed)
     EXPECT_EQ(move->CurrentPage(), Page::Menu);
     EXPECT_EQ(engine::Prefs::Snapshot(), before);
 
-    Tap("Button Enter Code");
+    Tap(game::ObjectNames::kEnterCodeButton);
     ASSERT_EQ(move->CurrentPage(), Page::Compare);
     Tap("Button Replace");
     EXPECT_FALSE(move->IsOpen());
@@ -206,7 +207,7 @@ TEST_F(UIMoveProgressPopupTest, TheFileCarriesTheCodeBothWays) {
 
     std::filesystem::remove(file);
     OpenOptions();
-    Tap("Button Move Progress");
+    Tap(game::ObjectNames::kMoveProgressButton);
     Tap("Button Load File");
     EXPECT_EQ(move->textMessage->text(), Bag("error.move.file"));
     ::unsetenv("XDG_DOCUMENTS_DIR");

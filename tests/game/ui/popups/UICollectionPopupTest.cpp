@@ -7,6 +7,7 @@
 
 #include "engine/physics/Layers.h"
 #include "engine/ui/UIAfterimage.h"
+#include "game/core/ObjectNames.h"
 #include "game/ui/widgets/UIPopupMotion.h"
 
 namespace game::testing {
@@ -15,7 +16,7 @@ namespace {
 class UICollectionPopupTest : public PopupsTest {
 protected:
     void OpenCollection() {
-        Tap("Button Collection");
+        Tap(game::ObjectNames::kCollectionButton);
         ASSERT_TRUE(StepUntil([&] { return popups.collection->IsOpen(); }, 5));
     }
     void CloseCollection() {

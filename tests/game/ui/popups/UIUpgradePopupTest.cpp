@@ -3,6 +3,7 @@
 #include "PopupsTestSupport.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/core/ObjectNames.h"
 
 namespace game::testing {
 namespace {
@@ -16,7 +17,7 @@ protected:
 TEST_F(UIUpgradePopupTest, TheMainUpgradeButtonOpensItWithTheCurrentAndTheNextKind) {
     MakePopups();
     profile->SetCurrentPetId(3);
-    Tap("Button Upgrade");
+    Tap(game::ObjectNames::kUpgradeButton);
     ASSERT_TRUE(Open());
     EXPECT_EQ(OnlyChildName(*popups.upgrade->parentCurrentPet), "Kind3");
     EXPECT_EQ(OnlyChildName(*popups.upgrade->parentNextPet), "Kind4");
@@ -34,7 +35,7 @@ TEST_F(UIUpgradePopupTest, TheMainUpgradeButtonOpensItWithTheCurrentAndTheNextKi
     Tap("Button Upgrade Close");
     EXPECT_FALSE(Open());
     profile->SetCurrentPetId(4);
-    Tap("Button Upgrade");
+    Tap(game::ObjectNames::kUpgradeButton);
     EXPECT_EQ(OnlyChildName(*popups.upgrade->parentCurrentPet), "Kind4");
     EXPECT_EQ(OnlyChildName(*popups.upgrade->parentNextPet), "Kind5");
 }
@@ -56,7 +57,7 @@ TEST_F(UIUpgradePopupTest, ARewardedVideoPaysForTheUpgradeAndAFailedOneChangesNo
         std::vector<int> raised;
         const engine::EventToken token =
             UIUpgradePopup::CurrentPetChanged.Subscribe([&](int kind) { raised.push_back(kind); });
-        Tap("Button Upgrade");
+        Tap(game::ObjectNames::kUpgradeButton);
         ASSERT_TRUE(Open());
         Tap("Button Upgrade Video");
         EXPECT_EQ(profile->CurrentPetId(), 1) << "nothing before the video's outcome";
@@ -78,7 +79,7 @@ TEST_F(UIUpgradePopupTest, AnUpgradeRebuildsTheMainScreenAndTopsUpTheLowerKinds)
     MakePopups();
     StartAds(AdOutcome::Fill);
     profile->SetCurrentPetId(2);
-    Tap("Button Upgrade");
+    Tap(game::ObjectNames::kUpgradeButton);
     Tap("Button Upgrade Video");
     ASSERT_TRUE(StepUntil([&] { return profile->CurrentPetId() == 3; }, 300));
     EXPECT_EQ(OnlyChildName(*ui->Purchase().Refs().parentPurchaseAnimalButton), "Kind3")
@@ -93,7 +94,7 @@ TEST_F(UIUpgradePopupTest, AnUpgradeRebuildsTheMainScreenAndTopsUpTheLowerKinds)
 TEST_F(UIUpgradePopupTest, ThereIsNoUpgradeAtTheLastKind) {
     MakePopups();
     profile->SetCurrentPetId(config.kinds);
-    Tap("Button Upgrade");
+    Tap(game::ObjectNames::kUpgradeButton);
     EXPECT_FALSE(Open());
     popups.upgrade->ShowUpgrade();
     EXPECT_FALSE(Open());
@@ -115,7 +116,7 @@ TEST_F(UIUpgradePopupTest, DuringTheTutorialTheUpgradeIsFreeAndTheTutorialHearsO
     tutorial.running = true;
     FakeUpgradeTutorial steps;
     popups.upgrade->SetTutorial(&steps);
-    Tap("Button Upgrade");
+    Tap(game::ObjectNames::kUpgradeButton);
     ASSERT_TRUE(Open());
     EXPECT_EQ(tutorial.calls, std::vector<std::string>{"UpgradeButtonClicked"});
     EXPECT_TRUE(Active("Button Upgrade Pet (Tutorial)"));
@@ -139,7 +140,7 @@ TEST_F(UIUpgradePopupTest, ClosingBeforeTheTutorialDelayTellsTheTutorialNothing)
     tutorial.running = true;
     FakeUpgradeTutorial steps;
     popups.upgrade->SetTutorial(&steps);
-    Tap("Button Upgrade");
+    Tap(game::ObjectNames::kUpgradeButton);
     Tap("Button Upgrade Close");
     StepSeconds(1.0f);
     EXPECT_TRUE(steps.calls.empty());
