@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/PetPressPoint.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -57,11 +58,7 @@ constexpr int kMaxFailedDrags = 40;
 constexpr float kRewardedCloseSeconds = 3.0f;
 // Seconds the fail panel may stay after the continue was tapped while no video or indicator shows.
 constexpr float kContinueSettleSeconds = 5.0f;
-// Heights above a pet's feet a press aims at, in its own units, low first: small pets are about one
-// unit tall, the pen's models a few. The pick ray confirms each one hits the pet.
-constexpr float kAimHeights[] = {0.5f, 0.3f, 0.8f, 1.2f, 2.0f, 3.0f, 0.1f};
-// Pixels kept clear of the screen's edges.
-constexpr float kEdge = 8.0f;
+constexpr float kEdge = PetPressPoint::kEdge;
 // A twin nearer than this share of the drag threshold is reached by going out and back, so the
 // press still turns into a drag.
 constexpr float kDetourShare = 1.25f;
@@ -115,8 +112,7 @@ Vector2 ClampToScreen(Vector2 p) {
 }
 
 bool OnScreen(Vector2 p) {
-    return p.x >= kEdge && p.y >= kEdge && p.x <= static_cast<float>(engine::Screen::width()) - kEdge &&
-           p.y <= static_cast<float>(engine::Screen::height()) - kEdge;
+    return PetPressPoint::OnScreen(p);
 }
 
 // A point on screen farther than threshold from `from`, to go out to and come back from: to the
@@ -726,25 +722,7 @@ std::optional<Vector2> AutoPlayBot::ScreenPoint(game::AnimalComponent& pet,
 
 std::optional<Vector2> AutoPlayBot::PressPoint(game::AnimalComponent& pet,
                                                const engine::Camera& camera) const {
-    const Vector3 base = pet.transform().position();
-    const float scale = std::max(pet.transform().lossyScale().y, 0.01f);
-    for (const float height : kAimHeights) {
-        const Vector3 s = camera.WorldToScreenPoint(base + Vector3{0.0f, height * scale, 0.0f});
-        const Vector2 p{s.x, s.y};
-        if (s.z <= 0.0f || !OnScreen(p)) {
-            continue;
-        }
-        // A press over the interface never reaches the pen, except during a tutorial's merge
-        // step, whose overlay covers the screen while the pen still takes the presses.
-        if (!engine::EventSystem::Get().RaycastAll(p).empty() && !Pen()->Is3DTutorial()) {
-            continue;
-        }
-        const std::optional<engine::RaycastHit> hit = engine::Physics::Raycast(camera.ScreenPointToRay(p));
-        if (hit && hit->gameObject == &pet.gameObject()) {
-            return p;
-        }
-    }
-    return std::nullopt;
+    return PetPressPoint::Find(pet, camera, Pen()->Is3DTutorial());
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/PetPressPoint.h"
 #include "engine/backend/web/IndexedDbPrefsStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -39,11 +40,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
-
-// Heights above a pet's feet a press may aim at, in its own units, low first; the pick ray
-// confirms each one hits the pet.
-constexpr float kAimHeights[] = {0.5f, 0.3f, 0.8f, 1.2f, 2.0f, 3.0f, 0.1f};
-constexpr float kEdge = 8.0f; // pixels kept clear of the screen's edges
 
 const char* StateName(game::STATE state) {
     switch (state) {
@@ -78,11 +74,6 @@ bool IsWithin(const GameObject& element, const GameObject& root) {
     return false;
 }
 
-bool OnScreen(Vector2 p) {
-    return p.x >= kEdge && p.y >= kEdge && p.x <= static_cast<float>(engine::Screen::width()) - kEdge &&
-           p.y <= static_cast<float>(engine::Screen::height()) - kEdge;
-}
-
 std::string Number(double value, int digits = 6) {
     char text[40];
     std::snprintf(text, sizeof text, "%.*g", digits, std::isfinite(value) ? value : 0.0);
@@ -104,25 +95,11 @@ const engine::Camera* PenCamera(const game::TumbleAnimalSystem* pen) {
 // A screen point (pixels, origin bottom-left) where a press picks the pet, or none.
 bool PressPoint(game::AnimalComponent& pet, const engine::Camera& camera, const game::TumbleAnimalSystem& pen,
                 Vector2& out) {
-    const Vector3 base = pet.transform().position();
-    const float scale = std::max(pet.transform().lossyScale().y, 0.01f);
-    for (const float height : kAimHeights) {
-        const Vector3 s = camera.WorldToScreenPoint(base + Vector3{0.0f, height * scale, 0.0f});
-        const Vector2 p{s.x, s.y};
-        if (s.z <= 0.0f || !OnScreen(p)) {
-            continue;
-        }
-        // The interface takes presses over it, except in the tutorial's merge step.
-        if (!engine::EventSystem::Get().RaycastAll(p).empty() && !pen.Is3DTutorial()) {
-            continue;
-        }
-        const std::optional<engine::RaycastHit> hit = engine::Physics::Raycast(camera.ScreenPointToRay(p));
-        if (hit && hit->gameObject == &pet.gameObject()) {
-            out = p;
-            return true;
-        }
+    const std::optional<Vector2> point = PetPressPoint::Find(pet, camera, pen.Is3DTutorial());
+    if (point) {
+        out = *point;
     }
-    return false;
+    return point.has_value();
 }
 
 bool IsMenuTappable() {
