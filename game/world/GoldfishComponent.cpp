@@ -21,10 +21,6 @@ constexpr float kSpawnDelay = 0.2f;
 constexpr float kSpecialLookAfterSpawn = 0.3f;
 // The routine starts again this soon after a laying.
 constexpr float kRestartAfterSpawn = 0.3f;
-// Spin jump: height, jumps, seconds.
-constexpr float kSpinJumpPower = 2.0f;
-constexpr int kSpinJumps = 1;
-constexpr float kSpinSeconds = 0.5f;
 // The laying look when the model brings none: a bright gold.
 constexpr engine::Color kSpecialColor{1.0f, 0.84f, 0.25f, 1.0f};
 
@@ -192,24 +188,6 @@ engine::Routine GoldfishComponent::SpawnRoutine() {
     if (renderer) {
         renderer->SetSharedMaterials(defaultMaterials);
     }
-}
-
-bool GoldfishComponent::Spin() {
-    if (isSpin) {
-        return false;
-    }
-    SpinEvent.Raise(this);
-    StopAll();
-    isSpin = true;
-    SetAnimationTrigger(kSpin);
-    TumbleAnimalSystem::Instance()->ShowSpinEffect(transform());
-    engine::Tweens::DoLocalJump(transform(), transform().position(), kSpinJumpPower, kSpinJumps, kSpinSeconds)
-        .OnComplete([this] {
-            // The tween dies with the goldfish, so this never outlives it.
-            isSpin = false;
-            PlayAIRoutine(0.0f);
-        });
-    return true;
 }
 
 } // namespace game

@@ -55,8 +55,7 @@ public:
     void PlayAIRoutine(float delay) override;
     // Kills the tweens and stops every "GoldfishRoutine".
     void StopAIRoutine() override;
-    // The base spin, resuming through the goldfish's own routine.
-    bool Spin() override;
+    // Spin is the pet's own: it resumes through PlayAIRoutine, so through "GoldfishRoutine".
     // A dropped goldfish never merges.
     bool CheckMerge() override { return false; }
 
