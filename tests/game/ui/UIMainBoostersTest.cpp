@@ -73,18 +73,7 @@ TEST_F(UIMainBoostersTest, AdPetButtonStaysHidden) {
 TEST_F(UIMainBoostersTest, ANewKindQueuesItsPopupAndTheLastKindTheFinishMessage) {
     MakeScreen();
     std::vector<std::string> log;
-    struct NewPet : MainScreenNewPetPopup {
-        std::vector<std::string>& log;
-        bool open = false;
-        explicit NewPet(std::vector<std::string>& l) : log(l) {}
-        bool IsOpen() const override { return open; }
-        void Show() override {}
-        void OnBackKey() override { open = false; }
-        void ShowNewAnimal(int id) override {
-            log.push_back("new " + std::to_string(id));
-            open = true;
-        }
-    } popup(log);
+    RecordingNewPetPopup popup(log);
     ui->Popups().Register(&popup, MainScreenPopups::Traits(MainScreenPopups::kNewPet, 10));
     ui->SetMenu();
     Step(20);

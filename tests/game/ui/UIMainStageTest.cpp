@@ -609,18 +609,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UIMainStageTest, ANewKindFoundMidStageWaitsUntilTheStageAndItsPanelAreOver) {
     MakeScreen();
     std::vector<std::string> log;
-    struct NewPet : MainScreenNewPetPopup {
-        std::vector<std::string>& log;
-        bool open = false;
-        explicit NewPet(std::vector<std::string>& l) : log(l) {}
-        bool IsOpen() const override { return open; }
-        void Show() override {}
-        void OnBackKey() override { open = false; }
-        void ShowNewAnimal(int id) override {
-            log.push_back("new " + std::to_string(id));
-            open = true;
-        }
-    } popup(log);
+    RecordingNewPetPopup popup(log);
     ui->Popups().Register(&popup, MainScreenPopups::Traits(MainScreenPopups::kNewPet, 10));
     StartStage();
     pen->SummonAnimal(config.kinds - 1, false); // a kind never owned, as an upgrade's laying brought

@@ -103,6 +103,24 @@ private:
     std::vector<std::string>* m_log;
 };
 
+// A new-pet popup that logs "new <id>" for each kind it is shown for and stays open until the back
+// key (or the test) closes it.
+class RecordingNewPetPopup : public MainScreenNewPetPopup {
+public:
+    explicit RecordingNewPetPopup(std::vector<std::string>& log) : m_log(log) {}
+    bool open = false;
+    bool IsOpen() const override { return open; }
+    void Show() override {}
+    void OnBackKey() override { open = false; }
+    void ShowNewAnimal(int id) override {
+        m_log.push_back("new " + std::to_string(id));
+        open = true;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
 // Keeps what the reminders schedule.
 class RecordingNotifications : public INotificationPlatform {
 public:
