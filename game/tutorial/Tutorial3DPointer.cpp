@@ -8,20 +8,6 @@
 
 namespace game {
 
-engine::GameObject* Tutorial3DPointer::Arrow(Direction direction) const {
-    switch (direction) {
-    case Direction::Up:
-        return objectUp.Get();
-    case Direction::Down:
-        return objectDown.Get();
-    case Direction::Left:
-        return objectLeft.Get();
-    case Direction::Right:
-        return objectRight.Get();
-    }
-    return nullptr;
-}
-
 void Tutorial3DPointer::FindCameras(const engine::GameObject* target) {
     if (!m_targetCam && target != nullptr) {
         m_targetCam = CommonLogic::FindCameraForLayer(target->layer());
@@ -47,11 +33,7 @@ engine::Vector3 Tutorial3DPointer::GetPosition(const engine::GameObject* target,
 void Tutorial3DPointer::Show(engine::GameObject* first, engine::GameObject* second, Direction direction) {
     target1 = first;
     target2 = second;
-    for (Direction d : {Direction::Up, Direction::Down, Direction::Left, Direction::Right}) {
-        if (engine::GameObject* arrow = Arrow(d)) {
-            arrow->SetActive(d == direction);
-        }
-    }
+    SelectArrow(direction);
     transform().SetPosition(GetPosition(first, kTargetOffset));
     isMoving = true;
     isTarget2 = true;

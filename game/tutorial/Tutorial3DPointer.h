@@ -8,23 +8,18 @@
 #include "engine/core/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/tutorial/TutorialArrows.h"
 
 namespace game {
 
-class Tutorial3DPointer : public engine::Component {
+class Tutorial3DPointer : public TutorialArrows {
 public:
-    enum class Direction : int { Up = 0, Down = 1, Left = 2, Right = 3 };
-
     // Distance to the goal below which the pointer turns round.
     static constexpr float kArriveDistance = 0.1f;
     // Offset every caller adds to the targets' travel positions.
     static constexpr engine::Vector3 kTargetOffset{0.0f, 0.5f, 0.0f};
 
     engine::Ref<engine::RectTransform> rect;
-    engine::Ref<engine::GameObject> objectUp;
-    engine::Ref<engine::GameObject> objectDown;
-    engine::Ref<engine::GameObject> objectLeft;
-    engine::Ref<engine::GameObject> objectRight;
     engine::Ref<engine::GameObject> target1;
     engine::Ref<engine::GameObject> target2;
     bool isMoving = false;
@@ -42,8 +37,6 @@ public:
     // Where the pointer stands for a target: the target's screen point on the pointer's plane,
     // plus offset (the offset alone when the target cannot be placed).
     engine::Vector3 GetPosition(const engine::GameObject* target, engine::Vector3 offset);
-
-    engine::GameObject* Arrow(Direction direction) const;
 
 private:
     void FindCameras(const engine::GameObject* target);

@@ -5,28 +5,6 @@
 
 namespace game {
 
-engine::GameObject* TutorialPointer::Arrow(Direction direction) const {
-    switch (direction) {
-    case Direction::Up:
-        return objectUp.Get();
-    case Direction::Down:
-        return objectDown.Get();
-    case Direction::Left:
-        return objectLeft.Get();
-    case Direction::Right:
-        return objectRight.Get();
-    }
-    return nullptr;
-}
-
-void TutorialPointer::SelectArrow(Direction direction) {
-    for (Direction d : {Direction::Up, Direction::Down, Direction::Left, Direction::Right}) {
-        if (engine::GameObject* arrow = Arrow(d)) {
-            arrow->SetActive(d == direction);
-        }
-    }
-}
-
 void TutorialPointer::Show(engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 start,
                            engine::Vector2 move, Direction direction) {
     if (UIFollowObject* follow = pointerFollowObject.Get()) {

@@ -8,23 +8,18 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/ui/RectTransform.h"
+#include "game/tutorial/TutorialArrows.h"
 #include "game/tutorial/UIFollowObject.h"
 
 namespace game {
 
-class TutorialPointer : public engine::Component {
+class TutorialPointer : public TutorialArrows {
 public:
-    enum class Direction : int { Up = 0, Down = 1, Left = 2, Right = 3 };
-
     // Seconds of the move towards the control and of the way back.
     static constexpr float kMoveSeconds = 1.0f;
     static constexpr float kMoveBackSeconds = 0.5f;
 
     engine::Ref<engine::RectTransform> rect;
-    engine::Ref<engine::GameObject> objectUp;
-    engine::Ref<engine::GameObject> objectDown;
-    engine::Ref<engine::GameObject> objectLeft;
-    engine::Ref<engine::GameObject> objectRight;
     engine::Ref<UIFollowObject> pointerFollowObject;
     engine::Vector2 startPoint;
     engine::Vector2 movePoint;
@@ -39,12 +34,6 @@ public:
     // The two halves of the bob; each starts the other when done.
     void Move();
     void MoveBack();
-
-    // The arrow shown for a direction.
-    engine::GameObject* Arrow(Direction direction) const;
-
-private:
-    void SelectArrow(Direction direction);
 };
 
 } // namespace game
