@@ -7,12 +7,12 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/CommonLogic.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
 #include "game/profile/AnalyticsEventSink.h"
 #include "game/profile/TickText.h"
-#include "game/world/CommonLogic.h"
 
 #include <algorithm>
 #include <charconv>

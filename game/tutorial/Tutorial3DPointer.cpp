@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "game/world/CommonLogic.h"
+#include "game/core/CommonLogic.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/tutorial/UIFollowObject.h"
 
 #include "engine/ui/RectTransformUtility.h"
-#include "game/world/CommonLogic.h"
+#include "game/core/CommonLogic.h"
 
 namespace game {
 

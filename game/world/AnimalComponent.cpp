@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "game/world/CommonLogic.h"
+#include "game/core/CommonLogic.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {

@@ -5,11 +5,11 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/CommonLogic.h"
 #include "game/data/ConstValueObject.h"
 #include "game/profile/UserManager.h"
 #include "game/sound/AudioClipType.h"
 #include "game/sound/SoundEffect.h"
-#include "game/world/CommonLogic.h"
 #include "game/world/PenMainScreen.h"
 #include "game/world/TumbleAnimalSystem.h"
 

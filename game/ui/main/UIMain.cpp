@@ -8,6 +8,7 @@
 #include "engine/platform/PauseHolds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UITweens.h"
+#include "game/core/CommonLogic.h"
 #include "game/data/AnimalListObject.h"
 #include "game/data/ConstValueObject.h"
 #include "game/data/LevelDataObject.h"
@@ -20,7 +21,6 @@
 #include "game/ui/widgets/UIAlertPopup.h"
 #include "game/ui/widgets/UIQuitGamePopup.h"
 #include "game/world/CameraSizeController.h"
-#include "game/world/CommonLogic.h"
 #include "game/world/TumbleAnimalSystem.h"
 
 namespace game {

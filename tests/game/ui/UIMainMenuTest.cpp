@@ -6,8 +6,8 @@
 #include "game/profile/AnalyticsEventSink.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/core/CommonLogic.h"
 #include "game/core/ObjectNames.h"
-#include "game/world/CommonLogic.h"
 #include "game/world/PenDecor.h"
 #include "game/world/PenPalette.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // CommonLogic — small shared operations: random draws in the game's conventions (both ends of a
-// range included, chances in percent), the local time and the daily reset instants. Every draw
-// uses the engine's one random source, so a seeded run replays exactly.
+// range included, chances in percent), the local time, the daily reset instants and the camera
+// that draws a layer. Every draw uses the engine's one random source, so a seeded run replays
+// exactly. On the bottom floor, so the profile, the pen, the tutorial and the screens all use it.
 #include "engine/platform/DateTime.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "game/world/CommonLogic.h"
+#include "game/core/CommonLogic.h"
 
 #include "engine/core/Random.h"
 #include "engine/platform/Device.h"
