@@ -67,12 +67,6 @@ protected:
 
     void TearDown() override { GameReset::All(); }
 
-    static void UnloadRecords() {
-        ConstValueObject::Unload();
-        LevelDataObject::Unload();
-        AnimalListObject::Unload();
-    }
-
     void WriteConfig(const TestConfig& config) {
         m_config = config;
         testutil::ConfigRecords records;
@@ -87,7 +81,6 @@ protected:
         records.animalCooltime = config.animalCooltime;
         records.maximumAnimalCount = config.maximumAnimalCount;
         records.WriteTo(m_assets.Path());
-        UnloadRecords();
     }
 
     // A new run of the game: the old profile object is gone, a new one loads from the store.

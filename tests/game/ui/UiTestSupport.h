@@ -163,12 +163,6 @@ protected:
 
     void TearDown() override { GameReset::All(); }
 
-    static void UnloadRecords() {
-        ConstValueObject::Unload();
-        LevelDataObject::Unload();
-        AnimalListObject::Unload();
-    }
-
     void WriteConfig(const UiConfig& c) {
         config = c;
         testutil::ConfigRecords records;
@@ -187,7 +181,6 @@ protected:
         records.goldfishSummonCooltime = 1000;
         records.ratingPopupEnabledPetID = 5;
         records.WriteTo(m_assets.Path());
-        UnloadRecords();
     }
 
     void RegisterTemplates() {
