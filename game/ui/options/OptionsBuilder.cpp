@@ -261,12 +261,14 @@ OptionsBuilder::Parts OptionsBuilder::Build(MainScreenBuilder::Screen& screen) {
     }
     parts.reset = ResetBuilder::Build(ui, slot);
     using Traits = MainScreenPopups::Traits;
-    ui.Popups().Register(parts.options, Traits(MainScreenPopups::kOptions, 20).Tour(40, "Button Options"),
+    ui.Popups().Register(parts.options,
+                         Traits(MainScreenPopups::kOptions, 20).Tour(40, ObjectNames::kOptionsButton),
                          parts.options);
     // The rebirth's confirmation is not a popup the queue waits for.
-    ui.Popups().Register(parts.reset.popup,
-                         Traits(MainScreenPopups::kReset, 60).NotHoldingQueue().Tour(30, "Button Reset"),
-                         parts.reset.popup);
+    ui.Popups().Register(
+        parts.reset.popup,
+        Traits(MainScreenPopups::kReset, 60).NotHoldingQueue().Tour(30, ObjectNames::kResetButton),
+        parts.reset.popup);
     if (engine::Transform* shelf = FindDeep(ui.transform(), "Reward Shelf")) {
         parts.reset.worldRow->shelf = shelf->gameObject().GetComponent<engine::RectTransform>();
         parts.reset.worldRow->camera = ui.camera;

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLayers.h"
+#include "game/core/ObjectNames.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/popups/UICollectionCell.h"
 #include "game/ui/popups/UICollectionPopup.h"
@@ -250,12 +251,13 @@ PopupsBuilder::Popups PopupsBuilder::Build(MainScreenBuilder::Screen& screen) {
         newPet, Traits(MainScreenPopups::kNewPet, 10).Tour(10, "", [newPet] { newPet->ShowNewAnimal(2); }),
         newPet);
     ui.Popups().Register(popups.collection,
-                         Traits(MainScreenPopups::kCollection, 40).Tour(50, "Button Collection"),
+                         Traits(MainScreenPopups::kCollection, 40).Tour(50, ObjectNames::kCollectionButton),
                          popups.collection);
     // Opened over the menu by its button; a new kind found meanwhile still comes.
-    ui.Popups().Register(popups.upgrade,
-                         Traits(MainScreenPopups::kUpgrade, 50).NotHoldingQueue().Tour(20, "Button Upgrade"),
-                         popups.upgrade);
+    ui.Popups().Register(
+        popups.upgrade,
+        Traits(MainScreenPopups::kUpgrade, 50).NotHoldingQueue().Tour(20, ObjectNames::kUpgradeButton),
+        popups.upgrade);
     ui.gameObject().AddComponent<UIMainUpgradeLink>()->uiMain = &ui;
     // The tutorial's upgrade step hears of the popup through the screen's tutorial, when it has one.
     UIMainTutorial* tutorial = ui.Tutorial();
