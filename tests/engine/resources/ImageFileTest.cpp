@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,6 +11,14 @@
 #include <vector>
 
 #include "engine/resources/Resources.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -72,6 +82,71 @@ TEST(ImageFileTest, RefusesJpegHuffmanTablesWithTooManySymbols) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 16);
     EXPECT_EQ(image->height, 12);
+}
+
+// A grey JPEG (one component, 8 x 8 blocks, one row of blocks per 8 rows) of a smooth picture.
+std::vector<std::uint8_t> GreyJpeg(int width, int height) {
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            grey[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x * 3 + y * 2) & 0xff);
+        }
+    }
+    std::vector<std::uint8_t> jpeg;
+    const auto append = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(to)->insert(
+            static_cast<std::vector<std::uint8_t>*>(to)->end(), bytes, bytes + size);
+    };
+    EXPECT_NE(stbi_write_jpg_to_func(append, &jpeg, width, height, 1, grey.data(), 95), 0);
+    return jpeg;
+}
+
+// A marker inside the entropy-coded data ends it: the decoder used to hand out bits it did not
+// have there, its bit count went negative and its next refill shifted by 33 (the sanitizer build
+// stops on it). What came before the marker still decodes, the rest reads as zero bits.
+TEST(ImageFileTest, AMarkerInsideTheScanEndsItsData) {
+    const std::string fuzz = std::string(PETPEN_ASSETS_DIR) + "/../fuzz/";
+    EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/jpeg-bits-past-a-marker.jpg")))
+        << "the fuzzer's file runs out of data inside a block";
+
+    const int width = 64;
+    const int height = 64;
+    const auto jpeg = GreyJpeg(width, height);
+    const auto whole = ImageFile::Decode(jpeg);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->rgba.size(), static_cast<std::size_t>(width) * height * 4);
+    // The scan's data starts after the start-of-scan segment and ends at the end-of-image marker.
+    std::size_t sos = 0;
+    while (sos + 3 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA)) {
+        ++sos;
+    }
+    ASSERT_LT(sos + 3, jpeg.size());
+    const std::size_t begin = sos + 2 + ((static_cast<std::size_t>(jpeg[sos + 2]) << 8) | jpeg[sos + 3]);
+    const std::size_t end = jpeg.size() - 2;
+    ASSERT_LT(begin, end);
+    const std::size_t firstRowBytes = static_cast<std::size_t>(width) * 8 * 4;
+    // Every cut from half the data on, ended by the end of the image, by a comment segment and
+    // by fill bytes before the end.
+    const std::vector<std::vector<std::uint8_t>> endings = {
+        {0xFF, 0xD9}, {0xFF, 0xFE, 0x00, 0x02, 0xFF, 0xD9}, {0xFF, 0xFF, 0xFF, 0xD9}};
+    for (std::size_t cut = begin + (end - begin) / 2; cut < end; ++cut) {
+        for (const auto& ending : endings) {
+            std::vector<std::uint8_t> cutShort(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(cut));
+            if (cutShort.back() == 0xFF) {
+                cutShort.pop_back(); // a stuffed 0xFF cut from its 0x00 would be a marker of its own
+            }
+            cutShort.insert(cutShort.end(), ending.begin(), ending.end());
+            const auto image = ImageFile::Decode(cutShort);
+            ASSERT_TRUE(image) << "cut at " << cut - begin << " of " << end - begin;
+            ASSERT_EQ(image->width, width);
+            ASSERT_EQ(image->height, height);
+            EXPECT_TRUE(std::equal(whole->rgba.begin(),
+                                   whole->rgba.begin() + static_cast<std::ptrdiff_t>(firstRowBytes),
+                                   image->rgba.begin()))
+                << "the first row of blocks comes before the cut " << cut - begin;
+        }
+    }
 }
 
 // A PNG made of the signature and the given chunks (CRCs are zero: the decoder does not check them).
