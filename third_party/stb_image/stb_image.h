@@ -1,5 +1,5 @@
 /* stb_image - v2.27 - public domain image loader - http://nothings.org/stb
-   PETPEN PATCH: Debian libstb-dev 0.0~git20220908.8b5f1f3 with one fix marked "PETPEN PATCH"
+   PETPEN PATCH: Debian libstb-dev 0.0~git20220908.8b5f1f3 with fixes marked "PETPEN PATCH"
    (see third_party/stb_image/README.md).
                                   no warranty implied; use at your own risk
 
@@ -2199,6 +2199,10 @@ static int stbi__jpeg_decode_block(stbi__jpeg *j, short data[64], stbi__huffman 
 
    diff = t ? stbi__extend_receive(j, t) : 0;
    dc = j->img_comp[b].dc_pred + diff;
+   // PETPEN PATCH: the DC value is a running sum that damaged data can push past what an int
+   // holds (times its quantizer). A sound 8-bit file stays within +-2048; past a short it is
+   // refused, which also keeps dc * dequant[0] (at most 32767 * 65535) inside an int.
+   if (dc < -32768 || dc > 32767) return stbi__err("bad delta","Corrupt JPEG");
    j->img_comp[b].dc_pred = dc;
    data[0] = (short) (dc * dequant[0]);
 
@@ -2253,6 +2257,8 @@ static int stbi__jpeg_decode_block_prog_dc(stbi__jpeg *j, short data[64], stbi__
       diff = t ? stbi__extend_receive(j, t) : 0;
 
       dc = j->img_comp[b].dc_pred + diff;
+      // PETPEN PATCH: as in stbi__jpeg_decode_block (the running sum bounded to a short).
+      if (dc < -32768 || dc > 32767) return stbi__err("bad delta","Corrupt JPEG");
       j->img_comp[b].dc_pred = dc;
       data[0] = (short) (dc * (1 << j->succ_low));
    } else {
@@ -3982,6 +3988,10 @@ static void *stbi__jpeg_load(stbi__context *s, int *x, int *y, int *comp, int re
    unsigned char* result;
    stbi__jpeg* j = (stbi__jpeg*) stbi__malloc(sizeof(stbi__jpeg));
    if (!j) return stbi__errpuc("outofmem", "Out of memory");
+   // PETPEN PATCH: start from zeros. A scan may name a Huffman or quantization table that no
+   // segment defined; the decoder then read whatever the heap held there (found by fuzzing: an
+   // index far outside a table, an overflowing product). Zeroed tables decode as zeros.
+   memset(j, 0, sizeof(stbi__jpeg));
    STBI_NOTUSED(ri);
    j->s = s;
    stbi__setup_jpeg(j);

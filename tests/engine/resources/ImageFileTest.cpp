@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +146,107 @@ TEST(ImageFileTest, AMarkerInsideTheScanEndsItsData) {
                                    whole->rgba.begin() + static_cast<std::ptrdiff_t>(firstRowBytes),
                                    image->rgba.begin()))
                 << "the first row of blocks comes before the cut " << cut - begin;
+        }
+    }
+}
+
+// A grey JPEG of 8 x 8 blocks made by hand: quantizers of 255, a DC table with one code ("0",
+// difference category 15) and an AC table with one code ("0", end of block). Each block's
+// difference is the next of diffs (15 bits: 0x7fff is +32767, 0 is -32767). The scan and the
+// frame name the tables given (0: the ones defined).
+std::vector<std::uint8_t> HandMadeJpeg(int blocksWide, int blocksHigh,
+                                       const std::vector<std::uint16_t>& diffs,
+                                       std::uint8_t scanTables = 0x00, std::uint8_t quantTable = 0) {
+    const int width = blocksWide * 8;
+    const int height = blocksHigh * 8;
+    std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    jpeg.insert(jpeg.end(), 64, 255);
+    jpeg.insert(jpeg.end(), {0xFF, 0xC0, 0x00, 0x0B, 0x08, static_cast<std::uint8_t>(height >> 8),
+                             static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
+                             static_cast<std::uint8_t>(width), 0x01, 0x01, 0x11, quantTable});
+    for (const std::uint8_t tableClass : {std::uint8_t{0x00}, std::uint8_t{0x10}}) {
+        jpeg.insert(jpeg.end(), {0xFF, 0xC4, 0x00, 0x14, tableClass, 0x01});
+        jpeg.insert(jpeg.end(), 15, 0x00);
+        jpeg.push_back(tableClass == 0 ? 15 : 0x00); // the one symbol
+    }
+    jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, scanTables, 0x00, 0x3F, 0x00});
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int n) {
+        for (int i = n - 1; i >= 0; --i) {
+            bits = (bits << 1) | ((value >> i) & 1);
+            if (++count == 8) {
+                jpeg.push_back(static_cast<std::uint8_t>(bits));
+                if ((bits & 0xFF) == 0xFF) {
+                    jpeg.push_back(0x00);
+                }
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    for (int block = 0; block < blocksWide * blocksHigh; ++block) {
+        put(0, 1);                                     // DC: category 15
+        put(diffs[block % diffs.size()] & 0x7fff, 15); // its difference
+        put(0, 1);                                     // AC: end of block
+    }
+    while (count != 0) {
+        put(1, 1); // padded with ones
+    }
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+// The DC value is a running sum of differences: damaged data could push it past what an int
+// holds times its quantizer (undefined behaviour; the fuzzer's build stops on it). Sound data
+// stays far inside a short; a sum that leaves it is refused.
+TEST(ImageFileTest, ADcValueThatRunsAwayIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> diffs;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"up and down to the largest value", {0x7fff, 0x0000}, true},
+        {"up by the most a block can say, block after block", {0x7fff}, false},
+        {"down by the most, block after block", {0x0000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 272 blocks: 257 of them would take the sum past an int times 255.
+        const auto image = ImageFile::Decode(HandMadeJpeg(16, 17, c.diffs));
+        ASSERT_EQ(image.has_value(), c.decodes);
+        if (image) {
+            EXPECT_EQ(image->width, 128);
+            EXPECT_EQ(image->height, 136);
+        }
+    }
+}
+
+// A scan may name tables that no segment defined: the decoder used to read whatever the heap held
+// there (an index far outside a table, an overflowing product), so the same file gave different
+// pictures. They read as zeros now: every block is the same flat grey, whatever came before.
+TEST(ImageFileTest, TablesNoSegmentDefinedReadAsZeros) {
+    const auto undefined = HandMadeJpeg(4, 4, {0x1234}, 0x11, 1);
+    std::optional<ImageFile::Pixels> first;
+    for (const std::uint8_t garbage : {std::uint8_t{0xFF}, std::uint8_t{0xA5}, std::uint8_t{0x00}}) {
+        {
+            // Leave the heap holding garbage where the decoder's state may go next.
+            std::vector<std::vector<std::uint8_t>> blocks;
+            for (std::size_t size = 1024; size <= 64 * 1024; size *= 2) {
+                blocks.emplace_back(size, garbage);
+            }
+        }
+        const auto image = ImageFile::Decode(undefined);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->rgba.size(), 32u * 32u * 4u);
+        for (std::size_t i = 0; i < image->rgba.size(); i += 4) {
+            ASSERT_EQ(image->rgba[i], image->rgba[0]) << "pixel " << i / 4;
+        }
+        if (first) {
+            EXPECT_EQ(image->rgba, first->rgba);
+        } else {
+            first = image;
         }
     }
 }
