@@ -7,7 +7,7 @@
 //
 // The player's progress matters more than these records: when the disk under the file has less
 // than the reserve left, records are dropped (the file gives way) so the store keeps room for
-// the saves. Writing resumes once the disk has room again.
+// the saves. Writing resumes once the disk has half the reserve again to spare.
 #include <cstdint>
 #include <functional>
 #include <string>
