@@ -23,6 +23,7 @@ const FileCalls& FileCalls::System() {
         [](const char* from, const char* to) { return std::rename(from, to); },
         [](const char* from, const char* to) { return ::link(from, to); },
         [](const char* path) { return ::unlink(path); },
+        [](int fd, struct statvfs* info) { return ::fstatvfs(fd, info); },
     };
     return calls;
 }

@@ -2,6 +2,7 @@
 // FileCalls — the system calls through which the game writes its own files (the log, analytics,
 // the install id, the reminder schedule). The game uses the system's; a test puts its own in to
 // fail a call the way a disk does, or to keep track of what a power cut would leave.
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 namespace engine {
@@ -14,6 +15,8 @@ struct FileCalls {
     int (*rename)(const char* from, const char* to);
     int (*link)(const char* from, const char* to);
     int (*unlink)(const char* path);
+    // How much room the disk under an open file has left (a test: a nearly full disk).
+    int (*fstatvfs)(int fd, struct statvfs* info);
 
     static const FileCalls& System();
     static const FileCalls& Current();

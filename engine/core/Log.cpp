@@ -41,6 +41,26 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+std::string FileLine(LogLevel level, std::string_view message) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    std::string line = std::string(stamp) + " [" + LevelName(level) + "] ";
+    line.append(message);
+    return line;
+}
+
+// Said in the file (and on stderr) when the log gives way to the saves on a nearly full disk.
+std::string GiveWayNote(bool stopping) {
+    const std::string message =
+        stopping ? "Log >>> the disk is nearly full: the log stops here so that saves keep room"
+                 : "Log >>> the disk has room again: the log goes on (lines in between were dropped)";
+    std::fprintf(stderr, "[warning] %s\n", message.c_str());
+    return FileLine(LogLevel::Warning, message);
+}
+
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
@@ -53,14 +73,7 @@ void Log::Write(LogLevel level, std::string_view message) {
                          message.data());
         }
         if (s.file != nullptr) {
-            std::time_t now = std::time(nullptr);
-            std::tm tm{};
-            localtime_r(&now, &tm);
-            char stamp[32];
-            std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-            std::string line = std::string(stamp) + " [" + LevelName(level) + "] ";
-            line.append(message);
-            s.file->Append(line);
+            s.file->Append(FileLine(level, message));
         }
         listeners.reserve(s.listeners.size());
         for (auto& entry : s.listeners) {
@@ -78,14 +91,15 @@ void Log::SetConsoleLevel(LogLevel level) {
     State().consoleLevel = level;
 }
 
-bool Log::SetFile(const std::string& path, std::int64_t limitBytes) {
+bool Log::SetFile(const std::string& path, std::int64_t limitBytes, std::int64_t reserveBytes) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.file.reset();
     if (path.empty()) {
         return true;
     }
-    s.file = std::make_unique<AppendFile>(path, limitBytes);
+    s.file = std::make_unique<AppendFile>(path, limitBytes, reserveBytes);
+    s.file->SetGiveWayNote(&GiveWayNote);
     if (!s.file->Open()) {
         s.file.reset();
         return false;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AppendFile.h"
+
 namespace engine {
 
 // Off is for SetConsoleLevel only: nothing is printed (a tool that reports every line itself).
@@ -25,8 +27,10 @@ public:
     // Lines below this level are not printed to stderr (they still reach the file and listeners).
     static void SetConsoleLevel(LogLevel level);
     // Opens (appends to) the log file; an empty path closes it. Returns false if it cannot be
-    // opened. At limitBytes the file is renamed to "<path>.1" and a new one starts.
-    static bool SetFile(const std::string& path, std::int64_t limitBytes = kFileLimitBytes);
+    // opened. At limitBytes the file is renamed to "<path>.1" and a new one starts. With less
+    // than reserveBytes free on its disk the file takes no lines (saves come first) and says so.
+    static bool SetFile(const std::string& path, std::int64_t limitBytes = kFileLimitBytes,
+                        std::int64_t reserveBytes = AppendFile::kDefaultReserveBytes);
     static constexpr std::int64_t kFileLimitBytes = 1 << 20;
 
     // Returns a token for RemoveListener.

@@ -11,7 +11,7 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
+#include <stb_image.h> // third_party/stb_image: patched, see its README
 #pragma GCC diagnostic pop
 
 namespace engine {

@@ -72,7 +72,18 @@ bool JsonLinesSink::Write(const std::string& lines) {
     // One record of several lines: the file ends each line as it stands and adds the last newline.
     const bool written = m_file->Append(std::string_view(lines).substr(0, lines.size() - 1));
     m_lastWriteFailed = !written;
-    if (!written && m_failedWrites++ == 0) {
+    if (written) {
+        m_givingWaySaid = false;
+    } else if (m_file->GivingWay()) {
+        // Said once each time the disk runs low; the saves need the room more than events do.
+        if (!m_givingWaySaid) {
+            m_givingWaySaid = true;
+            engine::Log::Warning(
+                "JsonLinesSink >>> the disk is nearly full: events are dropped so that saves "
+                "keep room (" +
+                m_path + ")");
+        }
+    } else if (m_failedWrites++ == 0) {
         engine::Log::Warning("JsonLinesSink >>> cannot write events to " + m_path + "; they are dropped");
     }
     return written;

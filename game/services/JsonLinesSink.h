@@ -3,7 +3,8 @@
 // one JSON object per line, {"id":…,"ts":"<local ISO time>","sdk":…,"name":…,"params":{…}}, appended and
 // written per event so a crash loses nothing. Each event starts on its own line; the file is
 // private, close-on-exec and rotated at its size limit (one previous file is kept). A sink that
-// cannot write logs that once and goes on. The id is "<install id>:<run>:<sequence>", unique per
+// cannot write logs that once and goes on; on a nearly full disk it drops events (the saves need
+// the room) and says so once each time. The id is "<install id>:<run>:<sequence>", unique per
 // event of an install, so an uploaded copy can be told from a resent one; a sink without an id
 // prefix writes no id.
 //
@@ -80,6 +81,7 @@ private:
     std::mutex m_fileMutex; // the file, between the caller and the writer thread
     std::atomic<int> m_failedWrites{0};
     std::atomic<bool> m_lastWriteFailed{false};
+    bool m_givingWaySaid = false; // under m_fileMutex
     std::mutex m_pendingMutex;
     std::string m_pending; // deferred lines, each ending in a newline
     std::condition_variable m_wake;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Progress under hostile conditions: the bot plays the real game while its data folder is abused.
 
-usage: saves_check.py PETPEN WORKDIR sigkill|two-instances|read-only|full-disk|megabyte-free|lock-held|
-                     lock-file-taken|extra-column
+usage: saves_check.py PETPEN WORKDIR sigkill|two-instances|read-only|full-disk|megabyte-free|log-pressure|
+                     lock-held|lock-file-taken|extra-column
 
 sigkill:       a handful of bot runs killed at random moments lose no cleared stage, and the store
                passes PRAGMA integrity_check.
@@ -13,13 +13,15 @@ read-only:     on a read-only folder the game plays on, tells the player once, a
 full-disk:     on a full disk the game plays on and tells the player once; once there is room,
                everything is written.
 megabyte-free: on a disk of a megabyte, three runs of 200 stages each store every level.
+log-pressure:  on a disk with less room left than the log and the events of three runs would take,
+               they give way: every level is stored, and the log says once a run why it stopped.
 lock-file-taken: with a link or a folder at petpen.lock, a second petpen still exits 4 and the
                link's file is left alone.
 lock-held:     while another process holds the database's write lock, writes wait in memory; once
                it lets go, everything is written.
 extra-column:  a store whose prefs table has a column of a later version keeps the progress.
 
-Scenarios that need a mount namespace (read-only, full-disk, megabyte-free) exit 77 where none can
+Scenarios that need a mount namespace (read-only, full-disk, megabyte-free, log-pressure) exit 77 where none can
 be made.
 """
 import hashlib
@@ -281,6 +283,35 @@ def megabyte_free(petpen, work, argv):
     expect("integrity", integrity(data), "ok")
 
 
+def log_pressure(petpen, work, argv):
+    in_mount_namespace(argv)
+    data = fresh(os.path.join(work, "pressure"))
+    mount("-t", "tmpfs", "-o", "size=2m", "tmpfs", data)
+    play(petpen, data, "--stages", "1", "--seed", "1")
+    # Everything but 96 KiB taken: three runs' log lines and events (about 40 KiB a run) would fill it.
+    filler = os.path.join(data, "filler")
+    with open(filler, "wb", buffering=0) as f:
+        try:
+            while True:
+                f.write(b"\0" * 4096)
+        except OSError:
+            pass  # the disk is full
+        f.truncate(max(0, f.tell() - 96 * 1024))
+    logged = os.path.getsize(os.path.join(data, "petpen.log"))
+    for run_number in range(1, 4):
+        run = play(petpen, data, "--stages", "150", "--seed", str(run_number))
+        final = summary(run.stdout)
+        expect(f"stored level after run {run_number}", stored(data), final["level"])
+        if "[error] Prefs" in run.stderr:
+            fail(f"run {run_number} could not save: {run.stderr[-2000:]}")
+        expect(f"times run {run_number} said the log stops", run.stderr.count("the log stops here"), 1)
+    expect("stored level", stored(data), 3 * 150 + 2)
+    expect("integrity", integrity(data), "ok")
+    with open(os.path.join(data, "petpen.log"), encoding="utf-8", errors="replace") as f:
+        tail = f.read()[logged:]
+    expect("notes in the log file", tail.count("the log stops here"), 3)
+
+
 def lock_file_taken(petpen, work):
     for what in ("link", "folder"):
         data = fresh(os.path.join(work, "lockfile-" + what))
@@ -353,6 +384,7 @@ def main(argv):
         "full-disk": lambda: full_disk(petpen, work, argv),
         "lock-held": lambda: lock_held(petpen, work),
         "megabyte-free": lambda: megabyte_free(petpen, work, argv),
+        "log-pressure": lambda: log_pressure(petpen, work, argv),
         "lock-file-taken": lambda: lock_file_taken(petpen, work),
         "extra-column": lambda: extra_column(petpen, work),
     }

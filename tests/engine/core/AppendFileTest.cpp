@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include "engine/core/FileCalls.h"
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/TempDir.h"
 
@@ -90,6 +94,123 @@ TEST(AppendFileTest, TheFileIsPrivateAndNotInheritedByChildProcesses) {
         EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
     }
     Log::SetFile("");
+}
+
+// A disk with a set amount of room: writes take from it, fstatvfs tells it (or fails) and is
+// counted.
+struct LowDisk {
+    static inline long long room = 0;
+    static inline bool tells = true;
+    static inline int readings = 0;
+
+    LowDisk() {
+        calls = FileCalls::System();
+        calls.write = [](int fd, const void* data, size_t size) -> ssize_t {
+            if (room < static_cast<long long>(size)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            const ssize_t n = ::write(fd, data, size);
+            room -= n > 0 ? n : 0;
+            return n;
+        };
+        calls.fstatvfs = [](int fd, struct statvfs* info) {
+            ++readings;
+            if (!tells || ::fstatvfs(fd, info) != 0) {
+                return -1;
+            }
+            info->f_frsize = 512;
+            info->f_bavail = static_cast<fsblkcnt_t>(room / 512);
+            return 0;
+        };
+        FileCalls::Use(&calls);
+        tells = true;
+        readings = 0;
+    }
+    ~LowDisk() { FileCalls::Use(nullptr); }
+    FileCalls calls{};
+};
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// Saves need the disk's last room more than the log and the events do: records stop short of the
+// reserve, the owner's note says so once, and writing resumes once there is room again.
+TEST(AppendFileTest, ANearlyFullDiskMakesTheFileGiveWayAndRoomLetsItGoOn) {
+    testutil::TempDir dir;
+    const std::string path = dir.File("petpen.log");
+    LowDisk disk;
+    constexpr long long kReserve = 100 * 1024;
+    AppendFile file(path, 0, kReserve);
+    file.SetGiveWayNote(
+        [](bool stopping) { return stopping ? std::string("STOPPED") : std::string("RESUMED"); });
+    const std::string record(999, 'r'); // a thousand bytes with its newline
+
+    // Plenty of room: written, the disk asked now and then, not for every record.
+    LowDisk::room = kReserve + 1024 * 1024;
+    int written = 0;
+    while (file.Append(record)) {
+        ++written;
+        ASSERT_LT(written, 2000) << "the file never gave way";
+    }
+    EXPECT_TRUE(file.GivingWay());
+    EXPECT_GE(LowDisk::room, kReserve) << "the reserve is left whole";
+    EXPECT_LT(LowDisk::room, kReserve + 2000);
+    EXPECT_GE(written, 1000);
+    EXPECT_LT(LowDisk::readings, written / 4) << "the disk is not asked for every record";
+
+    // Dropped quietly from now on, the note once.
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(file.Append(record));
+    }
+    std::string text = testutil::ReadAll(path);
+    EXPECT_EQ(CountOf(text, "STOPPED\n"), 1u);
+    EXPECT_EQ(CountOf(text, record), static_cast<std::size_t>(written));
+
+    // Just above the reserve is not room enough to start again (no stop and start per record).
+    LowDisk::room = kReserve + kReserve / 2 - 1024;
+    EXPECT_FALSE(file.Append(record));
+    LowDisk::room = kReserve + 200 * 1024;
+    EXPECT_TRUE(file.Append("after"));
+    EXPECT_FALSE(file.GivingWay());
+    text = testutil::ReadAll(path);
+    EXPECT_EQ(text.substr(text.size() - 14), "RESUMED\nafter\n");
+
+    // Another program takes the disk's room: noticed within the 64 KiB written between readings.
+    LowDisk::room = 10LL * 1024 * 1024;
+    ASSERT_TRUE(file.Append(record));
+    LowDisk::room = kReserve - 1;
+    int after = 0;
+    while (file.Append(record)) {
+        ++after;
+        ASSERT_LT(after, 1000);
+    }
+    EXPECT_LE(after, 66);
+    EXPECT_TRUE(file.GivingWay());
+}
+
+// A file system that cannot say how much room it has is written to as before, and a reserve of 0
+// never asks.
+TEST(AppendFileTest, WithoutWordOfTheRoomLeftTheFileWritesAsBefore) {
+    testutil::TempDir dir;
+    LowDisk disk;
+    LowDisk::room = 1024 * 1024;
+    LowDisk::tells = false;
+    AppendFile file(dir.File("analytics.jsonl"));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(file.Append("{\"n\":" + std::to_string(i) + "}"));
+    }
+    EXPECT_FALSE(file.GivingWay());
+    LowDisk::tells = true;
+    LowDisk::readings = 0;
+    AppendFile unreserved(dir.File("other.jsonl"), AppendFile::kDefaultLimitBytes, 0);
+    EXPECT_TRUE(unreserved.Append("x"));
+    EXPECT_EQ(LowDisk::readings, 0);
 }
 
 } // namespace

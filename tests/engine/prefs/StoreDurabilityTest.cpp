@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/AppendFile.h"
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/TempDir.h"
 #include "tests/fixtures/FaultVfs.h"
+#include "tests/fixtures/SmallDisk.h"
 #include "tests/fixtures/SqliteIntegrity.h"
 
 namespace engine {
@@ -145,6 +147,75 @@ TEST_F(StoreDurabilityTest, AFullDiskWithAFewPagesLeftTakesEveryWriteOfTheValues
         store.SetString("LastPlayTime", std::to_string(i));
         ASSERT_FALSE(store.HasUnsavedChanges()) << "write " << i << ", " << vfs.Used() << " bytes used";
     }
+    EXPECT_EQ(testutil::IntegrityCheck(file), "ok");
+}
+
+// A disk with a few megabytes free that the log and the events would fill (they may take four
+// between them, each file and its previous one). Each session starts by logging, before its first
+// save, so whatever the last one gave back (its WAL is removed when it closes) would go to the log
+// first. They stop short of the last megabyte instead: every save of three sessions goes out,
+// and the log says why it stopped.
+TEST_F(StoreDurabilityTest, TheLogAndTheEventsLeaveANearlyFullDiskToTheSaves) {
+    testutil::FaultVfs vfs;
+    {
+        SqlitePrefsStore first(file);
+        first.SetInt("Level", 1);
+    }
+    constexpr long long kFree = 5 << 19; // 2.5 MiB
+    testutil::SmallDisk disk(vfs, dir.Path(), vfs.Used() + testutil::SmallDisk::OthersIn(dir.Path()) + kFree);
+    const std::string line(150, 'l');
+    const std::string event =
+        "{\"name\":\"stage_clear\",\"params\":{\"pad\":\"" + std::string(220, 'e') + "\"}}";
+    int level = 1;
+    long written = 0;
+    for (int session = 0; session < 3; ++session) {
+        SCOPED_TRACE(session);
+        ASSERT_TRUE(Log::SetFile(dir.File("petpen.log")));
+        AppendFile events(dir.File("analytics.jsonl"));
+        for (int i = 0; i < 200; ++i) {
+            Log::Info(line); // starting up
+        }
+        SqlitePrefsStore store(file);
+        ASSERT_EQ(store.GetInt("Level"), level);
+        for (int round = 0; round < 1500; ++round) {
+            for (int i = 0; i < 3; ++i) {
+                Log::Info(line);
+            }
+            for (int i = 0; i < 2; ++i) {
+                written += events.Append(event) ? 1 : 0;
+            }
+            store.SetInt("Level", ++level);
+            store.SetString("LastPlayTime", std::to_string(round));
+            if (round % 100 == 0) {
+                store.SetInt("Kind" + std::to_string(session * 100 + round / 100), round); // a new kind met
+            }
+            ASSERT_FALSE(store.HasUnsavedChanges())
+                << "round " << round << ": " << disk.Free() << " bytes free, the log and events hold "
+                << disk.Others();
+            if (round % 20 == 19) {
+                store.Sync(PrefsStore::SyncMode::Later);
+            }
+        }
+        EXPECT_TRUE(store.Sync(PrefsStore::SyncMode::Wait));
+        Log::SetFile("");
+    }
+    EXPECT_GT(written, 1000) << "events were written while there was room";
+    EXPECT_GE(disk.Free(), AppendFile::kDefaultReserveBytes - (64 << 10))
+        << "the log and the events stop close to the reserve";
+    const std::string log = testutil::ReadAll(dir.File("petpen.log"));
+    std::size_t notes = 0;
+    for (std::size_t at = log.find("the log stops here"); at != std::string::npos;
+         at = log.find("the log stops here", at + 1)) {
+        ++notes;
+    }
+    // Once a session that ran into the reserve, and again only when the store's journal gives
+    // back half a megabyte (its checkpoints run on their own thread, so how often depends on the
+    // machine); never once a record or a round.
+    EXPECT_GE(notes, 1u);
+    EXPECT_LE(notes, 30u);
+    EXPECT_EQ(disk.Refused(), 0) << "no write ran into the full disk";
+    SqlitePrefsStore after(file);
+    EXPECT_EQ(after.GetInt("Level"), level);
     EXPECT_EQ(testutil::IntegrityCheck(file), "ok");
 }
 

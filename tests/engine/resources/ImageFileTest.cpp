@@ -2,13 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/resources/Resources.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -72,6 +83,172 @@ TEST(ImageFileTest, RefusesJpegHuffmanTablesWithTooManySymbols) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 16);
     EXPECT_EQ(image->height, 12);
+}
+
+// A grey JPEG (one component, 8 x 8 blocks, one row of blocks per 8 rows) of a smooth picture.
+std::vector<std::uint8_t> GreyJpeg(int width, int height) {
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            grey[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x * 3 + y * 2) & 0xff);
+        }
+    }
+    std::vector<std::uint8_t> jpeg;
+    const auto append = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(to)->insert(
+            static_cast<std::vector<std::uint8_t>*>(to)->end(), bytes, bytes + size);
+    };
+    EXPECT_NE(stbi_write_jpg_to_func(append, &jpeg, width, height, 1, grey.data(), 95), 0);
+    return jpeg;
+}
+
+// A marker inside the entropy-coded data ends it: the decoder used to hand out bits it did not
+// have there, its bit count went negative and its next refill shifted by 33 (the sanitizer build
+// stops on it). What came before the marker still decodes, the rest reads as zero bits.
+TEST(ImageFileTest, AMarkerInsideTheScanEndsItsData) {
+    const std::string fuzz = std::string(PETPEN_ASSETS_DIR) + "/../fuzz/";
+    EXPECT_FALSE(ImageFile::Decode(ReadFile(fuzz + "regressions/image/jpeg-bits-past-a-marker.jpg")))
+        << "the fuzzer's file runs out of data inside a block";
+
+    const int width = 64;
+    const int height = 64;
+    const auto jpeg = GreyJpeg(width, height);
+    const auto whole = ImageFile::Decode(jpeg);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->rgba.size(), static_cast<std::size_t>(width) * height * 4);
+    // The scan's data starts after the start-of-scan segment and ends at the end-of-image marker.
+    std::size_t sos = 0;
+    while (sos + 3 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA)) {
+        ++sos;
+    }
+    ASSERT_LT(sos + 3, jpeg.size());
+    const std::size_t begin = sos + 2 + ((static_cast<std::size_t>(jpeg[sos + 2]) << 8) | jpeg[sos + 3]);
+    const std::size_t end = jpeg.size() - 2;
+    ASSERT_LT(begin, end);
+    const std::size_t firstRowBytes = static_cast<std::size_t>(width) * 8 * 4;
+    // Every cut from half the data on, ended by the end of the image, by a comment segment and
+    // by fill bytes before the end.
+    const std::vector<std::vector<std::uint8_t>> endings = {
+        {0xFF, 0xD9}, {0xFF, 0xFE, 0x00, 0x02, 0xFF, 0xD9}, {0xFF, 0xFF, 0xFF, 0xD9}};
+    for (std::size_t cut = begin + (end - begin) / 2; cut < end; ++cut) {
+        for (const auto& ending : endings) {
+            std::vector<std::uint8_t> cutShort(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(cut));
+            if (cutShort.back() == 0xFF) {
+                cutShort.pop_back(); // a stuffed 0xFF cut from its 0x00 would be a marker of its own
+            }
+            cutShort.insert(cutShort.end(), ending.begin(), ending.end());
+            const auto image = ImageFile::Decode(cutShort);
+            ASSERT_TRUE(image) << "cut at " << cut - begin << " of " << end - begin;
+            ASSERT_EQ(image->width, width);
+            ASSERT_EQ(image->height, height);
+            EXPECT_TRUE(std::equal(whole->rgba.begin(),
+                                   whole->rgba.begin() + static_cast<std::ptrdiff_t>(firstRowBytes),
+                                   image->rgba.begin()))
+                << "the first row of blocks comes before the cut " << cut - begin;
+        }
+    }
+}
+
+// A grey JPEG of 8 x 8 blocks made by hand: quantizers of 255, a DC table with one code ("0",
+// difference category 15) and an AC table with one code ("0", end of block). Each block's
+// difference is the next of diffs (15 bits: 0x7fff is +32767, 0 is -32767). The scan and the
+// frame name the tables given (0: the ones defined).
+std::vector<std::uint8_t> HandMadeJpeg(int blocksWide, int blocksHigh,
+                                       const std::vector<std::uint16_t>& diffs,
+                                       std::uint8_t scanTables = 0x00, std::uint8_t quantTable = 0) {
+    const int width = blocksWide * 8;
+    const int height = blocksHigh * 8;
+    std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    jpeg.insert(jpeg.end(), 64, 255);
+    jpeg.insert(jpeg.end(), {0xFF, 0xC0, 0x00, 0x0B, 0x08, static_cast<std::uint8_t>(height >> 8),
+                             static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
+                             static_cast<std::uint8_t>(width), 0x01, 0x01, 0x11, quantTable});
+    for (const std::uint8_t tableClass : {std::uint8_t{0x00}, std::uint8_t{0x10}}) {
+        jpeg.insert(jpeg.end(), {0xFF, 0xC4, 0x00, 0x14, tableClass, 0x01});
+        jpeg.insert(jpeg.end(), 15, 0x00);
+        jpeg.push_back(tableClass == 0 ? 15 : 0x00); // the one symbol
+    }
+    jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, scanTables, 0x00, 0x3F, 0x00});
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int n) {
+        for (int i = n - 1; i >= 0; --i) {
+            bits = (bits << 1) | ((value >> i) & 1);
+            if (++count == 8) {
+                jpeg.push_back(static_cast<std::uint8_t>(bits));
+                if ((bits & 0xFF) == 0xFF) {
+                    jpeg.push_back(0x00);
+                }
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    for (int block = 0; block < blocksWide * blocksHigh; ++block) {
+        put(0, 1);                                     // DC: category 15
+        put(diffs[block % diffs.size()] & 0x7fff, 15); // its difference
+        put(0, 1);                                     // AC: end of block
+    }
+    while (count != 0) {
+        put(1, 1); // padded with ones
+    }
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+// The DC value is a running sum of differences: damaged data could push it past what an int
+// holds times its quantizer (undefined behaviour; the fuzzer's build stops on it). Sound data
+// stays far inside a short; a sum that leaves it is refused.
+TEST(ImageFileTest, ADcValueThatRunsAwayIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> diffs;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"up and down to the largest value", {0x7fff, 0x0000}, true},
+        {"up by the most a block can say, block after block", {0x7fff}, false},
+        {"down by the most, block after block", {0x0000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 272 blocks: 257 of them would take the sum past an int times 255.
+        const auto image = ImageFile::Decode(HandMadeJpeg(16, 17, c.diffs));
+        ASSERT_EQ(image.has_value(), c.decodes);
+        if (image) {
+            EXPECT_EQ(image->width, 128);
+            EXPECT_EQ(image->height, 136);
+        }
+    }
+}
+
+// A scan may name tables that no segment defined: the decoder used to read whatever the heap held
+// there (an index far outside a table, an overflowing product), so the same file gave different
+// pictures. They read as zeros now: every block is the same flat grey, whatever came before.
+TEST(ImageFileTest, TablesNoSegmentDefinedReadAsZeros) {
+    const auto undefined = HandMadeJpeg(4, 4, {0x1234}, 0x11, 1);
+    std::optional<ImageFile::Pixels> first;
+    for (const std::uint8_t garbage : {std::uint8_t{0xFF}, std::uint8_t{0xA5}, std::uint8_t{0x00}}) {
+        {
+            // Leave the heap holding garbage where the decoder's state may go next.
+            std::vector<std::vector<std::uint8_t>> blocks;
+            for (std::size_t size = 1024; size <= 64 * 1024; size *= 2) {
+                blocks.emplace_back(size, garbage);
+            }
+        }
+        const auto image = ImageFile::Decode(undefined);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->rgba.size(), 32u * 32u * 4u);
+        for (std::size_t i = 0; i < image->rgba.size(); i += 4) {
+            ASSERT_EQ(image->rgba[i], image->rgba[0]) << "pixel " << i / 4;
+        }
+        if (first) {
+            EXPECT_EQ(image->rgba, first->rgba);
+        } else {
+            first = image;
+        }
+    }
 }
 
 // A PNG made of the signature and the given chunks (CRCs are zero: the decoder does not check them).
