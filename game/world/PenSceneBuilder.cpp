@@ -16,6 +16,7 @@
 #include "game/world/ContactShadows.h"
 #include "game/world/EffectComponent.h"
 #include "game/world/PenDecor.h"
+#include "game/world/PenLife.h"
 #include "game/world/PopScale.h"
 #include "game/world/StarFlight.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -138,6 +139,7 @@ PenScene PenSceneBuilder::Build() {
         engine::World::BuildScope scope;
         scene.decor =
             PenDecor::Create(*groundRenderer, &scene.ground->transform(), scene.camera, scene.registry);
+        scene.life = PenLife::Create(&scene.ground->transform(), scene.decor);
         scene.contactShadows = ContactShadows::Create(*scene.animalParent);
         scene.contactShadows->camera = scene.camera;
     }
