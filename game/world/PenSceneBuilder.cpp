@@ -205,19 +205,20 @@ engine::Prefab PenSceneBuilder::SummonEffect() {
         GameObject* puff = GameObject::Create("Puff", &root.transform());
         puff->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
         engine::ParticleSettings& p = puff->AddComponent<engine::ParticleEffect>()->settings;
-        p.burstCount = 20;
-        p.duration = 0.55f;
-        p.lifetime = 0.55f;
+        p.burstCount = 26;
+        p.duration = 0.6f;
+        p.lifetime = 0.6f;
         p.lifetimeJitter = 0.1f;
-        p.speed = 6.0f;
+        p.speed = 6.5f;
         p.speedJitter = 1.5f;
         p.gravity = {0.0f, 1.5f, 0.0f};
         p.shape = engine::ParticleShape::Cone;
         p.coneAngle = 82.0f;
-        p.startColor = Color::Hex(0xffffff, 0.95f);
-        p.endColor = Color::Hex(0xfff6e0, 0.0f);
-        p.startSize = 3.0f;
-        p.endSize = 1.2f;
+        // Warm dust, not white: white puffs vanish on the light lawn of the pen.
+        p.startColor = Color::Hex(0xfff1d6, 1.0f);
+        p.endColor = Color::Hex(0xd9c08e, 0.0f);
+        p.startSize = 3.6f;
+        p.endSize = 1.4f;
         p.radius = 1.0f;
     });
 }
