@@ -546,17 +546,12 @@ void AddTree(PenDecorMeshes::PropMeshes& into, const Parts& parts, Dice& dice, V
     const float trunk = 1.5f * size;
     AddCaster(into, parts.box, true, {at.x, trunk * 0.5f, at.y}, {0.42f * size, trunk, 0.42f * size}, bark,
               dice.Range(0.0f, 90.0f));
+    // Two lumps only: every lump drawn over another is paid for again in every pixel it covers.
     const float crown = trunk + 0.9f * size;
-    for (int i = 0; i < 3; ++i) {
-        const float a = static_cast<float>(i) * 2.0f * kPi / 3.0f + dice.Next();
-        const float r = size * dice.Range(0.75f, 0.95f);
-        AddCaster(into, parts.lump, false,
-                  {at.x + std::cos(a) * size * 0.6f, crown - 0.2f * size, at.y + std::sin(a) * size * 0.6f},
-                  {r * 2.0f, r * 1.8f, r * 2.0f}, Scale(leaf, dice.Range(0.9f, 1.02f)),
-                  static_cast<float>(i) * 71.0f + at.y * 29.0f);
-    }
-    AddCaster(into, parts.lump, false, {at.x, crown + 0.45f * size, at.y},
-              {1.9f * size, 1.7f * size, 1.9f * size}, Scale(leaf, 1.12f), at.x * 43.0f);
+    AddCaster(into, parts.lump, false, {at.x, crown, at.y}, {2.3f * size, 2.0f * size, 2.3f * size}, leaf,
+              at.x * 43.0f);
+    AddCaster(into, parts.lump, false, {at.x - 0.35f * size, crown + 0.55f * size, at.y - 0.3f * size},
+              {1.2f * size, 1.0f * size, 1.2f * size}, Scale(leaf, 1.12f), at.y * 29.0f);
 }
 
 // The lawns beside the pen that only a wide view shows: a loose grid of cells out to the view's
@@ -602,13 +597,15 @@ void AddSideLawns(PenDecorMeshes::PropMeshes& into, const Parts& parts, const Pe
                         continue;
                     }
                 }
-                // Trees gather in groves, with open meadow and flower beds between them.
+                // Trees gather in a few groves, with open meadow and flower beds between them (each
+                // prop's pixels are drawn over the lawn's again: a software rasterizer pays for
+                // every one of them, so the lawn is dressed sparingly).
                 const float grove = Noise(at.x * 0.11f + 40.0f, at.y * 0.11f - 12.0f);
-                if (grove > 0.6f && pick < 0.6f) {
+                if (grove > 0.64f && pick < 0.5f) {
                     AddTree(into, parts, dice, at, dice.Range(0.9f, 1.3f));
-                } else if (pick < 0.05f) {
+                } else if (pick < 0.03f) {
                     AddTree(into, parts, dice, at, dice.Range(1.0f, 1.3f));
-                } else if (pick < 0.3f) {
+                } else if (pick < 0.16f) {
                     AddBush(into, parts, dice, at, dice.Range(0.8f, 1.2f));
                 } else if (pick < 0.62f) {
                     const int flowers = 5 + static_cast<int>(dice.Next() * 4.0f);
