@@ -67,14 +67,14 @@ std::shared_ptr<const Mesh> GrassMesh() {
     return std::make_shared<const Mesh>(std::move(mesh));
 }
 
-// A flat ring 1 across, a tenth of its radius wide, facing up: a ripple's crest.
+// A flat ring 1 across, a quarter of its radius wide, facing up: a ripple's crest.
 std::shared_ptr<const Mesh> RingMesh() {
     Mesh mesh;
     mesh.name = "Ripple";
     constexpr int kSegments = 24;
     for (int i = 0; i <= kSegments; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kSegments);
-        for (const float r : {0.45f, 0.5f}) {
+        for (const float r : {0.36f, 0.5f}) {
             mesh.positions.push_back({std::cos(a) * r, 0.0f, std::sin(a) * r});
             mesh.normals.push_back(Vector3::Up());
             mesh.uvs.push_back({0.0f, 0.0f});
@@ -180,11 +180,11 @@ void PenLife::Layout() {
     }
     for (const PenDecorMeshes::Pond& pond : d->ponds()) {
         for (int i = 0; i < kRipplesPerPond; ++i) {
-            m_rippleSpots.push_back({pond.at + Vector2{pond.radii.x * 0.25f * (i == 0 ? -1.0f : 0.6f),
-                                                       pond.radii.y * 0.2f * (i == 0 ? 0.4f : -0.9f)},
+            m_rippleSpots.push_back({pond.at + Vector2{pond.radii.x * 0.12f * (i == 0 ? -1.0f : 0.6f),
+                                                       pond.radii.y * 0.1f * (i == 0 ? 0.4f : -0.9f)},
                                      pond.radii,
                                      static_cast<float>(i) / static_cast<float>(kRipplesPerPond)});
-            m_ripples.emplace_back(Make("Ripple", m_rippleMesh, Color::Hex(0xe4f7fd)));
+            m_ripples.emplace_back(Make("Ripple", m_rippleMesh, Color::Hex(0xffffff)));
         }
     }
 }
@@ -226,13 +226,14 @@ void PenLife::Animate(double time) {
         const Ripple& r = m_rippleSpots[i];
         const float x = std::fmod(seconds / kRippleSeconds + r.phase, 1.0f);
         // A ring spreads from its spot and thins into the water's colour.
-        const float size = 0.4f + 1.8f * x;
-        go->transform().SetPosition({r.at.x, 0.085f, r.at.y});
+        const float size = 0.3f + 1.8f * x;
+        go->transform().SetPosition(
+            {r.at.x, 0.13f, r.at.y}); // clear of the water and its pads in the depth test
         go->transform().SetLocalScale({size * r.radii.x * 0.6f, 1.0f, size * r.radii.y * 0.6f});
         auto* renderer = go->GetComponent<engine::MeshRenderer>();
         if (renderer != nullptr && !renderer->sharedMaterials().empty()) {
             renderer->sharedMaterials().front()->color =
-                Color::Lerp(Color::Hex(0xe4f7fd), Color::Hex(0x6cc2e6), x * x);
+                Color::Lerp(Color::Hex(0xffffff), Color::Hex(0x6cc2e6), x * x);
         }
     }
 }
