@@ -108,8 +108,8 @@ void UIMainPurchase::TryPurchaseAnimal() {
 
 void UIMainPurchase::AddCurrentPet() {
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
-    if (progressFill) {
-        progressFill->HoldRise(SummonDrop::kFallSeconds); // the bar fills as the pet lands
+    if (UIProgressFill* fill = Screen().NextKindBar().Refs().progressFill.Get()) {
+        fill->HoldRise(SummonDrop::kFallSeconds); // the bar fills as the pet lands
     }
     AnimalComponent* pet = pen->SummonAnimal(UserManager::Instance()->CurrentPetId(), true);
     if (pet != nullptr) {
