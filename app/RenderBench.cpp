@@ -20,6 +20,7 @@
 #include "engine/resources/Resources.h"
 #include "game/world/ContactShadows.h"
 #include "game/world/PenDecor.h"
+#include "game/world/PenLife.h"
 
 namespace app {
 namespace {
@@ -77,12 +78,14 @@ GameObject* RenderBench::BuildScene(int pets, float aspect) {
     sun->transform().SetEulerAngles({55.0f, -30.0f, 0.0f});
     sun->AddComponent<engine::Light>();
 
-    // The game's pen around the grid: lawn, fence and props, and the pets' contact patches.
+    // The game's pen around the grid: lawn, fence and props, its life, and the pets' contact patches.
     GameObject* ground = GameObject::Create("Ground");
     GameObject* look = GameObject::Create("GroundMesh", &ground->transform());
     auto* renderer = look->AddComponent<engine::MeshRenderer>();
     game::PenDecor* decor = game::PenDecor::Create(*renderer, &ground->transform(), camera, nullptr);
     decor->fixedArea = {{-width * 0.5f, -depth * 0.5f}, {width * 0.5f, depth * 0.5f}};
+    // Its life: butterflies, swaying grass, rings on the pond.
+    game::PenLife::Create(&ground->transform(), decor);
 
     std::vector<std::string> kinds;
     for (const engine::ResourceEntry& entry : engine::Resources::LoadAll("Models")) {

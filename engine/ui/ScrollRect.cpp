@@ -115,6 +115,7 @@ Vector2 ScrollRect::normalizedPosition() const {
 }
 
 void ScrollRect::SetNormalizedAxis(int axis, float value) {
+    m_aiming[axis] = false;
     Bounds b;
     if (!ComputeBounds(b) || std::isnan(value)) {
         return;
@@ -151,6 +152,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) {
 
 void ScrollRect::OnInitializePotentialDrag(const PointerEventData& /*e*/) {
     m_velocity = {};
+    m_aiming[0] = m_aiming[1] = false;
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
@@ -159,6 +161,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     }
     m_dragging = true;
     m_velocity = {};
+    m_aiming[0] = m_aiming[1] = false;
     // From the press, not from where the drag threshold was crossed, so the content stays under the finger.
     m_pointerStart = ScreenToViewport(e.pressPosition);
     m_contentStart = m_content->anchoredPosition();
@@ -219,10 +222,39 @@ float ScrollRect::SnapTarget(int axis) const {
     if (hidden <= 0.001f) {
         return 0.0f;
     }
+    if (m_aiming[axis]) {
+        return std::clamp(m_aim[axis], 0.0f, hidden);
+    }
     // The whole steps inside the scroll range, and its far end (which need not be a whole step).
     const float last = std::floor(hidden / step + 1e-4f) * step;
     const float nearest = std::clamp(std::round(distance / step) * step, 0.0f, last);
     return std::fabs(hidden - distance) < std::fabs(nearest - distance) ? hidden : nearest;
+}
+
+void ScrollRect::StepBy(Vector2 steps) {
+    for (int axis = 0; axis < 2; ++axis) {
+        const float step = axis == 0 ? m_snap.x : m_snap.y;
+        const float count = axis == 0 ? steps.x : steps.y;
+        const bool on = axis == 0 ? m_horizontal : m_vertical;
+        float distance = 0.0f;
+        float hidden = 0.0f;
+        if (!on || step <= 0.0f || count == 0.0f || !ScrollDistance(axis, distance, hidden) ||
+            hidden <= 0.001f) {
+            continue;
+        }
+        // From the stop it is heading for, so quick taps add up.
+        const float from = SnapTarget(axis);
+        const float last = std::floor(hidden / step + 1e-4f) * step;
+        float to = std::round(from / step + count) * step;
+        // Past the last whole step lies the far end; going back from the far end, the last step.
+        to = to > last + 0.001f ? hidden : std::clamp(to, 0.0f, last);
+        if (count < 0.0f && from >= hidden - 0.001f && last < hidden - 0.001f) {
+            to = std::clamp(last + (count + 1.0f) * step, 0.0f, last);
+        }
+        m_aim[axis] = to;
+        m_aiming[axis] = true;
+        (axis == 0 ? m_velocity.x : m_velocity.y) = 0.0f;
+    }
 }
 
 void ScrollRect::EaseToSnap(float dt) {
@@ -236,6 +268,7 @@ void ScrollRect::EaseToSnap(float dt) {
         }
         const float gap = SnapTarget(axis) - distance;
         if (std::fabs(gap) < 0.001f) {
+            m_aiming[axis] = false;
             continue;
         }
         const float move = std::fabs(gap) < 0.5f ? gap : gap * (1.0f - std::exp(-kSnapRate * dt));

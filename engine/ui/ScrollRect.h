@@ -44,8 +44,12 @@ public:
     Vector2 snapStep() const { return m_snap; }
     void SetSnapStep(Vector2 step) { m_snap = {std::max(0.0f, step.x), std::max(0.0f, step.y)}; }
     // Where the content would rest from here: the scroll distance along an axis (from the left
-    // edge, or from the top) rounded to the nearest stop.
+    // edge, or from the top) rounded to the nearest stop, or the stop StepBy aimed at.
     float SnapTarget(int axis) const;
+    // Eases the content `steps` whole snap steps on (negative: back) from where it rests or is
+    // heading, kept inside the scroll range (the far end counts as a stop); a tapped arrow. Axes
+    // without a snap step do not move. A drag or a set position drops the aim.
+    void StepBy(Vector2 steps);
 
     Vector2 normalizedPosition() const;
     void SetNormalizedPosition(Vector2 p);
@@ -85,6 +89,9 @@ private:
     Vector2 m_contentStart;
     Vector2 m_previousPosition;
     Vector2 m_snap;
+    // The stop StepBy aimed at, per axis, while the content eases there.
+    float m_aim[2] = {0.0f, 0.0f};
+    bool m_aiming[2] = {false, false};
     MovementType m_movement = MovementType::Clamped;
     float m_deceleration = 0.135f;
     bool m_horizontal = true;

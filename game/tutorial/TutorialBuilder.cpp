@@ -17,6 +17,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialPointer.h"
 #include "game/tutorial/UIFollowObject.h"
+#include "game/tutorial/UIWorldSize.h"
 #include "game/ui/main/UIMain.h"
 #include "game/ui/text/LocalizedText.h"
 #include "game/ui/widgets/UILayout.h"
@@ -156,6 +157,8 @@ TutorialManager* TutorialBuilder::Build(const PenScene& pen, const MainScreenBui
             Picture(*marker, kMarker, "circle");
             auto* follow = marker->AddComponent<UIFollowObject>();
             (i == 1 ? manager->followObject1 : manager->followObject2) = follow;
+            // As wide as its pet is on screen, however large the window draws the pen.
+            marker->AddComponent<UIWorldSize>()->follow = follow;
         }
 
         GameObject* travel =

@@ -1,10 +1,12 @@
 #include "game/world/AnimalComponent.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/CommonLogic.h"
@@ -113,7 +115,7 @@ engine::Routine AnimalComponent::AIRoutine(float delay) {
             SetAnimationTrigger(kWalk);
             const int yaw = CommonLogic::GetRandomValue(0, 360);
             const int seconds = CommonLogic::GetRandomValue(1, 3);
-            engine::Tweens::DoLocalRotate(transform(), {0.0f, static_cast<float>(yaw), 0.0f},
+            engine::Tweens::DoLocalRotate(transform(), {0.0f, RestYaw(yaw, CameraFacingYaw()), 0.0f},
                                           static_cast<float>(seconds));
             co_await engine::WaitSeconds{static_cast<float>(seconds)};
             engine::Tweens::KillTweensOf(transform());
@@ -122,6 +124,26 @@ engine::Routine AnimalComponent::AIRoutine(float delay) {
             co_await engine::NextFrame{};
         }
     }
+}
+
+float AnimalComponent::RestYaw(int drawnYaw, float cameraYaw) {
+    const float share = static_cast<float>(std::clamp(drawnYaw, 0, 360)) / 360.0f;
+    float yaw = cameraYaw + (share * 2.0f - 1.0f) * kRestFanDegrees;
+    yaw = std::fmod(yaw, 360.0f);
+    return yaw < 0.0f ? yaw + 360.0f : yaw;
+}
+
+float AnimalComponent::CameraFacingYaw() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return 180.0f;
+    }
+    const engine::Vector3 forward = camera->transform().forward();
+    if (std::abs(forward.x) + std::abs(forward.z) < 1e-4f) {
+        return 180.0f; // straight down: every yaw shows the pet alike
+    }
+    // Facing the camera is looking back along its forward, flattened onto the ground.
+    return std::atan2(-forward.x, -forward.z) * 180.0f / 3.14159265f;
 }
 
 bool AnimalComponent::Spin() {

@@ -99,6 +99,15 @@ public:
     void SetAnimator(bool set);
     void SetUIMode();
 
+    // Half the fan a turn on the spot ends in, round the direction that faces the camera: seen
+    // from behind, the round pets (a white duck, a chick) are featureless blobs.
+    static constexpr float kRestFanDegrees = 75.0f;
+    // Where a turn on the spot ends: the drawn angle (0..360) spread over the fan round
+    // `cameraYaw`, the yaw at which a pet looks straight at the camera.
+    static float RestYaw(int drawnYaw, float cameraYaw);
+    // The yaw that faces the main camera (180 when there is none: the pen camera looks along +z).
+    static float CameraFacingYaw();
+
 protected:
     engine::Routine AIRoutine(float delay);
     // One walk of the behaviour routines: face the target, play "Walk", move there in duration

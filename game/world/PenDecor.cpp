@@ -91,6 +91,16 @@ bool PenDecor::WantsFine() const {
     return pixels >= PenDecorMeshes::kFinePixels;
 }
 
+float PenDecor::ViewHalfWidth() const {
+    const engine::Camera* cam = camera.Get();
+    if (cam == nullptr || !cam->orthographic || engine::Screen::height() <= 0) {
+        return 0.0f;
+    }
+    const float half = cam->orthographicSize * static_cast<float>(engine::Screen::width()) /
+                       static_cast<float>(engine::Screen::height());
+    return std::ceil(half / kViewStep) * kViewStep;
+}
+
 void PenDecor::Start() {
     LateUpdate();
 }
@@ -99,7 +109,7 @@ void PenDecor::LateUpdate() {
     const PenDecorMeshes::Area area = CurrentArea();
     const engine::Vector3 light = engine::Light::MainDirection();
     if (!m_hasBuilt || !Near(area, m_built) || (light - m_builtLight).Magnitude() > 1e-3f ||
-        WantsFine() != m_builtFine) {
+        WantsFine() != m_builtFine || ViewHalfWidth() != m_builtView) {
         Rebuild(area);
     }
     const engine::Camera* cam = camera.Get();
@@ -131,13 +141,16 @@ void PenDecor::Rebuild(const PenDecorMeshes::Area& area) {
     m_hasBuilt = true;
     m_builtLight = engine::Light::MainDirection();
     m_builtFine = WantsFine();
+    m_builtView = ViewHalfWidth();
     // Only the renderer reads these: once on the GPU their arrays go.
     const auto drawnOnly = [](engine::Mesh mesh) {
         auto made = std::make_shared<engine::Mesh>(std::move(mesh));
         made->releaseAfterUpload = true;
         return made;
     };
-    PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area, m_builtFine);
+    PenDecorMeshes::PropMeshes made = PenDecorMeshes::Props(area, m_builtFine, m_builtView);
+    m_ponds = made.ponds;
+    ++m_builds;
     if (engine::MeshRenderer* g = ground.Get()) {
         m_look = PenDecorMeshes::BakeGround(area, made.casters, m_builtLight, kPropShadow, m_builtFine,
                                             made.marks);

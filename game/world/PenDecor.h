@@ -54,6 +54,15 @@ public:
     // Whether the pen is built fine for the pixels a unit spans now (see PenDecorMeshes).
     bool WantsFine() const;
     bool builtFine() const { return m_builtFine; }
+    // How far the view reaches either side of the pen's middle, in whole steps of kViewStep
+    // units (so a window resized by a few pixels builds nothing again); 0 without a camera.
+    float ViewHalfWidth() const;
+    static constexpr float kViewStep = 4.0f;
+    float builtViewHalfWidth() const { return m_builtView; }
+    // The ponds of the last build, and how many builds there have been (a change of either lays
+    // the water's life out again).
+    const std::vector<PenDecorMeshes::Pond>& ponds() const { return m_ponds; }
+    int builds() const { return m_builds; }
     // The rectangle the meshes were last built for.
     const PenDecorMeshes::Area& builtArea() const { return m_built; }
     // The background colour the tint shows now (between two colours while it eases).
@@ -79,6 +88,9 @@ private:
     engine::Tween m_tint;
     engine::Vector3 m_builtLight;
     bool m_builtFine = false;
+    float m_builtView = 0.0f;
+    std::vector<PenDecorMeshes::Pond> m_ponds;
+    int m_builds = 0;
     PenDecorMeshes::GroundLook m_look;
     std::shared_ptr<engine::DrawnTexture> m_texture;
     // Texels the path covers: where the tint must be undone.

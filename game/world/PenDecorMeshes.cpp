@@ -289,6 +289,7 @@ void AddTuft(Mesh& mesh, const Parts& parts, Dice& dice, Vector2 at, Color colou
 
 void AddPond(PenDecorMeshes::PropMeshes& into, const Parts& parts, Vector2 at, Vector2 radii) {
     // Stone rim, water, a lighter shallow band and two lily pads: flat, so they cast nothing.
+    into.ponds.push_back({at, radii});
     Mesh& mesh = into.standing;
     Add(mesh, parts.disc, {at.x, 0.02f, at.y}, {radii.x * 2.0f + 0.5f, 0.02f, radii.y * 2.0f + 0.5f},
         Color::Hex(0xd8d0c0));
@@ -538,7 +539,96 @@ Mesh PenDecorMeshes::Ground(const GroundLook& look) {
     return mesh;
 }
 
-PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area, bool fine) {
+// A round-crowned tree: a trunk and a crown of leaf lumps, all casting.
+void AddTree(PenDecorMeshes::PropMeshes& into, const Parts& parts, Dice& dice, Vector2 at, float size) {
+    const Color bark = Scale(Color::Hex(0x9b6b43), dice.Range(0.9f, 1.05f));
+    const Color leaf = Color::Lerp(Color::Hex(0x3f8f45), Color::Hex(0x5aa84e), dice.Next());
+    const float trunk = 1.5f * size;
+    AddCaster(into, parts.box, true, {at.x, trunk * 0.5f, at.y}, {0.42f * size, trunk, 0.42f * size}, bark,
+              dice.Range(0.0f, 90.0f));
+    // Two lumps only: every lump drawn over another is paid for again in every pixel it covers.
+    const float crown = trunk + 0.9f * size;
+    AddCaster(into, parts.lump, false, {at.x, crown, at.y}, {2.3f * size, 2.0f * size, 2.3f * size}, leaf,
+              at.x * 43.0f);
+    AddCaster(into, parts.lump, false, {at.x - 0.35f * size, crown + 0.55f * size, at.y - 0.3f * size},
+              {1.2f * size, 1.0f * size, 1.2f * size}, Scale(leaf, 1.12f), at.y * 29.0f);
+}
+
+// The lawns beside the pen that only a wide view shows: a loose grid of cells out to the view's
+// edge, each holding a tree, a bush, a bed of flowers, a few stones or nothing. Dice of their own,
+// so the pen's near surroundings are laid out the same in every view.
+void AddSideLawns(PenDecorMeshes::PropMeshes& into, const Parts& parts, const PenDecorMeshes::Area& area,
+                  float viewHalfWidth, std::vector<PenDecorMeshes::Mark>* marks) {
+    const PenDecorMeshes::Area fence = PenDecorMeshes::FenceLine(area);
+    const float middle = (area.min.x + area.max.x) * 0.5f;
+    const float reach = viewHalfWidth + PenDecorMeshes::kSideLawnOverreach;
+    constexpr float kCell = 4.2f;
+    Dice dice(23);
+    // A pond of its own on the left lawn, when the view reaches it.
+    const Vector2 pondRadii{2.6f, 3.4f};
+    const Vector2 pond{fence.min.x - PenDecorMeshes::kSideLawnFrom - 7.0f,
+                       fence.min.y + (fence.max.y - fence.min.y) * 0.62f};
+    const bool hasPond = middle - pond.x + pondRadii.x < reach;
+    if (hasPond) {
+        AddPond(into, parts, pond, pondRadii);
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+        const float from =
+            (side < 0.0f ? middle - fence.min.x : fence.max.x - middle) + PenDecorMeshes::kSideLawnFrom;
+        if (reach <= from) {
+            continue;
+        }
+        const int columns = static_cast<int>(std::ceil((reach - from) / kCell));
+        const int rows = static_cast<int>(std::ceil((fence.max.y - fence.min.y + 10.0f) / kCell));
+        for (int column = 0; column < columns; ++column) {
+            for (int row = 0; row < rows; ++row) {
+                const float pick = dice.Next();
+                const Vector2 at{
+                    middle + side * (from + (static_cast<float>(column) + dice.Range(0.2f, 0.8f)) * kCell),
+                    fence.min.y - 5.0f + (static_cast<float>(row) + dice.Range(0.2f, 0.8f)) * kCell};
+                if (std::fabs(at.x - middle) > reach) {
+                    continue; // past the view's edge
+                }
+                if (hasPond) {
+                    // Room for a tree's crown beside the water.
+                    const float dx = (at.x - pond.x) / (pondRadii.x + 3.5f),
+                                dz = (at.y - pond.y) / (pondRadii.y + 3.5f);
+                    if (dx * dx + dz * dz < 1.0f) {
+                        continue;
+                    }
+                }
+                // Trees gather in a few groves, with open meadow and flower beds between them (each
+                // prop's pixels are drawn over the lawn's again: a software rasterizer pays for
+                // every one of them, so the lawn is dressed sparingly).
+                const float grove = Noise(at.x * 0.11f + 40.0f, at.y * 0.11f - 12.0f);
+                if (grove > 0.64f && pick < 0.5f) {
+                    AddTree(into, parts, dice, at, dice.Range(0.9f, 1.3f));
+                } else if (pick < 0.03f) {
+                    AddTree(into, parts, dice, at, dice.Range(1.0f, 1.3f));
+                } else if (pick < 0.16f) {
+                    AddBush(into, parts, dice, at, dice.Range(0.8f, 1.2f));
+                } else if (pick < 0.62f) {
+                    const int flowers = 5 + static_cast<int>(dice.Next() * 4.0f);
+                    for (int i = 0; i < flowers; ++i) {
+                        const float a = dice.Range(0.0f, 2.0f * kPi), r = dice.Range(0.1f, 1.3f);
+                        AddFlower(into.small, parts, dice, {at.x + std::cos(a) * r, at.y + std::sin(a) * r},
+                                  marks);
+                    }
+                } else if (pick < 0.7f) {
+                    for (int i = 0; i < 2; ++i) {
+                        const float s = dice.Range(0.45f, 0.85f);
+                        AddCaster(
+                            into, parts.pebble, false,
+                            {at.x + static_cast<float>(i) * 0.8f, s * 0.2f, at.y + dice.Range(-0.4f, 0.4f)},
+                            {s * 1.3f, s * 0.7f, s}, Color::Hex(0xcfc6d8), dice.Range(0.0f, 180.0f));
+                    }
+                }
+            }
+        }
+    }
+}
+
+PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area, bool fine, float viewHalfWidth) {
     PropMeshes meshes;
     Mesh& mesh = meshes.standing;
     mesh.name = "PenProps";
@@ -599,6 +689,7 @@ PenDecorMeshes::PropMeshes PenDecorMeshes::Props(const Area& area, bool fine) {
             AddTuft(small, parts, dice, p, Color::Hex(0x79bf58), marks);
         }
     }
+    AddSideLawns(meshes, parts, area, viewHalfWidth, marks);
     return meshes;
 }
 

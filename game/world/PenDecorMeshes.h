@@ -62,13 +62,26 @@ public:
     // The camera's pitch the marks are placed for: a point h up shows where the ground h / tan
     // of it farther back does.
     static constexpr float kViewPitch = 42.0f;
+    // A pond's middle (world x, z) and half sizes: where its water may move.
+    struct Pond {
+        engine::Vector2 at;
+        engine::Vector2 radii;
+    };
     struct PropMeshes {
         engine::Mesh standing;
         engine::Mesh small;
         std::vector<Caster> casters;
         std::vector<Mark> marks;
+        std::vector<Pond> ponds;
     };
-    static PropMeshes Props(const Area& area, bool fine = false);
+    // `viewHalfWidth`: how far the view reaches to either side of the pen's middle (world x). A
+    // view wider than the pen's surroundings (a landscape window) gets its side lawns dressed
+    // too, with trees, bushes, flower beds and stones out to its edges; a phone's view, none.
+    static PropMeshes Props(const Area& area, bool fine = false, float viewHalfWidth = 0.0f);
+    // Where the side lawns begin, beyond the fence: the surroundings every view has end here.
+    static constexpr float kSideLawnFrom = 7.5f;
+    // The side lawns reach this far beyond the view's edge (a tree's crown may lean in).
+    static constexpr float kSideLawnOverreach = 2.0f;
 
     // The ground's picture: the lawn and the path, and the casters' shadows along the light
     // (`lightDirection`, where it travels) in `shadow` (its alpha is the shadow's strength), one

@@ -8,6 +8,7 @@ namespace game {
 
 class ContactShadows;
 class PenDecor;
+class PenLife;
 class TumbleAnimalSystem;
 
 struct PenScene {
@@ -18,6 +19,7 @@ struct PenScene {
     TumbleAnimalSystem* registry = nullptr;
     PenDecor* decor = nullptr;                // ground look, fence and props, tinted by the camera's colour
     ContactShadows* contactShadows = nullptr; // soft patches under the pets
+    PenLife* life = nullptr;                  // butterflies, swaying grass, rings on the ponds
 };
 
 } // namespace game

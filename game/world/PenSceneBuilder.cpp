@@ -16,6 +16,7 @@
 #include "game/world/ContactShadows.h"
 #include "game/world/EffectComponent.h"
 #include "game/world/PenDecor.h"
+#include "game/world/PenLife.h"
 #include "game/world/PopScale.h"
 #include "game/world/StarFlight.h"
 #include "game/world/TumbleAnimalSystem.h"
@@ -138,6 +139,7 @@ PenScene PenSceneBuilder::Build() {
         engine::World::BuildScope scope;
         scene.decor =
             PenDecor::Create(*groundRenderer, &scene.ground->transform(), scene.camera, scene.registry);
+        scene.life = PenLife::Create(&scene.ground->transform(), scene.decor);
         scene.contactShadows = ContactShadows::Create(*scene.animalParent);
         scene.contactShadows->camera = scene.camera;
     }
@@ -203,19 +205,20 @@ engine::Prefab PenSceneBuilder::SummonEffect() {
         GameObject* puff = GameObject::Create("Puff", &root.transform());
         puff->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
         engine::ParticleSettings& p = puff->AddComponent<engine::ParticleEffect>()->settings;
-        p.burstCount = 20;
-        p.duration = 0.55f;
-        p.lifetime = 0.55f;
+        p.burstCount = 26;
+        p.duration = 0.6f;
+        p.lifetime = 0.6f;
         p.lifetimeJitter = 0.1f;
-        p.speed = 6.0f;
+        p.speed = 6.5f;
         p.speedJitter = 1.5f;
         p.gravity = {0.0f, 1.5f, 0.0f};
         p.shape = engine::ParticleShape::Cone;
         p.coneAngle = 82.0f;
-        p.startColor = Color::Hex(0xffffff, 0.95f);
-        p.endColor = Color::Hex(0xfff6e0, 0.0f);
-        p.startSize = 3.0f;
-        p.endSize = 1.2f;
+        // Warm dust, not white: white puffs vanish on the light lawn of the pen.
+        p.startColor = Color::Hex(0xfff1d6, 1.0f);
+        p.endColor = Color::Hex(0xd9c08e, 0.0f);
+        p.startSize = 3.6f;
+        p.endSize = 1.4f;
         p.radius = 1.0f;
     });
 }

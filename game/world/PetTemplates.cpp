@@ -262,6 +262,12 @@ AnimationClip Clicked(const Rig& rig) {
 AnimationClip SwimFly(const Rig& rig) {
     ClipSketch c(rig, AnimalComponent::kSwimFly, 1.2f, true);
     c.Move("Body", {{0.0f, {}}, {0.6f, {0, 0.28f, 0}}, {1.2f, {}}});
+    // Each time it comes down it lands: a small squash that springs back as it rises again.
+    c.Scale("Body", Factor({{0.0f, {1.07f, 0.9f, 1.07f}},
+                            {0.18f, {0.98f, 1.03f, 0.98f}},
+                            {0.4f, {1, 1, 1}},
+                            {1.08f, {1, 1, 1}},
+                            {1.2f, {1.07f, 0.9f, 1.07f}}}));
     c.Turn("Body", Swing(1.2f, {5, 0, 3}));
     c.TurnPair("WingL", "WingR", Flap(1.2f, {0, 0, 50}, 4));
     c.TurnPair("FinL", "FinR", Flap(1.2f, {0, 0, 35}, 3));

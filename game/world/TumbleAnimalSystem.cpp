@@ -392,8 +392,11 @@ AnimalComponent* TumbleAnimalSystem::PlaceAnimal(const std::string& model, engin
         return nullptr;
     }
     go->transform().SetPosition(position);
+    // The yaw drawn as ever, spread over the turns that show the pet's face to the camera.
     go->transform().SetLocalEulerAngles(
-        {0.0f, static_cast<float>(CommonLogic::GetRandomValue(0, 359)), 0.0f});
+        {0.0f,
+         AnimalComponent::RestYaw(CommonLogic::GetRandomValue(0, 359), AnimalComponent::CameraFacingYaw()),
+         0.0f});
     AnimalComponent* pet = go->GetComponent<AnimalComponent>();
     if (pet == nullptr) {
         engine::Log::Error(

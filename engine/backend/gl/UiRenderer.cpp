@@ -137,9 +137,14 @@ void main() {
         if (dir == 1) q = vec2(q.y, -q.x);
         else if (dir == 2) q = vec2(-q.x, q.y);
         else if (dir == 3) q = vec2(-q.y, q.x);
-        float head = sdTriangle(q, vec2(0.95, 0.0), vec2(0.05, 0.85), vec2(0.05, -0.85)) - 0.06;
-        float shaft = sdRoundBox(q - vec2(-0.4, 0.0), vec2(0.5, 0.28), 0.12);
-        d = min(head, shaft) * unit;
+        if (vShape.w > 0.5) {
+            // The head alone, centred on its box, corners rounded: a play mark.
+            d = (sdTriangle(q, vec2(0.78, 0.0), vec2(-0.62, 0.8), vec2(-0.62, -0.8)) - 0.14) * unit;
+        } else {
+            float head = sdTriangle(q, vec2(0.95, 0.0), vec2(0.05, 0.85), vec2(0.05, -0.85)) - 0.06;
+            float shaft = sdRoundBox(q - vec2(-0.4, 0.0), vec2(0.5, 0.28), 0.12);
+            d = min(head, shaft) * unit;
+        }
     } else {
         colour *= texture(uSprites, vUv / vec2(textureSize(uSprites, 0)));
         d = sdRoundBox(p, half_, 0.0);
@@ -581,8 +586,10 @@ void UiRenderer::DrawImage(const UIDrawItem& item, int width, int height) {
             shape[0] = kHeart;
             break;
         case UiSprite::Shape::Arrow:
+        case UiSprite::Shape::Play:
             shape[0] = kArrow;
             shape[2] = static_cast<float>(shapeName.direction);
+            shape[3] = shapeName.shape == UiSprite::Shape::Play ? 1.0f : 0.0f;
             break;
         }
     }

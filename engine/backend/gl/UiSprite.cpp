@@ -52,8 +52,8 @@ UiSprite UiSprite::Parse(const std::string& name) {
         s.shape = Shape::Star;
     } else if (head == "heart") {
         s.shape = Shape::Heart;
-    } else if (head == "arrow") {
-        s.shape = Shape::Arrow;
+    } else if (head == "arrow" || head == "play") {
+        s.shape = head == "arrow" ? Shape::Arrow : Shape::Play;
         s.direction = ParseDirection(param);
     } else {
         // A sprite of the game's own naming: its last path part's shape word, if any.

@@ -9,6 +9,7 @@
 //   "circle"            circle or ellipse filling the rectangle
 //   "star", "heart"     a soft five-point star, a heart, fitted to the short side
 //   "arrow:DIR"         an arrow pointing right, left, up or down ("arrow" = right)
+//   "play:DIR"          a plain triangle with soft corners, the arrow's head alone (a play mark)
 // Other names ("UI/btn_circle_green") take the first shape word found in them, else the
 // rounded rectangle.
 #include <string>
@@ -16,7 +17,7 @@
 namespace engine {
 
 struct UiSprite {
-    enum class Shape { RoundedRect, Rect, Pill, Circle, Star, Heart, Arrow };
+    enum class Shape { RoundedRect, Rect, Pill, Circle, Star, Heart, Arrow, Play };
     enum class Direction { Right, Up, Left, Down };
 
     static constexpr float kDefaultRadius = 16.0f;

@@ -108,6 +108,9 @@ void UIMainPurchase::TryPurchaseAnimal() {
 
 void UIMainPurchase::AddCurrentPet() {
     TumbleAnimalSystem* pen = TumbleAnimalSystem::Instance();
+    if (UIProgressFill* fill = Screen().NextKindBar().Refs().progressFill.Get()) {
+        fill->HoldRise(SummonDrop::kFallSeconds); // the bar fills as the pet lands
+    }
     AnimalComponent* pet = pen->SummonAnimal(UserManager::Instance()->CurrentPetId(), true);
     if (pet != nullptr) {
         // It drops in from above its spot; the puff comes as it touches the ground, and it can be

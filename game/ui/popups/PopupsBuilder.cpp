@@ -38,7 +38,6 @@ constexpr Color kGlow = Color::Hex(0xffe08a);
 constexpr Color kStar = Color::Hex(0xffd23f);
 constexpr Color kPink = Color::Hex(0xff7eb6);
 constexpr Color kVideo = Color::Hex(0xa77dff);
-constexpr Color kGiveUp = Color::Hex(0xb0a8c0);
 constexpr Color kWell = Color::Hex(0xf3e6cf);
 constexpr Color kMore = Color::Hex(0x9d93b3);
 
@@ -56,11 +55,9 @@ GameObject& MakeButton(const std::string& name, GameObject& parent, Vector2 anch
     return L::Face(button);
 }
 
-// A small round close button in the card's top-right corner.
+// The card's corner close button, the same as the other popups' corners.
 void CloseCorner(const std::string& name, GameObject& card, std::function<void()> onClick) {
-    GameObject& face =
-        MakeButton(name, card, L::kTopRight, {-46.0f, -46.0f}, {76.0f, 76.0f}, kGiveUp, std::move(onClick));
-    L::Label("Text", face, L::kCenter, {0.0f, 0.0f}, {60.0f, 60.0f}, 40, Color::White())->SetText("X");
+    L::CloseCorner(name, card, L::kTopRight, {-48.0f, -48.0f}, 84.0f, std::move(onClick));
 }
 
 // An anchor for a pet picture of about `pixels` centred at `centre`: on "UI3D" so the interface
@@ -219,13 +216,25 @@ UICollectionPopup* PopupsBuilder::BuildCollectionPopup(GameObject& parent, UIMai
     popup->scrollRect = scroll;
     popup->cellPitch = kPitch;
     popup->cellPadding = kPadding;
+    // Each arrow is a button over a tap area taller than the arrow; it turns the row a page that way.
     const float arrowX = kViewWidth * 0.5f + (680.0f - kViewWidth) * 0.25f;
-    popup->moreLeft =
-        &L::Box("More Left", *card, L::kCenter, {-arrowX, 0.0f}, {30.0f, 48.0f}, kMore, false, "arrow:left")
-             ->gameObject();
-    popup->moreRight =
-        &L::Box("More Right", *card, L::kCenter, {arrowX, 0.0f}, {30.0f, 48.0f}, kMore, false, "arrow")
-             ->gameObject();
+    const auto arrow = [&](const char* name, float x, const char* sprite, int pages) {
+        engine::Image* area =
+            L::Box(name, *card, L::kCenter, {x, 0.0f}, {60.0f, 150.0f}, Color(1.0f, 1.0f, 1.0f, 0.0f), true);
+        L::Box("Arrow", area->gameObject(), L::kCenter, {0.0f, 0.0f}, {34.0f, 54.0f}, kMore, false, sprite);
+        auto* button = area->gameObject().AddComponent<engine::Button>();
+        button->SetTargetGraphic(area);
+        button->SetPressedScale(0.85f);
+        engine::Ref<UICollectionPopup> target = popup;
+        button->onClick.Subscribe([target, pages] {
+            if (UICollectionPopup* p = target.Get()) {
+                p->ScrollPages(pages);
+            }
+        });
+        return &area->gameObject();
+    };
+    popup->moreLeft = arrow("More Left", -arrowX, "arrow:left", -1);
+    popup->moreRight = arrow("More Right", arrowX, "arrow", 1);
     std::shared_ptr<engine::Material> grey = uiMain.materialGrayscale;
     popup->cellTemplate = engine::Prefab("Cell", [grey](GameObject& cell) { BuildCell(cell, grey); });
 

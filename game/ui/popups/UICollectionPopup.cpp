@@ -71,6 +71,24 @@ engine::Routine UICollectionPopup::SortList() {
          0.0f});
 }
 
+int UICollectionPopup::CellsShown() const {
+    const engine::ScrollRect* scroll = scrollRect.Get();
+    const engine::RectTransform* view = scroll != nullptr ? scroll->viewport() : nullptr;
+    if (view == nullptr || cellPitch <= 0.0f) {
+        return 1;
+    }
+    return std::max(1, static_cast<int>((view->rect().width - cellPadding) / cellPitch + 1e-3f));
+}
+
+void UICollectionPopup::ScrollPages(int pages) {
+    engine::ScrollRect* scroll = scrollRect.Get();
+    if (scroll == nullptr || pages == 0) {
+        return;
+    }
+    SoundEffect::Play(AudioClipType::touch);
+    scroll->StepBy({static_cast<float>(pages * CellsShown()), 0.0f});
+}
+
 void UICollectionPopup::OnClickCloseButton() {
     SoundEffect::Play(AudioClipType::touch);
     gameObject().SetActive(false);

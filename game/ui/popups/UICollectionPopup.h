@@ -30,13 +30,17 @@ public:
     float cellPadding = 20.0f;
     // May start with cells placed in the layout.
     std::vector<engine::Ref<UICollectionCell>> cells;
-    // Optional marks shown while the row has more to that side.
+    // Optional arrows shown while the row has more to that side; tapped, they call ScrollPages.
     engine::Ref<engine::GameObject> moreLeft;
     engine::Ref<engine::GameObject> moreRight;
 
     // Fills every cell and opens the popup.
     void Show() override;
     void OnClickCloseButton();
+    // Turns the row by `pages` views' worth of whole cells (negative: back), easing there.
+    void ScrollPages(int pages);
+    // Whole cells the view shows at once (at least one).
+    int CellsShown() const;
 
     void OnEnable() override;
     void OnDisable() override;

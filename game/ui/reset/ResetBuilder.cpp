@@ -41,10 +41,11 @@ template <typename T> std::function<void()> Call(engine::Ref<T> target, void (T:
 }
 
 GameObject* Part(const std::string& name, GameObject& parent, int layer, const char* mesh, Color colour,
-                 engine::Vector3 position, engine::Vector3 scale) {
+                 engine::Vector3 position, engine::Vector3 scale, engine::Vector3 euler = {}) {
     GameObject* go = GameObject::Create(name, &parent.transform());
     go->SetLayer(layer);
     go->transform().SetLocalPosition(position);
+    go->transform().SetLocalEulerAngles(euler);
     go->transform().SetLocalScale(scale);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     renderer->mesh = engine::MeshCache::Get(mesh);
@@ -157,8 +158,9 @@ UIResetPopup* BuildPopup(UIMain& ui, GameObject& parent) {
 } // namespace
 
 GameObject* ResetBuilder::MakeRewardModel(int index, GameObject& parent, int layer) {
-    // A trophy: a plinth and a cup, crowned by one of five shapes in one of five colours, so ten
-    // models all look different.
+    // A trophy: a stepped plinth, a stem with a knot, a cup with a rim and two handles, crowned by
+    // one of five shapes in one of five colours, so ten models all look different. Round parts,
+    // so it stays smooth when it is shown large.
     static constexpr std::array<Color, 5> kColours{Color::Hex(0xffd23f), Color::Hex(0xff7eb6),
                                                    Color::Hex(0x7ab8ff), Color::Hex(0x5cc97b),
                                                    Color::Hex(0xa77dff)};
@@ -167,9 +169,22 @@ GameObject* ResetBuilder::MakeRewardModel(int index, GameObject& parent, int lay
     const char* crown = kCrowns[static_cast<std::size_t>(index / 2 + index) % kCrowns.size()];
     GameObject* model = GameObject::Create("Reward Model " + std::to_string(index), &parent.transform());
     model->SetLayer(layer);
-    Part("Plinth", *model, layer, "Cylinder", Color::Hex(0x8a6d4b), {0.0f, 0.15f, 0.0f}, {1.1f, 0.3f, 1.1f});
-    Part("Stem", *model, layer, "Cylinder", colour, {0.0f, 0.55f, 0.0f}, {0.25f, 0.5f, 0.25f});
-    Part("Crown", *model, layer, crown, colour, {0.0f, 1.2f, 0.0f}, {0.8f, 0.8f, 0.8f});
+    const Color light = Color::Lerp(colour, Color::White(), 0.35f);
+    const Color inside = Color::Lerp(colour, Color::Hex(0x3b3355), 0.45f);
+    Part("Plinth", *model, layer, "Cylinder", Color::Hex(0x8a6d4b), {0.0f, 0.1f, 0.0f}, {0.8f, 0.2f, 0.8f});
+    Part("Step", *model, layer, "Cylinder", Color::Hex(0xa9865c), {0.0f, 0.25f, 0.0f}, {0.58f, 0.1f, 0.58f});
+    Part("Stem", *model, layer, "Cylinder", colour, {0.0f, 0.45f, 0.0f}, {0.16f, 0.3f, 0.16f});
+    Part("Knot", *model, layer, "Sphere", light, {0.0f, 0.6f, 0.0f}, {0.28f, 0.18f, 0.28f});
+    // The cup: a cone turned over, widening to a rim round a darker inside, a handle either side.
+    Part("Cup", *model, layer, "Cone", colour, {0.0f, 1.0f, 0.0f}, {0.86f, 0.72f, 0.86f},
+         {180.0f, 0.0f, 0.0f});
+    Part("Rim", *model, layer, "Torus", light, {0.0f, 1.36f, 0.0f}, {0.9f, 0.6f, 0.9f});
+    Part("Inside", *model, layer, "Cylinder", inside, {0.0f, 1.37f, 0.0f}, {0.7f, 0.02f, 0.7f});
+    for (const float side : {-1.0f, 1.0f}) {
+        Part("Handle", *model, layer, "Torus", colour, {side * 0.44f, 1.1f, 0.0f}, {0.45f, 0.6f, 0.45f},
+             {90.0f, 0.0f, 0.0f});
+    }
+    Part("Crown", *model, layer, crown, light, {0.0f, 1.46f, 0.0f}, {0.3f, 0.3f, 0.3f});
     return model;
 }
 

@@ -1,6 +1,8 @@
 #include "game/ui/reset/ResetRewardModels.h"
 
 #include <algorithm>
+
+#include "engine/core/Quaternion.h"
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -45,11 +47,20 @@ bool ResetRewardModels::ShelfCell(int i, engine::Rect& cell) const {
     if (rect == nullptr || shelfColumns <= 0 || shelfRows <= 0) {
         return false;
     }
+    // A few trophies stand one to a row, larger; more fill the grid.
+    int shown = 0;
+    for (const auto& ref : resetRewardModels) {
+        const engine::GameObject* model = ref.Get();
+        shown += model != nullptr && model->activeSelf() ? 1 : 0;
+    }
+    const int few = std::max(1, shelfRows * 3 / 5);
+    const int columns = shown <= few ? 1 : shelfColumns;
+    const int rows = shown <= few ? few : shelfRows;
     const engine::Rect r = rect->ScreenRect();
-    const float w = r.width / static_cast<float>(shelfColumns);
-    const float h = r.height / static_cast<float>(shelfRows);
-    const int column = i % shelfColumns;
-    const int row = i / shelfColumns;
+    const float w = r.width / static_cast<float>(columns);
+    const float h = r.height / static_cast<float>(rows);
+    const int column = i % columns;
+    const int row = i / columns;
     cell = engine::Rect(r.x + w * static_cast<float>(column),
                         r.y + r.height - h * static_cast<float>(row + 1), w, h);
     return true;
@@ -117,7 +128,10 @@ void ResetRewardModels::LateUpdate() {
         StandAt(*reveal, centre + (feet - centre) * e,
                 (large + (pixels - large) * e) * (fly > 0.0f ? 1.0f : pop));
         const float yaw = 360.0f * std::min(m_revealTime / (kRevealHoldSeconds + kRevealFlySeconds), 1.0f);
-        reveal->transform().SetLocalEulerAngles({0.0f, yaw * 1.5f, 0.0f});
+        // Leaned back away from the camera while large, so it is seen from the side rather than from
+        // above (a cup seen from the pen camera's height is a flat ring), upright again as it lands.
+        reveal->transform().SetLocalRotation(engine::Quaternion::Euler(kRevealLean * (1.0f - e), 0.0f, 0.0f) *
+                                             engine::Quaternion::Euler(0.0f, yaw * 1.5f, 0.0f));
         if (fly >= 1.0f) {
             reveal->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
             m_revealing = nullptr;

@@ -30,6 +30,8 @@ public:
     // Where its feet stand while shown, as a share of the screen height from the bottom: the pen's
     // middle, above the play button.
     static constexpr float kRevealFeetHeight = 0.48f;
+    // Degrees the trophy leans back, away from the camera, while it is shown large.
+    static constexpr float kRevealLean = 34.0f;
     // The shelf's case once a trophy stands in it (empty, it is not drawn).
     static constexpr float kShelfAlpha = 0.1f;
 
@@ -56,7 +58,8 @@ public:
 
     // The model being revealed, or nullptr.
     engine::GameObject* revealing() const { return m_revealing.Get(); }
-    // Screen rectangle (pixels) of shelf cell i; false without a shelf.
+    // Screen rectangle (pixels) of shelf cell i; false without a shelf. While few trophies stand
+    // (three fifths of shelfRows or fewer) they stand one to a row in that many rows, larger.
     bool ShelfCell(int i, engine::Rect& cell) const;
 
 private:

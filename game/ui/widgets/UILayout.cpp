@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Quaternion.h"
 #include "engine/physics/Layers.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameLayers.h"
@@ -128,9 +129,21 @@ engine::Image* UILayout::VideoMark(GameObject& parent, Vector2 anchor, Vector2 p
     engine::Image* disc =
         Box("Video Icon", parent, anchor, position, {diameter, diameter}, Color::White(), false, "circle");
     // A triangle's weight sits left of its box's centre: nudged right so it looks centred.
-    Box("Play", disc->gameObject(), kCenter, {diameter * 0.05f, 0.0f}, {diameter * 0.46f, diameter * 0.46f},
-        kVideo, false, "arrow");
+    Box("Play", disc->gameObject(), kCenter, {diameter * 0.05f, 0.0f}, {diameter * 0.5f, diameter * 0.5f},
+        kVideo, false, "play");
     return disc;
+}
+
+engine::Button* UILayout::CloseCorner(const std::string& name, GameObject& parent, Vector2 anchor,
+                                      Vector2 position, float diameter, std::function<void()> onClick) {
+    engine::Button* button =
+        MakeButton(name, parent, anchor, position, {diameter, diameter}, kClose, std::move(onClick));
+    for (float sign : {1.0f, -1.0f}) {
+        engine::Image* bar = Box("Cross", Face(button), kCenter, {0.0f, 0.0f},
+                                 {diameter * 0.52f, diameter * 0.12f}, Color::White(), false, "pill");
+        bar->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, 45.0f * sign));
+    }
+    return button;
 }
 
 } // namespace game

@@ -69,6 +69,12 @@ public:
     static engine::Image* VideoMark(engine::GameObject& parent, engine::Vector2 anchor,
                                     engine::Vector2 position, float diameter);
     static constexpr engine::Color kVideo = engine::Color::Hex(0xa77dff);
+    // The one close button of a card's corner: a pink disc with a white cross, `diameter` across,
+    // raised like every other button. Returns the button.
+    static engine::Button* CloseCorner(const std::string& name, engine::GameObject& parent,
+                                       engine::Vector2 anchor, engine::Vector2 position, float diameter,
+                                       std::function<void()> onClick);
+    static constexpr engine::Color kClose = engine::Color::Hex(0xff7eb6);
 };
 
 } // namespace game

@@ -30,6 +30,11 @@ void UIProgressFill::SetTarget(float value) {
 }
 
 void UIProgressFill::Update() {
+    if (m_hold > 0.0f) {
+        // On the game's clock, as the fall it waits for.
+        m_hold = std::max(0.0f, m_hold - engine::Time::deltaTime());
+        return;
+    }
     if (m_shown == m_target) {
         return;
     }

@@ -28,6 +28,16 @@ public:
 
     // The value the bar goes to (0..1).
     void SetTarget(float value);
+    // A rise asked for from now on waits until `seconds` of game time have passed (a bought pet
+    // still falling: the bar fills as it lands). A hold already waiting or a fill under way is
+    // left to run (the second pet of a double summon joins the first one's fill). Falls still
+    // show at once.
+    void HoldRise(float seconds) {
+        if (m_hold <= 0.0f && !filling()) {
+            m_hold = seconds;
+        }
+    }
+    bool holding() const { return m_hold > 0.0f; }
     float target() const { return m_target; }
     float shown() const { return m_shown; }
     bool filling() const { return m_shown != m_target; }
@@ -47,6 +57,7 @@ private:
     float m_from = 0.0f;
     float m_seconds = 0.0f;
     float m_elapsed = 0.0f;
+    float m_hold = 0.0f;
     bool m_started = false;
 };
 

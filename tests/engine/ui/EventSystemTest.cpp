@@ -1,6 +1,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Time.h"
 
 #include "UiTestScene.h"
@@ -344,6 +346,45 @@ TEST_F(ScrollRectTest, SnapRestsOnWholeStepsOrTheFarEnd) {
     const float rest = FromTop(content);
     EXPECT_GT(rest, 440.0f);
     EXPECT_TRUE(std::fabs(std::fmod(rest, 100.0f)) < 0.01f || std::fabs(rest - 650.0f) < 0.01f) << rest;
+}
+
+// A tapped arrow steps the row by whole stops from where it rests or is heading, inside the range.
+TEST_F(ScrollRectTest, StepByEasesWholeStepsAndStopsAtTheEnds) {
+    content->SetSizeDelta({300, 950}); // range 650: six whole steps and the far end
+    scroll->SetSnapStep({0, 100});
+    const struct {
+        float from;
+        std::vector<float> steps;
+        float rest;
+    } cases[] = {{0, {1}, 100},    {0, {3}, 300},    {0, {1, 1}, 200}, {600, {1}, 650}, {650, {1}, 650},
+                 {650, {-1}, 600}, {650, {-2}, 500}, {300, {-10}, 0},  {0, {-1}, 0},    {200, {2, -1}, 300}};
+    for (const auto& c : cases) {
+        scroll->SetVerticalNormalizedPosition(1.0f - c.from / 650.0f);
+        uitest::Step(60);
+        ASSERT_NEAR(FromTop(content), c.from, 0.01f);
+        for (float step : c.steps) {
+            scroll->StepBy({0, step});
+            uitest::Step(2); // taps in quick succession: the row has not arrived yet
+        }
+        uitest::Step(90);
+        EXPECT_NEAR(FromTop(content), c.rest, 0.01f)
+            << "from " << c.from << ", " << c.steps.size() << " taps";
+    }
+
+    // An axis without a snap step does not move; a drag takes over from an aim.
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    scroll->SetSnapStep({0, 0});
+    scroll->StepBy({0, 2});
+    uitest::Step(60);
+    EXPECT_NEAR(FromTop(content), 0.0f, 0.01f);
+    scroll->SetSnapStep({0, 100});
+    scroll->StepBy({0, 5});
+    uitest::Step(1);
+    Drag({375, 560}, {375, 560 + 130}, 4);
+    const float dragged = FromTop(content);
+    uitest::Step(90);
+    EXPECT_LT(FromTop(content), 500.0f) << "from " << dragged;
+    EXPECT_NEAR(std::remainder(FromTop(content), 100.0f), 0.0f, 0.01f);
 }
 
 } // namespace

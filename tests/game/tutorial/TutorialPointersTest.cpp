@@ -10,6 +10,7 @@
 #include "game/tutorial/Tutorial3DPointer.h"
 #include "game/tutorial/TutorialPointer.h"
 #include "game/tutorial/UIFollowObject.h"
+#include "game/tutorial/UIWorldSize.h"
 #include "tests/game/tutorial/TutorialTestSupport.h"
 
 namespace game::testing {
@@ -280,6 +281,43 @@ TEST_F(Tutorial3DPointerTest, TargetsOnOneScreenPointFlipEveryFrameAndStayThere)
 }
 
 // The overlay of the game: the merge markers and the travelling pointer on the guided pair.
+// A ring keeps the width of a pen length on screen: the pen drawn twice as large (a camera half
+// the size) gives a ring twice as wide, a larger canvas scale a ring as many units smaller, and
+// the clamp keeps it visible and bounded.
+TEST_F(FollowObjectTest, RingKeepsThePensWidthOnScreen) {
+    engine::GameObject* pet = Pet({3.0f, 0.0f, -5.0f});
+    auto* ring = marker->gameObject().AddComponent<UIWorldSize>();
+    ring->follow = marker;
+    ring->worldSize = 4.0f;
+    ring->minSize = 30.0f;
+    ring->maxSize = 500.0f;
+    const auto width = [&] { return marker->GetComponent<engine::RectTransform>()->sizeDelta().x; };
+    // Untargeted: the layout's size stands.
+    Step();
+    EXPECT_FLOAT_EQ(width(), 80.0f);
+    marker->SetTarget(pet, engine::Vector3::Zero(), true);
+    // 1334 pixels show 40 units: 4 units are 133.4 pixels.
+    const struct {
+        float cameraSize;
+        float canvasScale;
+        float expected;
+    } cases[] = {{20.0f, 1.0f, 133.4f},
+                 {10.0f, 1.0f, 266.8f},
+                 {20.0f, 2.0f, 66.7f},
+                 {2.0f, 1.0f, 500.0f},
+                 {200.0f, 1.0f, 30.0f}};
+    for (const auto& c : cases) {
+        camera->orthographicSize = c.cameraSize;
+        canvas->GetComponent<engine::Canvas>()->SetScaleFactor(c.canvasScale);
+        canvas->transform().SetLocalScale({c.canvasScale, c.canvasScale, 1.0f});
+        Step();
+        EXPECT_NEAR(width(), c.expected, 0.3f) << "camera " << c.cameraSize << ", canvas x" << c.canvasScale;
+        EXPECT_FLOAT_EQ(marker->GetComponent<engine::RectTransform>()->sizeDelta().y, width());
+    }
+    EXPECT_NEAR(UIWorldSize::PixelsAcross(*camera, pet->transform().position(), 4.0f),
+                1334.0f / 400.0f * 4.0f, 0.01f);
+}
+
 class TutorialOverlayTest : public TutorialTest {};
 
 TEST_F(TutorialOverlayTest, MergeStepMarksAndTravelsBetweenTheGuidedPets) {

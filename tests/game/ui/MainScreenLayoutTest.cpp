@@ -112,7 +112,7 @@ TEST_F(UiTest, EveryVideoButtonWearsTheSameVideoMark) {
         ASSERT_EQ(mark->transform().childCount(), 1) << name;
         const auto* triangle = mark->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
         ASSERT_NE(triangle, nullptr) << name;
-        EXPECT_EQ(triangle->sprite(), "arrow") << name;
+        EXPECT_EQ(triangle->sprite(), "play") << name;
         if (name == videoButtons[0]) {
             disc = image->color();
             play = triangle->color();

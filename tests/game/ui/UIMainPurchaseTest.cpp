@@ -103,8 +103,13 @@ TEST_F(UIMainPurchaseTest, ABoughtPetDropsOntoItsSpotWithAPuffAndIsTouchableOnce
         return n;
     };
     const int puffsBefore = puffs();
+    ui->DisplaySlider(true);
+    StepSeconds(UIProgressFill::kFullSeconds);
+    const float barBefore = ui->NextKindBar().Refs().slider->value();
     ui->OnClickPurchaseAnimalButton();
     ASSERT_EQ(Summoned(), 1);
+    ASSERT_GT(ui->NextKindBar().Refs().progressFill->target(), barBefore)
+        << "the new pet brings the next kind closer";
     AnimalComponent* pet = pen->GetPets(2)->back().Get();
     ASSERT_NE(pet, nullptr);
     const engine::Vector3 base = pet->transform().localScale();
@@ -122,12 +127,16 @@ TEST_F(UIMainPurchaseTest, ABoughtPetDropsOntoItsSpotWithAPuffAndIsTouchableOnce
         Step();
         EXPECT_LT(pet->transform().position().y, lastHeight) << "only falls";
         lastHeight = pet->transform().position().y;
+        EXPECT_FLOAT_EQ(ui->NextKindBar().Refs().slider->value(), barBefore)
+            << "the bar waits for the landing";
     }
     EXPECT_LT(lastHeight, SummonDrop::kDropHeight * 0.2f);
     Step();
     EXPECT_EQ(puffs(), puffsBefore + 1);
     EXPECT_LT(pet->transform().localScale().y, base.y * 0.9f) << "squashed on landing";
     EXPECT_GT(pet->transform().localScale().x, base.x);
+    Step(3);
+    EXPECT_GT(ui->NextKindBar().Refs().slider->value(), barBefore) << "and fills as the pet lands";
 
     StepSeconds(SummonDrop::kTotalSeconds);
     Step(2);

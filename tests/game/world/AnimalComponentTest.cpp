@@ -2,12 +2,16 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "tests/game/world/PenTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 
 namespace game::testing {
@@ -319,6 +323,61 @@ TEST_F(PetBehaviourTest, RoutineChancesOverManyCycles) {
         expected.insert(seconds * 60 + 1);
     }
     EXPECT_EQ(idleOnlyFrames, expected);
+}
+
+// A turn on the spot ends facing the camera or three-quarter: the drawn angle is spread over a fan
+// round the direction that looks at the camera, wherever the camera stands.
+TEST_F(PetBehaviourTest, TurnOnTheSpotEndsFacingTheCamera) {
+    const float fan = AnimalComponent::kRestFanDegrees;
+    struct Case {
+        int drawn;
+        float cameraYaw;
+        float expected;
+    };
+    for (const Case& c :
+         {Case{0, 180.0f, 180.0f - fan}, Case{180, 180.0f, 180.0f}, Case{360, 180.0f, 180.0f + fan},
+          Case{0, 0.0f, 360.0f - fan}, Case{360, 0.0f, fan}, Case{90, 90.0f, 90.0f - fan * 0.5f},
+          Case{-40, 180.0f, 180.0f - fan}, Case{999, 180.0f, 180.0f + fan}}) {
+        EXPECT_NEAR(AnimalComponent::RestYaw(c.drawn, c.cameraYaw), c.expected, 1e-3f)
+            << c.drawn << " round " << c.cameraYaw;
+    }
+
+    // The facing yaw comes from the main camera: one that looks along +x is faced at yaw 270.
+    EXPECT_NEAR(AnimalComponent::CameraFacingYaw(), 180.0f, 1e-3f); // no camera: the pen's own view
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->transform().SetEulerAngles({40.0f, 90.0f, 0.0f});
+    eye->AddComponent<engine::Camera>();
+    const float facing = AnimalComponent::CameraFacingYaw();
+    EXPECT_NEAR(std::fmod(facing + 360.0f, 360.0f), 270.0f, 1e-2f);
+
+    // Every turn on the spot (a "Walk" that leaves the pet where it was) ends inside the fan.
+    pen->personalSpace = false;
+    const auto offCamera = [facing](const AnimalComponent& pet) {
+        const Vector3 forward = pet.transform().forward();
+        float off =
+            std::fmod(std::abs(std::atan2(forward.x, forward.z) * 180.0f / 3.14159265f - facing), 360.0f);
+        return std::min(off, 360.0f - off);
+    };
+    int turns = 0;
+    int outside = 0;
+    for (int i = 0; i < 40; ++i) {
+        AnimalComponent* pet = PetAt(1, pen->GetRandomPosition(1));
+        auto from = std::make_shared<std::optional<Vector3>>();
+        pet->animator->onEvent.Subscribe([&, pet, from](const std::string& state) {
+            if (from->has_value() && **from == pet->transform().position()) {
+                ++turns;
+                outside += offCamera(*pet) > fan + 0.5f ? 1 : 0;
+            }
+            from->reset();
+            if (state == AnimalComponent::kWalk) {
+                *from = pet->transform().position();
+            }
+        });
+    }
+    Step(60 * 60);
+    EXPECT_GE(turns, 40);
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace

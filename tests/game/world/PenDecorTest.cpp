@@ -262,6 +262,45 @@ TEST_F(PenDecorTest, TheFenceAndPropsFollowTheSpawnRectangleAndTheZoom) {
     EXPECT_GE(hi.z, PenDecorMeshes::kGroundReach - 1.0f);
 }
 
+// A landscape window shows lawn far beside the pen: it is dressed out to the view's edges on both
+// sides, and a phone's view, which shows none of it, pays for nothing there.
+TEST_F(PenDecorTest, AWideViewDressesTheSideLawnsAndAPhonesViewBuildsNoneOfThem) {
+    const auto beside = [&](float& farthest) {
+        const PenDecorMeshes::Area fence = PenDecorMeshes::FenceLine(scene.decor->builtArea());
+        int left = 0, right = 0;
+        farthest = 0.0f;
+        for (const Vector3 p : scene.decor->props->mesh->positions) {
+            left += p.x < fence.min.x - PenDecorMeshes::kSideLawnFrom + 0.5f ? 1 : 0;
+            right += p.x > fence.max.x + PenDecorMeshes::kSideLawnFrom - 0.5f ? 1 : 0;
+            farthest = std::max(farthest, std::fabs(p.x));
+        }
+        return std::pair{left, right};
+    };
+    float farthest = 0.0f;
+    const auto [phoneLeft, phoneRight] = beside(farthest);
+    EXPECT_EQ(phoneLeft, 0);
+    EXPECT_EQ(phoneRight, 0);
+    const std::size_t phoneVertices = scene.decor->props->mesh->VertexCount();
+
+    engine::Screen::Set(1280, 720, 96.0f);
+    Steps(2);
+    const float half = scene.decor->ViewHalfWidth();
+    EXPECT_EQ(scene.decor->builtViewHalfWidth(), half);
+    const auto [wideLeft, wideRight] = beside(farthest);
+    EXPECT_GT(wideLeft, 200);
+    EXPECT_GT(wideRight, 200);
+    EXPECT_LE(farthest, half + PenDecorMeshes::kSideLawnOverreach + 3.0f)
+        << "nothing built far beyond the view";
+    EXPECT_GT(farthest, half - 5.0f) << "the lawn is dressed out to the view's edge";
+    EXPECT_LT(scene.decor->props->mesh->VertexCount(), phoneVertices * 4) << "a small fixed cost";
+
+    // A few pixels more or less build nothing again.
+    const engine::Mesh* built = scene.decor->props->mesh.get();
+    engine::Screen::Set(1276, 720, 96.0f);
+    Steps(2);
+    EXPECT_EQ(scene.decor->props->mesh.get(), built);
+}
+
 TEST_F(PenDecorTest, ContactPatchesLieUnderStandingPetsAndFadeUnderLiftedOnes) {
     ContactShadows& shadows = *scene.contactShadows;
     auto pet = [&](Vector3 at) {

@@ -32,6 +32,8 @@ TEST(UiSprite, NamesMapToShapes) {
         {"arrow:left", S::Arrow, r, D::Left, true},
         {"arrow:up", S::Arrow, r, D::Up, true},
         {"arrow:down", S::Arrow, r, D::Down, true},
+        {"play", S::Play, r, D::Right, true},
+        {"play:up", S::Play, r, D::Up, true},
         {"UI/btn_circle_green", S::Circle, r, D::Right, true},
         {"UI/icon_arrow_left", S::Arrow, r, D::Left, true},
         {"UI/popup_bg", S::RoundedRect, r, D::Right, false},

@@ -157,6 +157,47 @@ TEST_F(UICollectionPopupTest, TheRowScrollsByDraggingAndRestsOnWholeCells) {
     EXPECT_TRUE(popups.collection->IsOpen()) << "a drag is no tap on the close button";
 }
 
+// The side arrows are buttons: each tap turns the row a view of whole cells that way, and an arrow
+// is gone once there is nothing more on its side.
+TEST_F(UICollectionPopupTest, TheSideArrowsTurnTheRowAPageAndHideAtTheEnds) {
+    MakePopups();
+    OpenCollection();
+    Step(2);
+    engine::ScrollRect& scroll = *popups.collection->scrollRect;
+    scroll.SetHorizontalNormalizedPosition(0.0f);
+    Step(60);
+    const int shown = popups.collection->CellsShown();
+    ASSERT_EQ(shown, 3);
+    const float pitch = popups.collection->cellPitch;
+    const float range = RowRange();
+    const auto at = [&] { return scroll.horizontalNormalizedPosition() * range; };
+    // Ten cells, three to a view: 0, 3, 6 cells on, then the far end (the seventh); and back.
+    const struct {
+        const char* arrow;
+        float rest;
+    } taps[] = {{"More Right", 3 * pitch}, {"More Right", 6 * pitch}, {"More Right", range},
+                {"More Left", 4 * pitch},  {"More Left", pitch},      {"More Left", 0.0f}};
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(std::string(tap.arrow) + " to " + std::to_string(tap.rest));
+        ASSERT_TRUE(popups.collection->moreLeft->activeSelf() || std::string(tap.arrow) == "More Right");
+        Tap(tap.arrow);
+        Step(60);
+        EXPECT_NEAR(at(), tap.rest, 0.5f);
+        ExpectWholeCells();
+    }
+    EXPECT_FALSE(popups.collection->moreLeft->activeSelf());
+    EXPECT_TRUE(popups.collection->moreRight->activeSelf());
+    // At the far end the right arrow is gone; two quick taps on the left one add up.
+    scroll.SetHorizontalNormalizedPosition(1.0f);
+    Step(60);
+    EXPECT_FALSE(popups.collection->moreRight->activeSelf());
+    Tap("More Left");
+    Tap("More Left");
+    Step(60);
+    EXPECT_NEAR(at(), pitch, 0.5f); // seven, four, one
+    EXPECT_TRUE(popups.collection->IsOpen()) << "an arrow is no tap on the close button";
+}
+
 TEST_F(UICollectionPopupTest, TheBackKeyClosesIt) {
     MakePopups();
     OpenCollection();
