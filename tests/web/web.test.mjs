@@ -14,7 +14,9 @@ import { serve } from '../../scripts/web-serve.mjs';
 import { PHONE, launch, nextFrames, tap, touchEnd, touchMove, touchStart } from './browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const images = join(root, 'docs', 'images');
+// The browser's screenshots go to the build folder, so a test run leaves the checkout clean;
+// PETPEN_WEB_SHOTS=docs/images refreshes the ones the docs show.
+const images = process.env.PETPEN_WEB_SHOTS ? join(root, process.env.PETPEN_WEB_SHOTS) : join(root, 'build', 'web-shots');
 const FIRST_VISIT_BYTES = 1.2e6; // until the menu takes a tap, as a phone on a fresh profile gets it
 const STAGE_SECONDS = 150; // software rendering on two cores runs at a few frames a second
 
